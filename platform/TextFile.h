@@ -1,0 +1,33 @@
+// Windows text files: what the game reads and writes on disk is CR LF text, as on Windows.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace gv {
+
+// Turns a game path with backslashes ("sound\\computer\\null.wav") into a path of this system
+// ("sound/computer/null.wav"). Doubled separators are kept, they do no harm.
+std::string NativePath(const std::string& gamePath);
+
+// Text-mode decoding of raw file bytes: CR LF becomes "\n" and byte 26 ends the data.
+// A lone CR is kept, as the Windows runtime kept it.
+std::string DecodeText(const std::string& bytes);
+// Text-mode encoding: every "\n" becomes CR LF.
+std::string EncodeText(const std::string& text);
+
+// Reads a whole text file (already decoded). Nothing when it cannot be opened; never creates it.
+std::optional<std::string> ReadTextFile(const std::string& path);
+// Writes a whole text file, encoded. With `atomic`, the data goes to a file beside it first and is
+// renamed into place, so a crash or a full disk never leaves a half-written file. Returns false on
+// any failure (the old file is then untouched when atomic).
+bool WriteTextFile(const std::string& path, const std::string& text, bool atomic = false);
+
+// Raw byte access, for the few files that are not text.
+std::optional<std::string> ReadBinaryFile(const std::string& path);
+bool WriteBinaryFile(const std::string& path, const std::string& bytes, bool atomic = false);
+
+bool FileExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+
+}  // namespace gv
