@@ -8,7 +8,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libglib2.0-dev-bin
 xvfb xauth xdotool x11-utils imagemagick
 espeak-ng sox libsox-fmt-all
-fonts-dejavu-core"
+fonts-dejavu-core python3-pil"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,18 +1,180 @@
 // Arena drawing: every picture and text the game step puts on the arena.
+// There is no scene kept anywhere: each operation paints straight onto the screen at the pixel
+// positions of the cells it changes.
+#include <cstdio>
+#include <string>
+
+#include "game/present/Pictures.h"
 #include "game/sim/Game.h"
 
 namespace gv {
-// (placeholder bodies, replaced by the drawing code)
-void Game::DrawArena(bool) {}
-void Game::DrawWorm(int) {}
-void Game::DrawShieldedWorm(int) {}
-void Game::DrawCorpse(int) {}
-void Game::DrawFood() {}
-void Game::DrawGate() {}
-void Game::DrawScore(int) {}
-void Game::DrawLives(int) {}
-void Game::PaintCell(int, int) {}
-void Game::EraseCell(int, int) {}
-void Game::DrawDemoBanner() {}
-void Game::DrawWormWithSet(int, const std::array<int, 12>&, bool) {}
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBonusGrey{230, 230, 230};
+constexpr Rgb kWallGreen{11, 100, 69};    // behind the scores on the normal arena's top wall
+constexpr Rgb kLargeBrown{102, 51, 0};    // behind the scores on the large arena
+constexpr Rgb kBannerRed{255, 0, 0};
+
+// Score and lives colours of worms 1..4 (worm 1 turns grey in single player bonus mode).
+constexpr std::array<Rgb, 5> kScoreColour{{{}, {0, 255, 0}, {255, 107, 36}, {0, 0, 255}, {255, 0, 0}}};
+constexpr std::array<Rgb, 5> kLivesColour{{{}, {0, 255, 0}, {207, 102, 7}, {0, 0, 100}, {134, 0, 0}}};
+// Score panel x of worms 2..4; worm 1's depends on the arena.
+constexpr std::array<int, 5> kScoreX{0, 48, 582, 304, 448};
+constexpr int kScoreXLarge1 = 160;
+constexpr int kScoreY = -3;  // the text sits on the top wall
+
+// Barrier picture of a cell value >= 1. The level editor only makes 1..9; anything higher (a
+// hand-edited level) shows the last barrier picture rather than reading past the table.
+int BarrierPicture(int v) {
+  const int last = static_cast<int>(pic::kBarrier.size()) - 1;
+  return pic::kBarrier[v > last ? last : v];
+}
+
+// The number and three blanks, cut to four characters, so a shorter number wipes out the digits
+// of a longer one drawn before it.
+std::string FourWide(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%i   ", n);
+  return std::string(buf).substr(0, 4);
+}
+
+bool Horizontal(const std::string& d) { return d == "left" || d == "right"; }
+
+// Slot of a head (0..3) or tail (6..9) by direction; -1 for no direction, which draws nothing.
+int DirectionalSlot(int base, const std::string& d) {
+  if (d == "right") return base;
+  if (d == "left") return base + 1;
+  if (d == "up") return base + 2;
+  if (d == "down") return base + 3;
+  return -1;
+}
+
+}  // namespace
+
+void Game::DrawArena(bool full) {
+  Screen& screen = platform.screen;
+  if (IsLarge()) {
+    for (int c = 0; c < kLargeCols; ++c)
+      for (int r = 0; r < kLargeRows; ++r) {
+        const int v = largeGrid[c][r];
+        if (v >= 1)
+          screen.DrawPicture(BarrierPicture(v), c * kCell, r * kCell);
+        else if (full)
+          screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
+      }
+  } else {
+    // Column 0 and row 0 belong to the wall strips; row 29 lies below the window and is clipped.
+    for (int c = 1; c < kNormalCols; ++c)
+      for (int r = 1; r < kNormalRows; ++r) {
+        const int v = normalGrid[c][r];
+        if (v >= 1)
+          screen.DrawPicture(BarrierPicture(v), c * kCell, r * kCell);
+        else if (full)
+          screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
+      }
+    if (full) {
+      screen.DrawPicture(pic::kWallVertical, 0, 0);
+      screen.DrawPicture(pic::kWallVertical, 624, 0);
+      screen.DrawPicture(pic::kWallHorizontal, 0, 0);
+      screen.DrawPicture(pic::kWallHorizontal, 0, 448);  // covers row 28
+    }
+  }
+  // The redraw has painted over the gate; the gate's own tick puts it back.
+  if (match.gateState >= 1) GateTick();
+}
+
+void Game::DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse) {
+  const Worm& worm = worms[w];
+  // Growth stops at the body's capacity; never read past it whatever the length says.
+  const int length = worm.length < kBodySlots - 1 ? worm.length : kBodySlots - 1;
+  const int middle = length / 2 + 1;
+  for (int i = 1; i <= length; ++i) {
+    const std::string& d = worm.segmentDir[i];
+    int slot;
+    if (i == 1)
+      slot = DirectionalSlot(0, d);
+    else if (i == middle)  // tested before the tail: a worm of two shows head and middle
+      slot = Horizontal(d) ? 5 : 4;
+    else if (i == length)
+      slot = DirectionalSlot(6, d);
+    else
+      slot = Horizontal(d) ? 11 : 10;
+    if (slot < 0) continue;
+    // A corpse greys from the head down, one more segment each second it lies there.
+    const int id = (corpse && i < worm.decay) ? pic::kGreySet[slot] : set[slot];
+    platform.screen.DrawPicture(id, worm.body[i].x, worm.body[i].y);
+  }
+}
+
+void Game::DrawWorm(int w) { DrawWormWithSet(w, worms[w].sprites, false); }
+
+void Game::DrawShieldedWorm(int w) { DrawWormWithSet(w, pic::kYellowSet, false); }
+
+void Game::DrawCorpse(int w) { DrawWormWithSet(w, worms[w].sprites, true); }
+
+void Game::DrawFood() {
+  Screen& screen = platform.screen;
+  if (match.foodState != 2) {
+    screen.DrawPicture(pic::kFood, match.foodX, match.foodY);
+    return;
+  }
+  const Insect& insect = match.insect;
+  // A walking insect straddles cells: wipe the block round where it last stood, then put back
+  // any barrier that wipe painted over.
+  for (int dy = -kCell; dy <= kCell; dy += kCell)
+    for (int dx = -kCell; dx <= kCell; dx += kCell)
+      screen.DrawPicture(pic::kFloor, insect.lastX + dx, insect.lastY + dy);
+  DrawArena(false);
+  if (insect.kind < 1 || insect.kind > 3 || insect.facing < 1 || insect.facing > 8) return;
+  const int id = insect.frame ? pic::kInsectA[insect.kind][insect.facing]
+                              : pic::kInsectB[insect.kind][insect.facing];
+  // Some ant pictures are 21 x 21; only the top-left 16 x 16 is the insect.
+  screen.DrawPicturePart(id, match.foodX, match.foodY, kCell, kCell);
+}
+
+void Game::DrawGate() {
+  int tile = pic::kGate[0];
+  const int turn = match.gateTurn;
+  // A worm sees its own colour in the gate when it is the one allowed through; a lone worm in the
+  // normal arena always sees a black hole.
+  if (turn >= 1 && turn <= 4 && worms[turn].length + worms[turn].growth == 66 &&
+      (IsLarge() || settings.wormCount > 1))
+    tile = pic::kGate[turn];
+  const int cells = IsLarge() ? 4 : 2;
+  for (int i = 0; i < cells; ++i)
+    platform.screen.DrawPicture(tile, match.gateCells[i].col * kCell, match.gateCells[i].row * kCell);
+}
+
+void Game::DrawScore(int n) {
+  if (n < 1 || n > 4) return;
+  Rgb colour = kScoreColour[n];
+  if (n == 1 && settings.wormCount == 1 && match.bonusMode < 0) colour = kBonusGrey;
+  const int x = (n == 1 && IsLarge()) ? kScoreXLarge1 : kScoreX[n];
+  platform.screen.DrawText(x, kScoreY, FourWide(worms[n].score), colour, true,
+                           IsLarge() ? kLargeBrown : kWallGreen);
+}
+
+void Game::DrawLives(int w) {
+  if (w < 1 || w > 4) return;
+  const Worm& worm = worms[w];
+  Rgb colour = kLivesColour[w];
+  if (w == 1 && settings.wormCount == 1 && match.bonusMode < 0) colour = kBonusGrey;
+  // Two digits do not fit on a 16-pixel head.
+  const std::string text = worm.lives >= 10 ? " x" : FourWide(worm.lives);
+  platform.screen.DrawText(worm.body[1].x, worm.body[1].y, text, colour, false, kBlack);
+}
+
+void Game::PaintCell(int c, int r) {
+  const int v = GridAt(c, r);
+  platform.screen.DrawPicture(v >= 1 ? BarrierPicture(v) : pic::kFloor, c * kCell, r * kCell);
+}
+
+void Game::EraseCell(int x, int y) { platform.screen.DrawPicture(pic::kFloor, x, y); }
+
+void Game::DrawDemoBanner() {
+  platform.screen.DrawText(256, 0, "D   E   M   O", kBannerRed, false, kBlack);
+}
+
 }  // namespace gv

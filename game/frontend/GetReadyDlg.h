@@ -1,0 +1,37 @@
+// The get-ready countdown before a single-player game and each multiplayer round: an optional
+// round announcement in blue, then a red three, two, one, and "fight".
+#pragma once
+
+#include <string>
+
+#include "game/frontend/PictureScreen.h"
+#include "platform/Platform.h"
+
+namespace gv {
+
+class CGetReadyDlg : public PictureScreenBehaviour {
+ public:
+  // The window is 241 x 156 outside; its client area is exactly the picture.
+  static constexpr int kOuterWidth = 241, kOuterHeight = 156;
+  static constexpr int kTickMs = 1200;
+
+  explicit CGetReadyDlg(Sound& sound) : sound_(sound) {}
+
+  int countdown = 4;           // steps left; each tick takes one off before anything else
+  int rounds = 0;              // the game's rounds setting; set by the caller
+  int round = 1;               // the round to announce (above 1: shown and spoken first)
+  bool escapePressed = false;  // the player pressed Escape: the caller leaves the program
+
+  std::string Caption() const override { return "GET READY!"; }
+  int PictureId() const override;
+  int ClientWidth() const override { return 236; }
+  int ClientHeight() const override { return 136; }
+  void OnInit(ScreenHost& host) override;
+  void OnTimer(ScreenHost& host, int id) override;
+  void OnKey(ScreenHost& host, int key) override;
+
+ private:
+  Sound& sound_;
+};
+
+}  // namespace gv
