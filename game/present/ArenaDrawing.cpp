@@ -13,13 +13,15 @@ namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kBonusGrey{230, 230, 230};
-constexpr Rgb kWallGreen{11, 100, 69};    // behind the scores on the normal arena's top wall
-constexpr Rgb kLargeBrown{102, 51, 0};    // behind the scores on the large arena
+constexpr Rgb kWallGreen{11, 100, 69};  // behind the scores on the normal arena's top wall
+constexpr Rgb kLargeBrown{102, 51, 0};  // behind the scores on the large arena
 constexpr Rgb kBannerRed{255, 0, 0};
 
 // Score and lives colours of worms 1..4 (worm 1 turns grey in single player bonus mode).
-constexpr std::array<Rgb, 5> kScoreColour{{{}, {0, 255, 0}, {255, 107, 36}, {0, 0, 255}, {255, 0, 0}}};
-constexpr std::array<Rgb, 5> kLivesColour{{{}, {0, 255, 0}, {207, 102, 7}, {0, 0, 100}, {134, 0, 0}}};
+constexpr std::array<Rgb, 5> kScoreColour{
+    {{}, {0, 255, 0}, {255, 107, 36}, {0, 0, 255}, {255, 0, 0}}};
+constexpr std::array<Rgb, 5> kLivesColour{
+    {{}, {0, 255, 0}, {207, 102, 7}, {0, 0, 100}, {134, 0, 0}}};
 // Score panel x of worms 2..4; worm 1's depends on the arena.
 constexpr std::array<int, 5> kScoreX{0, 48, 582, 304, 448};
 constexpr int kScoreXLarge1 = 160;
@@ -30,6 +32,15 @@ constexpr int kScoreY = -3;  // the text sits on the top wall
 int BarrierPicture(int v) {
   const int last = static_cast<int>(pic::kBarrier.size()) - 1;
   return pic::kBarrier[v > last ? last : v];
+}
+
+// Values 7..9 borrow larger pictures (walls, splash): only their top-left cell is copied.
+void DrawBarrier(Screen& screen, int v, int x, int y) {
+  const int id = BarrierPicture(v);
+  if (v >= 7)
+    screen.DrawPicturePart(id, x, y, kCell, kCell);
+  else
+    screen.DrawPicture(id, x, y);
 }
 
 // The number and three blanks, cut to four characters, so a shorter number wipes out the digits
@@ -60,7 +71,7 @@ void Game::DrawArena(bool full) {
       for (int r = 0; r < kLargeRows; ++r) {
         const int v = largeGrid[c][r];
         if (v >= 1)
-          screen.DrawPicture(BarrierPicture(v), c * kCell, r * kCell);
+          DrawBarrier(screen, v, c * kCell, r * kCell);
         else if (full)
           screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
       }
@@ -70,7 +81,7 @@ void Game::DrawArena(bool full) {
       for (int r = 1; r < kNormalRows; ++r) {
         const int v = normalGrid[c][r];
         if (v >= 1)
-          screen.DrawPicture(BarrierPicture(v), c * kCell, r * kCell);
+          DrawBarrier(screen, v, c * kCell, r * kCell);
         else if (full)
           screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
       }
@@ -144,7 +155,8 @@ void Game::DrawGate() {
     tile = pic::kGate[turn];
   const int cells = IsLarge() ? 4 : 2;
   for (int i = 0; i < cells; ++i)
-    platform.screen.DrawPicture(tile, match.gateCells[i].col * kCell, match.gateCells[i].row * kCell);
+    platform.screen.DrawPicture(tile, match.gateCells[i].col * kCell,
+                                match.gateCells[i].row * kCell);
 }
 
 void Game::DrawScore(int n) {
@@ -168,7 +180,10 @@ void Game::DrawLives(int w) {
 
 void Game::PaintCell(int c, int r) {
   const int v = GridAt(c, r);
-  platform.screen.DrawPicture(v >= 1 ? BarrierPicture(v) : pic::kFloor, c * kCell, r * kCell);
+  if (v >= 1)
+    DrawBarrier(platform.screen, v, c * kCell, r * kCell);
+  else
+    platform.screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
 }
 
 void Game::EraseCell(int x, int y) { platform.screen.DrawPicture(pic::kFloor, x, y); }

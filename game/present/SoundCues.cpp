@@ -1,5 +1,6 @@
 // The sound cue catalogue and its random pickers.
 #include <array>
+#include <cstddef>
 
 #include "game/sim/Game.h"
 
@@ -10,14 +11,14 @@ namespace {
 // Each picker draws n = random 1..size from the game's one generator and plays the n-th entry.
 // The lists keep their order: replays from a seed depend on it.
 constexpr std::array<const char*, 12> kDeathCues{
-    "sound\\worms\\death1", "sound\\worms\\death2",  "sound\\worms\\death3",
-    "sound\\worms\\death4", "sound\\worms\\death5",  "sound\\worms\\death6",
-    "sound\\worms\\death7", "sound\\worms\\death8",  "sound\\worms\\death9",
+    "sound\\worms\\death1",  "sound\\worms\\death2",  "sound\\worms\\death3",
+    "sound\\worms\\death4",  "sound\\worms\\death5",  "sound\\worms\\death6",
+    "sound\\worms\\death7",  "sound\\worms\\death8",  "sound\\worms\\death9",
     "sound\\worms\\death10", "sound\\worms\\death11", "sound\\worms\\death12"};
 
 constexpr std::array<const char*, 11> kLevelCompleteCues{
-    "sound\\mk\\prepdie", "sound\\mk\\easy",     "sound\\mk\\excelent", "sound\\mk\\laugh1",
-    "sound\\mk\\laugh2",  "sound\\mk\\laugh3",   "sound\\mk\\outstand", "sound\\mk\\superb",
+    "sound\\mk\\prepdie",  "sound\\mk\\easy",    "sound\\mk\\excelent", "sound\\mk\\laugh1",
+    "sound\\mk\\laugh2",   "sound\\mk\\laugh3",  "sound\\mk\\outstand", "sound\\mk\\superb",
     "sound\\mk\\welldone", "sound\\mk\\willdie", "sound\\mk\\never"};
 
 constexpr std::array<const char*, 7> kPraiseCues{
@@ -29,7 +30,7 @@ constexpr std::array<const char*, 3> kHighscoreCues{"sound\\mk\\welldone", "soun
 
 // "never" is listed twice on purpose: it is the menu's favourite.
 constexpr std::array<const char*, 10> kMenuTaunts{
-    "sound\\mk\\prepdie", "sound\\mk\\excelent",    "sound\\mk\\laugh1",     "sound\\mk\\laugh2",
+    "sound\\mk\\prepdie", "sound\\mk\\excelent",     "sound\\mk\\laugh1",     "sound\\mk\\laugh2",
     "sound\\mk\\laugh3",  "sound\\mk\\still_trying", "sound\\mk\\make_laugh", "sound\\mk\\willdie",
     "sound\\mk\\never",   "sound\\mk\\never"};
 
@@ -44,17 +45,17 @@ constexpr std::array<const char*, 5> kColourCues{"", "sound\\mk\\green", "sound\
 
 constexpr bool kAsync = false, kSync = true;
 
+// One picker for all the lists; a template so each list keeps its own size.
+template <std::size_t N>
+void PickAndPlay(Game& game, const std::array<const char*, N>& cues, bool synchronous) {
+  const int n = game.RandomRange(1, static_cast<int>(N));
+  game.PlayCue(cues[n - 1], synchronous);
+}
+
 }  // namespace
 
 void Game::PlayCue(const std::string& name, bool synchronous) {
   platform.sound.Play(name, synchronous);
-}
-
-// One picker for all the lists; a template so each list keeps its own size.
-template <std::size_t N>
-static void PickAndPlay(Game& game, const std::array<const char*, N>& cues, bool synchronous) {
-  const int n = game.RandomRange(1, static_cast<int>(N));
-  game.PlayCue(cues[n - 1], synchronous);
 }
 
 void Game::PlayDeathCue() { PickAndPlay(*this, kDeathCues, kAsync); }

@@ -1,0 +1,64 @@
+// The small picture dialogs that close by a key or a timer: the splash at start-up, the title
+// picture that is the pause screen, and the "Fatality" picture at single-player game over.
+#pragma once
+
+#include <string>
+
+#include "game/frontend/PictureScreen.h"
+#include "platform/Platform.h"
+
+namespace gv {
+
+// Program-wide tick counts of the splash and the fatality picture, alive for the whole run.
+// The splash's count is never reset (it is shown once per run); the fatality's goes back to 0
+// whenever its timer closes it.
+int& SplashTickCount();
+int& FatalityTickCount();
+
+// Start-up splash: a caption-less pop-up that closes itself after four seconds. Escape on it ends
+// the program before the main window ever shows.
+class CSplashDlg : public PictureScreenBehaviour {
+ public:
+  explicit CSplashDlg(System& system) : system_(system) {}
+
+  std::string Caption() const override { return ""; }
+  int PictureId() const override;
+  int ClientWidth() const override { return 350; }
+  int ClientHeight() const override { return 150; }
+  void OnInit(ScreenHost& host) override;
+  void OnTimer(ScreenHost& host, int id) override;
+  void OnKey(ScreenHost& host, int key) override;
+
+ private:
+  System& system_;
+};
+
+// The title picture, shown as the pause screen: it stays until a key is pressed.
+class CTitleDlg : public PictureScreenBehaviour {
+ public:
+  static constexpr int kOuterWidth = 241, kOuterHeight = 156;
+
+  std::string Caption() const override { return "G O R L I D S   V R A K K A"; }
+  int PictureId() const override;
+  int ClientWidth() const override { return 236; }
+  int ClientHeight() const override { return 136; }
+  void OnInit(ScreenHost& host) override;
+  void OnTimer(ScreenHost& host, int id) override;
+  void OnKey(ScreenHost& host, int key) override;
+};
+
+// The "Fatality" picture: two seconds, or until a key.
+class CFatalityDlg : public PictureScreenBehaviour {
+ public:
+  static constexpr int kOuterWidth = 241, kOuterHeight = 156;
+
+  std::string Caption() const override { return "Fatality"; }
+  int PictureId() const override;
+  int ClientWidth() const override { return 236; }
+  int ClientHeight() const override { return 136; }
+  void OnInit(ScreenHost& host) override;
+  void OnTimer(ScreenHost& host, int id) override;
+  void OnKey(ScreenHost& host, int key) override;
+};
+
+}  // namespace gv
