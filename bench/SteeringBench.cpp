@@ -1,0 +1,156 @@
+// What the computer players cost: game steps of a four-computer deathmatch in the large arena, and
+// the steering calls alone with long worms about.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/sim/Game.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+using namespace gv;
+
+class NullScreen : public Screen {
+ public:
+  void DrawPicture(int, int, int) override {}
+  void DrawPicturePart(int, int, int, int, int) override {}
+  void DrawPictureStretched(int, int, int, int, int) override {}
+  void DrawText(int, int, const std::string&, Rgb, bool, Rgb) override {}
+  void Invalidate() override {}
+};
+class NullSound : public Sound {
+ public:
+  void Play(const std::string&, bool) override {}
+};
+class NullUi : public Ui {
+ public:
+  MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+    return MsgResult::Ok;
+  }
+};
+class NullTimers : public Timers {
+ public:
+  void SetTimer(int, int) override {}
+  void KillTimer(int) override {}
+};
+class NullSystem : public System {
+ public:
+  [[noreturn]] void Exit(int code) override { std::exit(code); }
+  std::string UserName() override { return "bench"; }
+  bool StartProgram(const std::string&) override { return false; }
+  void SetCursorPos(int, int) override {}
+  void Sleep(int) override {}
+  int64_t Now() override { return 0; }
+};
+class NullHooks : public GameHooks {
+ public:
+  bool RunCountdown(int, int) override { return false; }
+  void ShowFatality() override {}
+  void ShowMatchBoard(const std::array<std::string, 4>&, const std::array<int, 4>&) override {}
+  void ShowPauseScreen() override {}
+  void SetTitle(const std::string&) override {}
+  void LoadHighscores() override {}
+  [[noreturn]] void ExitProgram() override { std::exit(1); }
+  void MainMenu() override {}
+  void BossKey() override {}
+};
+
+// A large level of our own in a folder of its own, entered for the length of one benchmark: rounds
+// end during the run and load the level again.
+class LevelFolder {
+ public:
+  LevelFolder() : old_(std::filesystem::current_path()) {
+    char pattern[] = "/tmp/gv_steering_bench_XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::filesystem::create_directories(dir_ / "levels");
+    std::string text = "large\n";
+    for (int c = 0; c < kLargeCols; ++c)
+      for (int r = 0; r < kLargeRows; ++r) {
+        // A few walls across the field, with gaps, and the rows off the field left open.
+        const bool barrier = (c % 12 == 6 && r % 9 != 4 && r < 35) || (r == 17 && c % 10 == 3);
+        text += barrier ? "3 " : "0 ";
+      }
+    WriteTextFile((dir_ / "levels" / "bench.gor").string(), text + "\n");
+    std::filesystem::current_path(dir_);
+  }
+  ~LevelFolder() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::filesystem::path old_, dir_;
+};
+
+struct Match {
+  NullScreen screen;
+  NullSound sound;
+  NullUi ui;
+  NullTimers timers;
+  NullSystem system;
+  CRandom random;
+  NullHooks hooks;
+  std::unique_ptr<Game> game;
+
+  Match() {
+    random.Seed(1);
+    game = std::make_unique<Game>(Platform{screen, sound, ui, timers, system, random}, hooks);
+    GameSettings& s = game->settings;
+    s.skill = "hard";
+    s.arenaSize = "large";
+    s.mode = "deathmatch";
+    s.wormCount = 4;
+    s.lives = 3;
+    s.rounds = 2;
+    s.levels.Resize(2);
+    s.levels[1] = "bench";
+    s.levelCount = 1;
+    for (int w = 1; w <= 4; ++w) s.computer[w] = game->worms[w].computerSteered = 1;
+  }
+};
+
+void BM_DeathmatchStepFourComputerWorms(benchmark::State& state) {
+  LevelFolder folder;
+  Match m;
+  m.game->NewGame();
+  for (auto _ : state) m.game->OnTimer(1);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DeathmatchStepFourComputerWorms);
+
+// Four worms of `length` segments, each in a ring of its own, steered once each.
+void BM_SteerFourLongWorms(benchmark::State& state) {
+  Match m;
+  Game& g = *m.game;
+  const int length = static_cast<int>(state.range(0));
+  for (int w = 1; w <= 4; ++w) {
+    Worm& worm = g.worms[w];
+    worm.lives = 3;
+    worm.length = length;
+    worm.heading = "right";
+    // Back and forth in rows of 20 within the worm's own quarter of the arena.
+    const int left = (w - 1) % 2 * 25, top = (w - 1) / 2 * 17;
+    for (int i = 1; i <= length; ++i) {
+      const int k = i - 1, row = k / 20, col = row % 2 ? 19 - k % 20 : k % 20;
+      worm.body[i] = {kCell * (left + 2 + col), kCell * (top + 1 + row % 16)};
+    }
+  }
+  g.match.foodX = kCell * 25;
+  g.match.foodY = kCell * 17;
+  for (auto _ : state) {
+    for (int w = 1; w <= 4; ++w) {
+      g.worms[w].heading = "right";
+      g.SteerWorm(w);
+    }
+    benchmark::DoNotOptimize(g.worms[4].heading);
+  }
+  state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_SteerFourLongWorms)->Arg(6)->Arg(72)->Arg(300);
+
+}  // namespace
