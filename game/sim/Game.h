@@ -60,6 +60,9 @@ class Game {
   MatchState match;
   HighscoreTable highscores;
   int gameOverCountdown = 10;  // seconds left before the demo after a single-player game over
+  // The About box's hidden game: the cheese's top-left while it is out, the growing picture's size
+  // once it was eaten. The saved game keeps both (records).
+  int cheeseX = 0, cheeseY = 0;
 
   Platform platform;
   GameHooks& hooks;
@@ -142,6 +145,12 @@ class Game {
   void SteerWorm(int w);
   bool MoveIsSafe(int w, const std::string& d) const;
   void StartDemo();
+  // Demo mouse (DemoMouse.cpp): a button pressed at client pixel (x, y) of the arena; `right` for
+  // the right button. Acts only in demo mode; the window's default handling follows in any case.
+  void OnMouseDown(int x, int y, bool right);
+  // Help menu, Play with "Slimey" (command 32790): after a 1.5 s pause starts the demo, or says
+  // Slimey plays only in single player mode.
+  void SlimeyCommand();
 
  private:
   void DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse);

@@ -1,0 +1,50 @@
+// The dark colour scheme as one GTK style sheet, installed once for the whole screen and switched on
+// per dialog by style classes.
+#include "game/dialogs/gtk/DarkColours.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+namespace gv::gtk {
+
+namespace {
+
+constexpr const char* kCss = R"css(
+.gv-dark, .gv-dark scrolledwindow, .gv-dark viewport, .gv-dark box, .gv-dark grid,
+.gv-dark fixed { background-color: #000000; color: #00ff00; background-image: none; }
+.gv-dark label { color: #ff0000; background-color: #000000; }
+.gv-dark label.gv-dialog-text { color: #00ff00; }
+.gv-dark button label { color: inherit; background-color: transparent; }
+.gv-dark.gv-edit-green entry, .gv-dark.gv-edit-green textview text {
+  color: #00ff00; background-color: #000000; background-image: none; caret-color: #00ff00; }
+.gv-dark.gv-edit-red entry, .gv-dark.gv-edit-red textview text {
+  color: #ff0000; background-color: #000000; background-image: none; caret-color: #ff0000; }
+.gv-dark textview { background-color: #000000; }
+.gv-dark .gv-big-font, .gv-dark .gv-big-font text { font-family: Sans; font-weight: bold; font-size: 16px; }
+.gv-dark.gv-serif label { font-family: "Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", serif; font-size: 10pt; }
+.gv-dark entry.gv-borderless { border: none; box-shadow: none; outline: none; }
+)css";
+
+void InstallOnce() {
+  static bool installed = false;
+  if (installed) return;
+  auto screen = Gdk::Screen::get_default();
+  if (!screen) return;
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data(kCss);
+  Gtk::StyleContext::add_provider_for_screen(screen, provider,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  installed = true;
+}
+
+}  // namespace
+
+void ApplyDarkColours(Gtk::Widget& dialog, EditColour edits) {
+  InstallOnce();
+  auto style = dialog.get_style_context();
+  style->add_class("gv-dark");
+  if (edits == EditColour::Green) style->add_class("gv-edit-green");
+  if (edits == EditColour::Red) style->add_class("gv-edit-red");
+}
+
+}  // namespace gv::gtk

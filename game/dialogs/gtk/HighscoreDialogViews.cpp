@@ -1,0 +1,222 @@
+// The end-of-game dialogs on GTK: controls, colours and event forwarding; the rules live in the
+// behaviour classes.
+#include "game/dialogs/gtk/HighscoreDialogViews.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
+#include <glibmm/main.h>
+
+#include "game/dialogs/HighscoreBoardDlg.h"
+#include "game/dialogs/NameEntryDlg.h"
+#include "game/dialogs/TopMessageDlg.h"
+#include "game/dialogs/gtk/DarkColours.h"
+#include "game/sim/Game.h"
+#include "platform/gtk/GtkPictures.h"
+#include "platform/gtk/TopWindow.h"
+
+namespace gv::gtk {
+
+namespace {
+
+// A caption-less modal dialog over the current top window, registered as the top window while it
+// lives so that message boxes it raises sit on it.
+class ModalDialog : public Gtk::Dialog {
+ public:
+  ModalDialog() {
+    set_modal(true);
+    set_decorated(false);
+    set_resizable(false);
+    if (Gtk::Window* parent = CurrentTopWindow()) set_transient_for(*parent);
+    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  }
+  int RunModal() {
+    show_all();
+    PushTopWindow(this);
+    const int r = run();
+    RemoveTopWindow(this);
+    return r;
+  }
+};
+
+bool IsEnter(const GdkEventKey* e) {
+  return e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter || e->keyval == GDK_KEY_ISO_Enter;
+}
+
+Gtk::Label* StaticText(const std::string& text) {
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_halign(Gtk::ALIGN_START);
+  return label;
+}
+
+}  // namespace
+
+std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui) {
+  CNameEntryDlg behaviour(system, sound, ui);
+  ModalDialog dlg;
+  ApplyDarkColours(dlg, EditColour::Green);
+  dlg.get_style_context()->add_class("gv-serif");
+  auto* area = dlg.get_content_area();
+  area->set_spacing(6);
+  area->set_border_width(12);
+  area->pack_start(*StaticText("You are a worthy challenger"), Gtk::PACK_SHRINK);
+  area->pack_start(*StaticText("Please enter your name:"), Gtk::PACK_SHRINK);
+  Gtk::Entry field;
+  field.set_max_length(CNameEntryDlg::kMaxName);
+  field.set_activates_default(true);
+  field.set_width_chars(22);
+  field.get_style_context()->add_class("gv-big-font");
+  area->pack_start(field, Gtk::PACK_SHRINK);
+  Gtk::Button* ok = dlg.add_button("OK", Gtk::RESPONSE_OK);
+  ok->set_can_default(true);
+  ok->grab_default();
+
+  behaviour.OnInitDialog();
+  field.set_text(behaviour.playerName);
+  field.grab_focus();
+  // A refused name keeps the dialog open: run it again until OK is accepted or it is left.
+  for (;;) {
+    if (dlg.RunModal() != Gtk::RESPONSE_OK) break;
+    if (behaviour.OnOk(field.get_text())) break;
+    field.grab_focus();
+  }
+  behaviour.OnDestroy();
+  return behaviour.playerName;
+}
+
+std::string RunTopMessageDlg(Ui& ui) {
+  CTopMessageDlg behaviour(ui);
+  ModalDialog dlg;
+  ApplyDarkColours(dlg, EditColour::Red);
+  dlg.get_style_context()->add_class("gv-serif");
+  auto* area = dlg.get_content_area();
+  area->set_spacing(6);
+  area->set_border_width(12);
+  area->pack_start(*StaticText("YOU'RE #1!  Please enter your message:"), Gtk::PACK_SHRINK);
+  Gtk::ScrolledWindow scroller;
+  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller.set_shadow_type(Gtk::SHADOW_IN);
+  scroller.set_size_request(320, 90);
+  Gtk::TextView field;
+  field.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  scroller.add(field);
+  area->pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
+  Gtk::Button* ok = dlg.add_button("OK", Gtk::RESPONSE_OK);
+  ok->set_can_default(true);
+  ok->grab_default();
+
+  auto buffer = field.get_buffer();
+  // The field stops taking characters at the limit.
+  buffer->signal_changed().connect([buffer] {
+    if (buffer->get_char_count() > static_cast<int>(CTopMessageDlg::kMaxMessage))
+      buffer->erase(buffer->get_iter_at_offset(CTopMessageDlg::kMaxMessage), buffer->end());
+  });
+  field.signal_key_press_event().connect(
+      [&](GdkEventKey* e) {
+        if (!IsEnter(e)) return false;
+        switch (CTopMessageDlg::OnFieldKey(vk::kReturn, (e->state & GDK_CONTROL_MASK) != 0)) {
+          case CTopMessageDlg::KeyAction::PressOk:
+            dlg.response(Gtk::RESPONSE_OK);
+            return true;
+          case CTopMessageDlg::KeyAction::InsertLineBreak:
+            buffer->insert_at_cursor("\n");
+            return true;
+          case CTopMessageDlg::KeyAction::Default:
+            break;
+        }
+        return false;
+      },
+      false);
+
+  behaviour.OnInitDialog();
+  field.grab_focus();
+  for (;;) {
+    if (dlg.RunModal() != Gtk::RESPONSE_OK) break;
+    if (behaviour.OnOk(buffer->get_text())) {
+      if (behaviour.topMessage != buffer->get_text()) buffer->set_text(behaviour.topMessage);
+      break;
+    }
+  }
+  behaviour.OnDestroy();
+  return behaviour.topMessage;
+}
+
+void RunHighscoreBoardDlg(const std::array<std::string, 4>& names, const std::array<int, 4>& scores) {
+  CHighscoreBoardDlg behaviour;
+  for (int i = 0; i < 4; ++i) {
+    behaviour.entryNames[i + 1] = names[i];
+    behaviour.entryScores[i + 1] = scores[i];
+  }
+  behaviour.OnInitDialog();
+
+  ModalDialog dlg;
+  ApplyDarkColours(dlg, EditColour::Green);
+  dlg.get_content_area()->set_border_width(0);
+  // The arena's walls frame the board: 16 x 480 at the sides, 640 x 16 at top and bottom.
+  constexpr int kWidth = 16 + 640 + 16, kHeight = 16 + 480 + 16;
+  Gtk::Fixed board;
+  board.set_size_request(kWidth, kHeight);
+  auto picture = [&board](int id, int x, int y) {
+    if (auto surface = GtkPictures::Shared().Get(id)) {
+      auto* image = Gtk::manage(new Gtk::Image(Gdk::Pixbuf::create(surface, 0, 0, surface->get_width(),
+                                                                   surface->get_height())));
+      board.put(*image, x, y);
+    }
+  };
+  picture(213, 0, 16);
+  picture(213, kWidth - 16, 16);
+  picture(214, 16, 0);
+  picture(214, 16, kHeight - 16);
+
+  std::array<Gtk::Entry, 8> fields;
+  for (int place = 0; place < 4; ++place) {
+    Gtk::Entry& name = fields[place];
+    Gtk::Entry& score = fields[4 + place];
+    for (Gtk::Entry* f : {&name, &score}) {
+      f->set_has_frame(false);
+      f->set_can_focus(false);  // nothing to type on the board: Enter and Escape go to the board
+      f->get_style_context()->add_class("gv-big-font");
+      f->get_style_context()->add_class("gv-borderless");
+    }
+    name.set_text(behaviour.shownNames[place]);
+    name.set_width_chars(20);
+    score.set_text(behaviour.shownScores[place]);
+    score.set_width_chars(6);
+    score.set_alignment(Gtk::ALIGN_END);
+    board.put(name, 150, 150 + 56 * place);
+    board.put(score, 440, 150 + 56 * place);
+  }
+  dlg.get_content_area()->pack_start(board, Gtk::PACK_EXPAND_WIDGET);
+
+  // Enter goes to the hidden default button, which closes the board; Escape closes it anyway.
+  dlg.signal_key_press_event().connect(
+      [&dlg](GdkEventKey* e) {
+        if (!IsEnter(e)) return false;
+        dlg.response(Gtk::RESPONSE_OK);
+        return true;
+      },
+      false);
+  auto timer = Glib::signal_timeout().connect(
+      [&] {
+        if (behaviour.OnTimer(CHighscoreBoardDlg::kTimerId)) dlg.response(Gtk::RESPONSE_OK);
+        return true;
+      },
+      CHighscoreBoardDlg::kTimerMs);
+  dlg.RunModal();
+  timer.disconnect();
+}
+
+std::string GtkRecordsDialogs::RunNameEntry() {
+  return RunNameEntryDlg(platform_.system, platform_.sound, platform_.ui);
+}
+
+std::string GtkRecordsDialogs::RunTopMessage() { return RunTopMessageDlg(platform_.ui); }
+
+}  // namespace gv::gtk

@@ -1,0 +1,56 @@
+// The records as the main window and the main menu use them.
+#include "game/records/RecordsService.h"
+
+#include "game/records/PlayerName.h"
+
+namespace gv {
+
+RecordsService::RecordsService(Platform platform, RecordsDialogs& dialogs, std::string folder)
+    : store_(platform, std::move(folder)), dialogs_(dialogs) {
+  RefreshPlayerName(platform.system, playerName);
+}
+
+MenuRecordsCheck RecordsService::CheckAtMainMenu(const std::string& userName, int& singleGames,
+                                                 int& multiGames, std::string& playTimeText) {
+  if (!store_.RecordsExist()) {
+    store_.ShowWelcome();
+    store_.WriteFreshRecords();
+    return MenuRecordsCheck::Fresh;
+  }
+  if (!store_.ReadStatistics(singleGames, multiGames, playTimeText, userName))
+    return MenuRecordsCheck::Read;
+  store_.platform().ui.MessageBox("You have a saved game", userName, MsgIcon::None, MsgButtons::Ok);
+  return MenuRecordsCheck::SavedGame;
+}
+
+void RecordsService::SetUpResume(GameSettings& copy) {
+  copy.arenaSize = "normal";
+  copy.levelCount = 9;
+  copy.wormCount = 1;
+  copy.rounds = 1;
+  copy.levels.Resize(10);
+  for (int i = 1; i <= 9; ++i) copy.levels[i] = "lev" + std::to_string(i);
+  copy.levelSequence = "original";
+  copy.mode = "saved";
+}
+
+void RecordsService::CountGame(bool multiplayer, int& singleGames, int& multiGames) {
+  (multiplayer ? multiGames : singleGames) += 1;
+  store_.SaveGameCounters(singleGames, multiGames);
+}
+
+void RecordsService::AddPlayTime(const Game& game) {
+  store_.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
+}
+
+void RecordsService::LoadHighscores(Game& game) { gv::LoadHighscores(game, store_, dialogs_); }
+
+void RecordsService::BossKey(Game& game) {
+  gv::BossKey(game, store_, playerName);
+}
+
+bool RecordsService::LoadSavedGame(Game& game) { return gv::LoadSavedGame(game, store_, playerName); }
+
+void RecordsService::DeleteWorkingCopy() { store_.DeleteWorkingCopy(); }
+
+}  // namespace gv

@@ -1,0 +1,222 @@
+// The boss key and the resume of its saved game.
+#include "game/records/SavedGame.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/present/Pictures.h"
+#include "game/records/PlayerName.h"
+#include "game/records/RecordsText.h"
+
+namespace gv {
+
+namespace {
+
+using records::LineReader;
+using records::StorableLine;
+
+void Line(std::string& out, int32_t v) { out += std::to_string(v) + "\n"; }
+void Line(std::string& out, const std::string& text) { out += StorableLine(text) + "\n"; }
+
+// Worm 1's start in the normal arena: where a head goes that the record could not hold.
+constexpr Point kWorm1Start{288, 224};
+constexpr int32_t kOffBoardX = -20;
+
+}  // namespace
+
+std::string SavedGameText(const Game& game, const std::string& playerName) {
+  const MatchState& m = game.match;
+  const Insect& in = m.insect;
+  const Worm& w = game.worms[1];
+  std::string out;
+  Line(out, playerName);
+  for (int32_t v : {m.foodX, m.foodY, m.foodState, in.facing, in.wait, in.moveDir, in.targetX,
+                    in.targetY, in.lastX, in.lastY, in.kind, m.bonusMode, game.cheeseX, game.cheeseY,
+                    m.gateState, m.gateCells[0].col, m.gateCells[0].row, m.gateCells[1].col,
+                    m.gateCells[1].row})
+    Line(out, v);
+  Line(out, game.settings.skill);
+  for (int32_t v : {m.levelIndex, m.pass, w.lives}) Line(out, v);
+  Line(out, w.heading);
+  // The body never holds more than 300 segments in play; the tail is not stored.
+  const int n = std::clamp(w.length, 0, kMaxSegments);
+  Line(out, n);
+  for (int i = 1; i <= n - 1; ++i) {
+    Line(out, w.body[i].x);
+    Line(out, w.body[i].y);
+    Line(out, w.segmentDir[i]);
+  }
+  for (int32_t v : {w.score, w.growth, w.shield, w.vrakkaTicks}) Line(out, v);
+  out += "END";
+  return out;
+}
+
+SavedGameLookup ReadSavedGame(std::string_view text, const std::string& playerName,
+                              SavedGameRecord& rec) {
+  LineReader r(text);
+  if (!r.ScanFor("saves") || !r.ScanFor(StorableLine(playerName))) return SavedGameLookup::Missing;
+
+  SavedGameRecord got;
+  auto textLine = [&r](std::string& line) {
+    r.SkipRestOfLine();
+    return r.ReadLine(line);
+  };
+  const bool head =
+      r.ReadInts({&got.foodX, &got.foodY, &got.foodState, &got.insectFacing, &got.insectWait,
+                  &got.insectMoveDir, &got.insectTargetX, &got.insectTargetY, &got.insectLastX,
+                  &got.insectLastY, &got.insectKind, &got.bonusMode, &got.cheeseX, &got.cheeseY,
+                  &got.gateState, &got.gate1Col, &got.gate1Row, &got.gate2Col, &got.gate2Row}) &&
+      textLine(got.skill) && r.ReadInts({&got.levelIndex, &got.pass, &got.lives}) &&
+      textLine(got.heading) && r.ReadInt(got.length);
+  // A length the body cannot hold is no game we can resume; reading stops before any loop runs.
+  if (!head || got.length < 1 || got.length > kMaxSegments) return SavedGameLookup::Damaged;
+  for (int i = 1; i <= got.length - 1; ++i) {
+    Point p;
+    std::string dir;
+    if (!r.ReadInts({&p.x, &p.y}) || !textLine(dir)) return SavedGameLookup::Damaged;
+    got.body.push_back(p);
+    got.segmentDir.push_back(dir);
+  }
+  std::string end;
+  if (!r.ReadInts({&got.score, &got.growth, &got.shield, &got.vrakkaTicks}) || !textLine(end) ||
+      end != "END")
+    return SavedGameLookup::Damaged;
+  rec = std::move(got);
+  return SavedGameLookup::Found;
+}
+
+std::string RemoveSavedGame(std::string_view text, const std::string& playerName) {
+  const std::string key = StorableLine(playerName);
+  LineReader r(text);
+  std::string out, line;
+  enum { BeforeSaves, BeforeName, InRecord, After } phase = BeforeSaves;
+  while (r.ReadLine(line)) {
+    switch (phase) {
+      case BeforeSaves:
+        if (line == "saves") phase = BeforeName;
+        break;
+      case BeforeName:
+        if (line == key) {
+          phase = InRecord;
+          continue;
+        }
+        break;
+      case InRecord:
+        if (line == "END") phase = After;
+        continue;
+      case After:
+        break;
+    }
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+void ApplySavedGame(Game& game, const SavedGameRecord& rec) {
+  MatchState& m = game.match;
+  Insect& in = m.insect;
+  m.foodX = rec.foodX;
+  m.foodY = rec.foodY;
+  m.foodState = rec.foodState;
+  in.facing = rec.insectFacing;
+  in.wait = rec.insectWait;
+  in.moveDir = rec.insectMoveDir;
+  in.targetX = rec.insectTargetX;
+  in.targetY = rec.insectTargetY;
+  in.lastX = rec.insectLastX;
+  in.lastY = rec.insectLastY;
+  in.kind = rec.insectKind;
+  // What the record does not keep follows from the kind; anything unknown is a fly.
+  in.frame = 1;
+  in.turnRight = 1;
+  const int pictures = (rec.insectKind == 1 || rec.insectKind == 2) ? rec.insectKind : 3;
+  in.moveChance = pictures == 1 ? 60 : pictures == 2 ? 90 : 40;
+  in.pace = pictures == 1 ? 10 : pictures == 2 ? 3 : 1;
+  in.picturesA = pic::kInsectA[pictures];
+  in.picturesB = pic::kInsectB[pictures];
+
+  m.bonusMode = rec.bonusMode;
+  game.cheeseX = rec.cheeseX;
+  game.cheeseY = rec.cheeseY;
+  m.gateState = rec.gateState;
+  m.gateCells[0] = {rec.gate1Col, rec.gate1Row};
+  m.gateCells[1] = {rec.gate2Col, rec.gate2Row};
+  game.settings.skill = rec.skill;
+  m.levelIndex = rec.levelIndex - 1;  // the level start moves it on again
+  m.pass = rec.pass;
+
+  Worm& w = game.worms[1];
+  w.lives = rec.lives;
+  w.heading = rec.heading;
+  const int n = std::clamp(rec.length, 1, kMaxSegments);
+  w.length = n;
+  for (int i = 1; i < n && i - 1 < static_cast<int>(rec.body.size()); ++i) {
+    w.body[i] = rec.body[i - 1];
+    w.segmentDir[i] = rec.segmentDir[i - 1];
+  }
+  // The tail was not saved: it waits off the board (as after a respawn) and the first step pulls
+  // the body after it. A worm of one segment had no position saved at all: it starts afresh.
+  if (n == 1) {
+    w.body[1] = kWorm1Start;
+    w.segmentDir[1] = rec.heading;
+  } else {
+    w.body[n].x = kOffBoardX;
+    w.segmentDir[n] = w.segmentDir[n - 1];
+  }
+  for (int i = n + 1; i < kBodySlots; ++i) {
+    w.body[i].x = kOffBoardX;
+    w.segmentDir[i].clear();
+  }
+  w.score = rec.score;
+  w.growth = rec.growth;
+  w.shield = rec.shield;
+  w.vrakkaTicks = rec.vrakkaTicks;
+}
+
+void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
+  RefreshPlayerName(game.platform.system, playerName);
+  if (game.settings.mode == "single" && game.worms[1].lives > 0) {
+    bool readable = false;
+    {
+      RecordsStore::Guard hold(store);
+      store.MakeWorkingCopy();
+      if (const auto text = store.ReadWorkingCopy()) {
+        readable = true;
+        store.WriteWorkingCopy(records::WithClosedLines(*text) + SavedGameText(game, playerName));
+        store.StoreWorkingCopy();
+      }
+    }
+    if (!readable) store.FailHighscores();
+  }
+  store.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
+  // Straight out: the window is not destroyed, so its own exit routine does not add the time again.
+  game.platform.system.Exit(1);
+  std::abort();  // Exit does not come back
+}
+
+bool LoadSavedGame(Game& game, RecordsStore& store, const std::string& playerName) {
+  if (!store.RecordsExist()) store.FailSavedGame();
+  RecordsStore::Guard hold(store);
+  store.MakeWorkingCopy();
+  const std::string text = store.ReadWorkingCopy().value_or("");
+  SavedGameRecord rec;
+  const SavedGameLookup found = ReadSavedGame(text, playerName, rec);
+  if (found == SavedGameLookup::Missing) {
+    // Gone since the main menu looked: nothing to restore and nothing to remove.
+    store.DeleteWorkingCopy();
+    game.settings.mode = "single";
+    return false;
+  }
+  if (found == SavedGameLookup::Found) ApplySavedGame(game, rec);
+  // A damaged record goes too, or every later start would offer it again.
+  store.WriteWorkingCopy(RemoveSavedGame(text, playerName));
+  store.StoreWorkingCopy();
+  if (found == SavedGameLookup::Damaged) {
+    game.settings.mode = "single";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gv

@@ -1,0 +1,81 @@
+#!/bin/bash
+# Nuke end to end, under Xvfb: "Nuke 'em ALL" deletes the records file and says it is done; a second
+# run finds nothing to nuke, says so and ends with status 1; "No!" leaves the records alone.
+# Usage: bash nuke.sh BIN_DIR SOURCE_DIR
+set -u
+BIN_DIR=$(cd "$1" && pwd)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/game/sound/computer"
+
+cat > "$work/inside.sh" <<'EOF'
+#!/bin/bash
+set -u
+BIN_DIR=$1
+cd "$2/game"
+records=sound/computer/null.wav
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The first window whose title is exactly $1 and that is mapped; waits up to 10 s.
+window() {
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+role() { xprop -id "$1" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p'; }
+# Clicks a button of the dialog at its centre (the layout's pixels: 1.5 per unit across, 1.625 down).
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+nuke_button() { click "$1" 196 106; }
+no_button() { click "$1" 196 133; }
+# Waits (up to 10 s) for Nuke to end; its exit status is the function's.
+ended() {
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && { kill "$1"; echo "Nuke did not end"; }
+  wait "$1"
+}
+
+# ---- "No!" changes nothing ----
+printf 'some\r\nscrambled\xfe\r\nrecords' > "$records"
+cp "$records" "$records.before"
+"$BIN_DIR/Nuke" & pid=$!
+dlg=$(window "Gorlids Nuke") || fail "the dialog did not show"
+no_button "$dlg"
+ended $pid; st=$?
+[ "$st" = 0 ] || fail "No! did not end Nuke normally ($st)"
+cmp -s "$records" "$records.before" || fail "No! changed the records file"
+rm "$records.before"
+
+# ---- Nuke 'em ALL ----
+"$BIN_DIR/Nuke" & pid=$!
+dlg=$(window "Gorlids Nuke") || fail "the dialog did not show again"
+nuke_button "$dlg"
+box=$(window "Nuke") || fail "no message after nuking"
+[ "$(role "$box")" = nuke-done ] || fail "the message after nuking is not \"It is done!\""
+[ -e "$records" ] && fail "the records file is still there"
+[ -n "$(xdotool search --onlyvisible --name '^Gorlids Nuke$' 2>/dev/null)" ] && fail "the dialog did not vanish"
+xdotool windowfocus --sync "$box" key Return
+ended $pid; st=$?
+[ "$st" = 0 ] || fail "Nuke did not end normally after \"It is done!\" ($st)"
+
+# ---- Nothing left to nuke ----
+"$BIN_DIR/Nuke" & pid=$!
+dlg=$(window "Gorlids Nuke") || fail "the dialog did not show the third time"
+start=$(date +%s%N)
+nuke_button "$dlg"
+box=$(window "Nuke") || fail "no error message"
+waited=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$(role "$box")" = nuke-not-found ] || fail "the error message is not the one for missing records"
+[ "$waited" -ge 700 ] || fail "the error came after $waited ms, before the 750 ms pause was over"
+xdotool windowfocus --sync "$box" key Return
+ended $pid; st=$?
+[ "$st" = 1 ] || fail "Nuke did not end with status 1 after the error ($st)"
+[ -z "$(ls sound/computer)" ] || fail "Nuke left files behind: $(ls sound/computer)"
+echo "nuke e2e: ok"
+EOF
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$BIN_DIR" "$work"
