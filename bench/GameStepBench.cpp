@@ -1,0 +1,122 @@
+// Time per game step: one worm in the normal arena, four worms in the large arena.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "game/sim/Game.h"
+
+namespace gv {
+namespace {
+
+// Platform services that do nothing, so the step itself is what gets measured.
+class NullScreen : public Screen {
+ public:
+  void DrawPicture(int, int, int) override {}
+  void DrawPicturePart(int, int, int, int, int) override {}
+  void DrawPictureStretched(int, int, int, int, int) override {}
+  void DrawText(int, int, const std::string&, Rgb, bool, Rgb) override {}
+  void Invalidate() override {}
+};
+class NullSound : public Sound {
+ public:
+  void Play(const std::string&, bool) override {}
+};
+class NullUi : public Ui {
+ public:
+  MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+    return MsgResult::Ok;
+  }
+};
+class NullTimers : public Timers {
+ public:
+  void SetTimer(int, int) override {}
+  void KillTimer(int) override {}
+};
+class NullSystem : public System {
+ public:
+  [[noreturn]] void Exit(int code) override { std::exit(code); }
+  std::string UserName() override { return "bench"; }
+  bool StartProgram(const std::string&) override { return false; }
+  void SetCursorPos(int, int) override {}
+  void Sleep(int) override {}
+  int64_t Now() override { return 0; }
+};
+class NullHooks : public GameHooks {
+ public:
+  bool RunCountdown(int, int) override { return false; }
+  void ShowFatality() override {}
+  void ShowMatchBoard(const std::array<std::string, 4>&, const std::array<int, 4>&) override {}
+  void ShowPauseScreen() override {}
+  void SetTitle(const std::string&) override {}
+  void LoadHighscores() override {}
+  void ExitProgram() override { std::exit(1); }
+  void MainMenu() override {}
+  void BossKey() override {}
+};
+
+struct Bench {
+  NullScreen screen;
+  NullSound sound;
+  NullUi ui;
+  NullTimers timers;
+  NullSystem system;
+  CRandom random;
+  NullHooks hooks;
+  Game game{Platform{screen, sound, ui, timers, system, random}, hooks};
+  long step = 0;
+
+  Bench(const std::string& mode, const std::string& arena, int worms) {
+    random.Seed(12345);
+    GameSettings& s = game.settings;
+    s.mode = mode;
+    s.arenaSize = arena;
+    s.wormCount = worms;
+    s.lives = 3;
+    s.skill = "normal";
+    // A few barriers, so food placement and the insects have something to walk round.
+    for (int c = 2; c < 30; c += 7) {
+      game.normalGrid[c][3] = 1;
+      game.largeGrid[c][3] = 2;
+    }
+    for (int w = 1; w <= worms; ++w) {
+      game.worms[w].lives = 3;
+      game.worms[w].Respawn(arena);
+    }
+    game.match.foodState = 1;
+    for (int i = 0; i < 40; ++i) Step();  // grow to the full six segments first
+  }
+
+  // Every worm runs round its own small square, shielded, at a steady length: the step does the
+  // same work each time, with food, insects and eating coming by as they will.
+  void Step() {
+    static const char* const kSides[4] = {"right", "down", "left", "up"};
+    const char* heading = kSides[(step / 5) % 4];
+    for (int w = 1; w <= game.settings.wormCount; ++w) {
+      Worm& worm = game.worms[w];
+      worm.heading = heading;
+      worm.shield = 20;
+      if (step >= 10) worm.growth = 0;
+    }
+    game.GameStep();
+    ++step;
+  }
+};
+
+void BM_GameStepOneWormNormalArena(benchmark::State& state) {
+  Bench bench("single", "normal", 1);
+  for (auto _ : state) bench.Step();
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("time per step");
+}
+BENCHMARK(BM_GameStepOneWormNormalArena);
+
+void BM_GameStepFourWormsLargeArena(benchmark::State& state) {
+  Bench bench("deathmatch", "large", 4);
+  for (auto _ : state) bench.Step();
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("time per step");
+}
+BENCHMARK(BM_GameStepFourWormsLargeArena);
+
+}  // namespace
+}  // namespace gv

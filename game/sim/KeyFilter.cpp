@@ -1,0 +1,98 @@
+// The keyboard filter: steering keys of the four players, command keys, and the Pause command.
+#include "game/sim/Game.h"
+
+namespace gv {
+
+namespace {
+
+struct DirectionKey {
+  int key;
+  int worm;
+  const char* dir;
+  const char* opposite;
+};
+
+constexpr DirectionKey kDirectionKeys[] = {
+    {vk::kLeft, 1, "left", "right"}, {vk::kRight, 1, "right", "left"},
+    {vk::kUp, 1, "up", "down"},      {vk::kDown, 1, "down", "up"},
+    {vk::kA, 2, "left", "right"},    {vk::kD, 2, "right", "left"},
+    {vk::kW, 2, "up", "down"},       {vk::kS, 2, "down", "up"},
+    {vk::kNum4, 3, "left", "right"}, {vk::kNum6, 3, "right", "left"},
+    {vk::kNum8, 3, "up", "down"},    {vk::kNum2, 3, "down", "up"},
+    {vk::kNum5, 3, "down", "up"},  // keypad 5 sits under the blue player's hand as well
+    {vk::kJ, 4, "left", "right"},    {vk::kL, 4, "right", "left"},
+    {vk::kI, 4, "up", "down"},       {vk::kK, 4, "down", "up"},
+};
+
+}  // namespace
+
+void Game::OnKeyDown(int key) {
+  if (settings.mode == "demo") {
+    // Any key ends the demo; the clock starts a new one ten seconds later.
+    settings.mode = "single";
+    worms[1].lives = 0;
+    worms[1].computerSteered = 0;
+    return;
+  }
+  if (key < vk::kPause || key > vk::kF4) return;
+
+  int command = 0;
+  if (key == vk::kPause || key == vk::kSpace)
+    command = 5;
+  else if (key == vk::kF2)
+    command = 2;
+  else if (key == vk::kF3)
+    command = 3;
+  else if (key == vk::kF4)
+    command = 4;
+  if (command) {
+    match.keyCommand = command;
+    DispatchKeyCommand();
+    return;
+  }
+
+  for (const DirectionKey& k : kDirectionKeys) {
+    if (k.key != key) continue;
+    Worm& worm = worms[k.worm];
+    // Turning back into one's own neck is only allowed to a freshly respawned human worm.
+    if (worm.heading != k.opposite || (worm.shield >= 1 && !worm.computerSteered))
+      worm.heading = k.dir;
+    return;
+  }
+  // Every other key is swallowed.
+}
+
+void Game::DispatchKeyCommand() {
+  switch (match.keyCommand) {
+    case 2:
+      NewGame();
+      break;
+    case 3:
+      hooks.MainMenu();
+      break;
+    case 4:
+      hooks.BossKey();
+      break;
+    case 5:
+      Pause();
+      break;
+    default:
+      break;
+  }
+  match.keyCommand = 0;
+}
+
+void Game::Pause() {
+  if (worms[1].lives <= 0) {
+    platform.ui.MessageBox("You're not playing a game!", "Can't Pause", MsgIcon::None,
+                           MsgButtons::Ok);
+    return;
+  }
+  if (settings.mode != "single") return;  // multiplayer games cannot be paused
+  StopGameTimers();
+  hooks.ShowPauseScreen();
+  platform.system.Sleep(1200);
+  StartGameTimers();
+}
+
+}  // namespace gv

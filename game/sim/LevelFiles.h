@@ -1,0 +1,24 @@
+// Level file text: the arena word of line 1 and the cell values, apart from any file reading.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gv {
+
+struct LevelText {
+  std::string arenaWord;    // line 1 as read: at most 99 characters, without its line break
+  std::vector<int> values;  // cell values in file order (down one column at a time), each 0..9
+};
+
+// Parses decoded level text. Numbers are read as a C++ stream reads them, after any whitespace,
+// until `maxValues` are read or the text no longer reads as an integer (garbage, an unreadable
+// value, the end); everything after that is ignored. Values below 0 become 0 (floor), values
+// above 9 become 9.
+LevelText ParseLevelText(const std::string& text, int maxValues);
+
+// True when a level name from a sequence names a file inside the levels folder: no path
+// separators and no "..".
+bool IsPlainLevelName(const std::string& name);
+
+}  // namespace gv
