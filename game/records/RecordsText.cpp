@@ -110,7 +110,8 @@ std::string StorableLine(std::string_view value) {
     }
   }
   if (out.size() > kLineRoom) out.resize(kLineRoom);
-  if (out.empty()) out = " ";
+  // An empty value would vanish from the file and shift the lines after it: keep one space.
+  if (out.empty()) out.push_back(' ');
   return out;
 }
 
