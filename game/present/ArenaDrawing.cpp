@@ -179,6 +179,13 @@ void Game::DrawLives(int w) {
 }
 
 void Game::PaintCell(int c, int r) {
+  // A worm that died in the normal arena's wall must not leave a hole in it: wall cells get their
+  // wall tile back (the strips repeat every cell, so their first cell is the tile).
+  if (!IsLarge() && (c == 0 || c == 39 || r == 0 || r == 28)) {
+    const int strip = (r == 0 || r == 28) ? pic::kWallHorizontal : pic::kWallVertical;
+    platform.screen.DrawPicturePart(strip, c * kCell, r * kCell, kCell, kCell);
+    return;
+  }
   const int v = GridAt(c, r);
   if (v >= 1)
     DrawBarrier(platform.screen, v, c * kCell, r * kCell);

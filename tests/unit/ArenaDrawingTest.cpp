@@ -325,6 +325,21 @@ TEST_F(ArenaDrawing, CellsRepaintFromTheCurrentGridAndErasingIsPlainFloor) {
             (std::vector<Pic>{{191, 48, 64}, {154, 64, 64}, {154, 100, 36}, {164, 48, 64}}));
 }
 
+TEST_F(ArenaDrawing, RepaintedWallCellsOfTheNormalArenaStayWall) {
+  // A worm that died in the wall is repainted cell by cell: no hole may be left.
+  game.PaintCell(39, 14);
+  game.PaintCell(0, 3);
+  game.PaintCell(12, 0);
+  game.PaintCell(12, 28);
+  EXPECT_EQ(Pictures(), (std::vector<Pic>{{213, 624, 224}, {213, 0, 48}, {214, 192, 0}, {214, 192, 448}}));
+  for (const DrawOp& op : world.screen.ops) EXPECT_EQ(std::make_pair(op.w, op.h), std::make_pair(16, 16));
+  // The large arena has no wall: its edge cells are ordinary cells.
+  world.screen.Clear();
+  game.settings.arenaSize = "large";
+  game.PaintCell(0, 3);
+  EXPECT_EQ(Pictures(), (std::vector<Pic>{{154, 0, 48}}));
+}
+
 TEST_F(ArenaDrawing, DemoBannerIsRedAndTransparentAtTheTop) {
   game.DrawDemoBanner();
   const auto texts = world.screen.Texts();

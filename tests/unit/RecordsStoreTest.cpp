@@ -216,8 +216,23 @@ TEST(RecordsText, SkillBlocksAreFoundByTheFirstEqualLine) {
 TEST(RecordsText, ValuesAreStoredInAFormTheLinesCanHold) {
   EXPECT_EQ(records::StorableLine("first\nsecond\r\nthird"), "first second third");
   EXPECT_EQ(records::StorableLine(""), " ");
-  EXPECT_EQ(records::StorableLine("J\xC3\xBCrgen"), "J?rgen");
   EXPECT_EQ(records::StorableLine(std::string(250, 'n')).size(), 199u);
+  // Beyond ASCII only what the records file would not give back is replaced.
+  struct Case {
+    std::string value, stored;
+  };
+  for (const Case& c : {
+           Case{"J\xC3\xBCrgen", "J?rgen"},             // typed here: 0xC3 would not come back
+           Case{"\xDClrich \xA3\xFF", "\xDClrich \xA3\xFF"},  // a Windows name whose bytes do
+           Case{"\xE9t\xE9", "?t?"},                    // ... and one whose bytes do not
+           Case{"\xD7\x90", "\xD7\x90"},                  // a UTF-8 character that comes back whole
+           Case{std::string(198, 'n') + "\xD7\x90", std::string(198, 'n')},  // never cut in half
+       }) {
+    const std::string stored = records::StorableLine(c.value);
+    EXPECT_EQ(stored, c.stored) << c.value;
+    ScriptedRandom quiet = Draws(6, static_cast<int>(stored.size()));
+    EXPECT_EQ(records::Unscramble(records::Scramble(stored, quiet)), stored) << c.value;
+  }
 
   // However odd the values, the block stays eight lines and reads back.
   HighscoreTable t{std::string(300, 'a'), "b", "c", "two\nlines", 9, 8, 7};
@@ -230,6 +245,14 @@ TEST(RecordsText, ValuesAreStoredInAFormTheLinesCanHold) {
   EXPECT_EQ(back.score3, 7);
   ASSERT_TRUE(records::ParseSkillBlock(text, "normal", back));
   EXPECT_EQ(back.score1, 3);
+
+  // A name a Windows game stored moves down a place with its bytes as they were.
+  const std::string windows = "easy\nAnn\nhi\n\xDClrich\nCid\n30\n20\n10\n";
+  HighscoreTable moved;
+  ASSERT_TRUE(records::ParseSkillBlock(windows, "easy", moved));
+  moved = {"New", moved.name1, moved.name2, "gg", 40, 30, 20};
+  EXPECT_EQ(records::RewriteSkillBlock(windows, "easy", moved),
+            "easy\nNew\ngg\nAnn\n\xDClrich\n40\n30\n20\n");
 }
 
 // ---- The files ----

@@ -1,0 +1,144 @@
+// Menu 131 and its commands. The shortcut texts stand at the right of the items as on Windows, but
+// no accelerator is bound: F2, F3, F4, Space and Pause work through the keyboard filter, and F1 and
+// F5 have no key behind them.
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#include "game/records/RecordsStore.h"
+#include "game/shell/GameWindow.h"
+
+namespace gv {
+namespace {
+
+// "&New Game" to GTK's "_New Game": the ampersand marks the mnemonic there, the underscore here.
+std::string Mnemonic(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += '_';
+    else if (c == '_') out += "__";
+    else out += c;
+  }
+  return out;
+}
+
+struct MenuEntry {
+  const char* text;      // with the ampersand of its mnemonic; null for a separator
+  const char* shortcut;  // the text after the tab, or null
+  int command;
+  bool mnemonic = true;
+};
+
+Gtk::MenuItem* MakeItem(const MenuEntry& entry) {
+  auto* item = Gtk::make_managed<Gtk::MenuItem>();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 24);
+  auto* label = Gtk::make_managed<Gtk::Label>(entry.mnemonic ? Mnemonic(entry.text) : entry.text, entry.mnemonic);
+  label->set_xalign(0);
+  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  if (entry.shortcut) {
+    auto* shortcut = Gtk::make_managed<Gtk::Label>(entry.shortcut);
+    shortcut->set_xalign(1);
+    shortcut->get_style_context()->add_class("accelerator");
+    shortcut->get_style_context()->add_class("dim-label");
+    row->pack_end(*shortcut, Gtk::PACK_SHRINK);
+  }
+  item->add(*row);
+  return item;
+}
+
+// The folder of the running program, for the editor that is installed beside it.
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string exe(path, static_cast<size_t>(n));
+  const auto slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+}  // namespace
+
+void CGameDlg::BuildMenu() {
+  struct MenuPopup {
+    const char* title;
+    std::vector<MenuEntry> items;
+  };
+  const MenuPopup popups[] = {
+      {"&Game",
+       {{"&New Game", "F2", cmd::kNewGame}, {"&Main Menu", "F3", cmd::kMainMenu}, {"E&xit", nullptr, cmd::kExit}}},
+      {"&Options",
+       {{"&Pause", "SPC", cmd::kPause},
+        {"&Boss Key", "F4", cmd::kBossKey},
+        {"&Level Editor", "F5", cmd::kLevelEditor}}},
+      {"&Help",
+       {{"&Help", "F1", cmd::kHelp},
+        {"&Message of the day", nullptr, cmd::kMessageOfTheDay},
+        {"Play with \"Slimey\"", nullptr, cmd::kSlimey, false},
+        {nullptr, nullptr, 0},
+        {"&About", nullptr, cmd::kAbout}}},
+  };
+  for (const MenuPopup& popup : popups) {
+    auto* top = Gtk::make_managed<Gtk::MenuItem>(Mnemonic(popup.title), true);
+    auto* menu = Gtk::make_managed<Gtk::Menu>();
+    for (const MenuEntry& entry : popup.items) {
+      if (!entry.text) {
+        menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+        continue;
+      }
+      Gtk::MenuItem* item = MakeItem(entry);
+      const int command = entry.command;
+      item->signal_activate().connect([this, command] { OnCommand(command); });
+      menu->append(*item);
+    }
+    top->set_submenu(*menu);
+    menuBar_.append(*top);
+  }
+}
+
+void CGameDlg::OnCommand(int id) {
+  switch (id) {
+    case cmd::kNewGame: game_.NewGame(); break;
+    case cmd::kMainMenu: MainMenu(); break;
+    case cmd::kExit: ExitProgram();
+    case cmd::kPause: game_.Pause(); break;
+    case cmd::kBossKey: BossKey(); break;
+    case cmd::kLevelEditor: StartLevelEditor(); break;
+    case cmd::kSlimey: game_.SlimeyCommand(); break;
+    // The Help, Message of the day and About dialogs come with their own windows.
+    case cmd::kHelp:
+    case cmd::kMessageOfTheDay:
+    case cmd::kAbout:
+    default: break;
+  }
+}
+
+// The editor is the program file "GVedit" beside the game's own; it runs in the game folder, the
+// working directory. Whether it started is nobody's concern.
+void CGameDlg::StartLevelEditor() {
+  const std::string folder = ProgramFolder();
+  std::string editor = "GVedit";
+  if (!folder.empty() && access((folder + "/GVedit").c_str(), X_OK) == 0) editor = folder + "/GVedit";
+  system_.StartProgram(editor);
+}
+
+// The exit routine of the Exit command and the close box: the window goes, the play clock is
+// stored, no plain copy of the records stays behind, a farewell taunt plays to its end, and the
+// program ends with status 1.
+void CGameDlg::ExitProgram() {
+  timers_.KillAll();
+  hide();
+  std::string workingCopy = kWorkingCopyPath;
+  for (char& c : workingCopy)
+    if (c == '\\') c = '/';
+  std::remove(workingCopy.c_str());
+  game_.PlayFarewellTaunt();
+  system_.Exit(1);
+}
+
+}  // namespace gv

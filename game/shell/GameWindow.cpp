@@ -1,0 +1,95 @@
+// The main window's construction, its start (OnInitDialog), its sizes and its painting.
+#include "game/shell/GameWindow.h"
+
+#include <gdkmm/monitor.h>
+#include <gdkmm/pixbuf.h>
+
+#include "game/present/Pictures.h"
+#include "game/records/PlayerName.h"
+#include "platform/gtk/TopWindow.h"
+
+namespace gv {
+
+CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixSystem& system,
+                   Random& random)
+    : pictures_(pictures),
+      sound_(sound),
+      system_(system),
+      random_(random),
+      screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
+      timers_([this](int id) { game_.OnTimer(id); }),
+      game_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this) {
+  set_title("Gorlids Vrakka");
+  set_resizable(false);
+  set_position(Gtk::WIN_POS_CENTER);
+
+  BuildMenu();
+  box_.pack_start(menuBar_, Gtk::PACK_SHRINK);
+  box_.pack_start(arena_, Gtk::PACK_SHRINK);
+  add(box_);
+  box_.show_all();
+
+  // The paint handler of a repaint the game asked for (Invalidate) redraws the whole arena.
+  screen_.SetRepaint([this] { game_.DrawArena(true); });
+  arena_.signal_size_allocate().connect([this](Gtk::Allocation& a) {
+    clientWidth_ = a.get_width();
+    clientHeight_ = a.get_height();
+  });
+  arena_.add_events(Gdk::BUTTON_PRESS_MASK);
+  arena_.signal_button_press_event().connect(sigc::mem_fun(*this, &CGameDlg::OnArenaButtonPress));
+  // Before any default handling, as the filter ran on every message before dispatch.
+  signal_key_press_event().connect(sigc::mem_fun(*this, &CGameDlg::OnKeyPress), false);
+  // The close box destroys the window on Windows, and the destroy message runs the exit routine.
+  signal_delete_event().connect([this](GdkEventAny*) -> bool { ExitProgram(); });
+  gtk::PushTopWindow(this);
+}
+
+CGameDlg::~CGameDlg() {
+  timers_.KillAll();
+  gtk::RemoveTopWindow(this);
+}
+
+void CGameDlg::OnInitDialog() {
+  if (auto icon = pictures_.Get(pic::kIcon))
+    set_icon(Gdk::Pixbuf::create(icon, 0, 0, icon->get_width(), icon->get_height()));
+  game_.match.keyCommand = 0;
+  RefreshPlayerName(system_, playerName_);
+  MainMenu();
+}
+
+void CGameDlg::CentreOnScreen(int width, int height) {
+  auto display = get_display();
+  Glib::RefPtr<Gdk::Monitor> monitor = display->get_primary_monitor();
+  if (!monitor && display->get_n_monitors() > 0) monitor = display->get_monitor(0);
+  if (!monitor) return;
+  Gdk::Rectangle area;
+  monitor->get_workarea(area);
+  move(area.get_x() + std::max(0, (area.get_width() - width) / 2),
+       area.get_y() + std::max(0, (area.get_height() - height) / 2));
+}
+
+// While the main menu is shown the arena disappears: only the menu bar is left, centred.
+void CGameDlg::ShrinkForMenu() {
+  arena_.hide();
+  resize(1, 1);
+  int minimum = 0, natural = 0;
+  menuBar_.get_preferred_width(minimum, natural);
+  int menuHeight = 0, menuNatural = 0;
+  menuBar_.get_preferred_height(menuHeight, menuNatural);
+  CentreOnScreen(natural, menuNatural);
+}
+
+// The window fits the arena of the chosen size exactly, centred on the screen.
+void CGameDlg::SizeForArena() {
+  const bool large = game_.settings.arenaSize != "normal";
+  const int w = large ? kLargeArenaWidth : kNormalArenaWidth;
+  const int h = large ? kLargeArenaHeight : kNormalArenaHeight;
+  if (screen_.Width() != w || screen_.Height() != h) screen_.Resize(w, h);
+  arena_.show();
+  resize(1, 1);
+  int minimum = 0, menuHeight = 0;
+  menuBar_.get_preferred_height(minimum, menuHeight);
+  CentreOnScreen(w, h + menuHeight);
+}
+
+}  // namespace gv

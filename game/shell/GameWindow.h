@@ -1,0 +1,91 @@
+// The main game window, CGameDlg: the arena, menu 131, the keyboard filter and the commands that
+// start, pause and leave games. It owns the game object and answers the game's hooks.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/menubar.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <string>
+
+#include "game/sim/Game.h"
+#include "platform/gtk/ArenaScreen.h"
+#include "platform/gtk/GlibTimers.h"
+#include "platform/gtk/GtkPictures.h"
+#include "platform/gtk/GtkUi.h"
+#include "platform/gtk/PosixSystem.h"
+#include "platform/gtk/SdlSound.h"
+
+namespace gv {
+
+// Arena client sizes in pixels.
+constexpr int kNormalArenaWidth = 640, kNormalArenaHeight = 464;
+constexpr int kLargeArenaWidth = 800, kLargeArenaHeight = 560;
+
+// Menu command ids of menu 131.
+namespace cmd {
+constexpr int kAbout = 32771, kExit = 32772, kNewGame = 32773, kHelp = 32775, kPause = 32776,
+              kLevelEditor = 32777, kBossKey = 32778, kMainMenu = 32779, kMessageOfTheDay = 32789,
+              kSlimey = 32790;
+}  // namespace cmd
+
+class CGameDlg final : public Gtk::Window, public GameHooks {
+ public:
+  CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixSystem& system, Random& random);
+  ~CGameDlg() override;
+
+  // Runs once the window is on screen: icon, player name, then the main menu.
+  void OnInitDialog();
+
+  // Runs the menu command `id` (the menu items call it; tests may too).
+  void OnCommand(int id);
+
+  Game& game() { return game_; }
+  const std::string& playerName() const { return playerName_; }
+
+  // ---- GameHooks ----
+  bool RunCountdown(int round, int rounds) override;
+  void ShowFatality() override;
+  void ShowMatchBoard(const std::array<std::string, 4>& names, const std::array<int, 4>& scores) override;
+  void ShowPauseScreen() override;
+  void SetTitle(const std::string& title) override;
+  void LoadHighscores() override;
+  [[noreturn]] void ExitProgram() override;
+  void MainMenu() override;
+  void BossKey() override;
+
+ private:
+  // GameMenu.cpp
+  void BuildMenu();
+  void StartLevelEditor();
+  // MainMenuCommand.cpp
+  GameSettings RunMainMenuScreen();
+  void ApplyMenuChoice(const GameSettings& choice);
+  // GameWindow.cpp
+  void ShrinkForMenu();
+  void SizeForArena();
+  void CentreOnScreen(int width, int height);
+  // KeyboardFilter.cpp
+  bool OnKeyPress(GdkEventKey* event);
+  bool OnArenaButtonPress(GdkEventButton* event);
+
+  gtk::GtkPictures& pictures_;
+  gtk::SdlSound& sound_;
+  gtk::PosixSystem& system_;
+  Random& random_;
+  gtk::GtkUi ui_;
+
+  Gtk::Box box_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::MenuBar menuBar_;
+  Gtk::DrawingArea arena_;
+  gtk::ArenaScreen screen_;
+  gtk::GlibTimers timers_;
+  Game game_;
+
+  std::string playerName_;              // the user's name, or "Gorlids"
+  int clientWidth_ = 0, clientHeight_ = 0;  // last size of the arena's client area
+};
+
+}  // namespace gv

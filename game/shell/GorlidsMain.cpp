@@ -1,0 +1,75 @@
+// The application, CGorlidsApp: seeds the game's random generator, shows the splash, then runs the
+// main game window until the program ends. The program works in its working directory, the game
+// folder (levels/, sound/, ReadMe.txt).
+#include <gtkmm/main.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "game/dialogs/PictureDialogs.h"
+#include "game/shell/GameWindow.h"
+#include "game/sim/CheckedVector.h"
+#include "platform/gtk/GtkPictures.h"
+#include "platform/gtk/PictureScreenHost.h"
+
+namespace gv {
+namespace {
+
+// With GORLIDS_TRACE_STARTUP set, the moments the first windows appear go to stderr as wall-clock
+// nanoseconds, for the start-up timing of tools/measure_perf.sh.
+void Trace(const char* what) {
+  if (!std::getenv("GORLIDS_TRACE_STARTUP")) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "%s %lld\n", what, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
+class CGorlidsApp {
+ public:
+  CGorlidsApp() {
+    random_.Seed(static_cast<uint32_t>(system_.Now()));
+    system_.AtExit([this] { sound_.Shutdown(); });
+    // A bad level index ends the program through the same exit as everything else.
+    CheckedVectorExit() = [this](int code) { system_.Exit(code); };
+  }
+
+  int InitInstance() {
+    {
+      CSplashDlg splash(system_);
+      gtk::PictureScreenHost host(gtk::GtkPictures::Shared(), splash, nullptr);
+      Trace("splash-built");
+      host.OnMapped([] { Trace("splash-mapped"); });
+      host.Run();
+    }
+    CGameDlg window(gtk::GtkPictures::Shared(), sound_, system_, random_);
+    window.signal_map_event().connect([](GdkEventAny*) {
+      Trace("main-mapped");
+      return false;
+    });
+    window.show();
+    Glib::signal_idle().connect_once([&window] { window.OnInitDialog(); });
+    Gtk::Main::run(window);
+    // The window's exit routine ends the process; leaving the loop any other way ends it too.
+    system_.Exit(1);
+  }
+
+ private:
+  CRandom random_;
+  gtk::PosixSystem system_;
+  gtk::SdlSound sound_;
+};
+
+}  // namespace
+}  // namespace gv
+
+int main(int argc, char** argv) {
+  gv::Trace("main-entered");
+  // The game draws with cairo alone; GDK's probing of OpenGL at start-up (it loads the whole GL
+  // driver) would cost more than the rest of the start together.
+  g_setenv("GDK_GL", "disable", FALSE);
+  Gtk::Main kit(argc, argv);
+  gv::Trace("gtk-ready");
+  gv::CGorlidsApp app;
+  return app.InitInstance();
+}

@@ -1,0 +1,76 @@
+// The Main Menu command (F3, and the start of the program): stop everything, show the main menu,
+// take over the settings it hands back and start the game they describe.
+#include "game/records/RecordsStore.h"
+#include "game/records/SavedGame.h"
+#include "game/shell/GameWindow.h"
+
+namespace gv {
+
+// Until the main menu screen has its window, the menu hands back what its single-player panel
+// sets: one green worm on the normal arena through the nine standard levels.
+GameSettings CGameDlg::RunMainMenuScreen() {
+  GameSettings choice;
+  choice.skill = "normal";
+  choice.arenaSize = "normal";
+  choice.mode = "single";
+  choice.levelSequence = "original";
+  choice.wormCount = 1;
+  choice.lives = 3;
+  choice.levelCount = 9;
+  choice.rounds = 1;
+  choice.computer = {};
+  choice.levels.Resize(10);
+  for (int i = 1; i <= 9; ++i) choice.levels[i] = "lev" + std::to_string(i);
+  return choice;
+}
+
+void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {
+  GameSettings& s = game_.settings;
+  s.skill = choice.skill;
+  s.wormCount = choice.wormCount;
+  s.arenaSize = choice.arenaSize;
+  s.lives = choice.lives;
+  s.rounds = choice.rounds;
+  for (int i = 1; i <= 4; ++i) {
+    s.wormNames[i] = choice.wormNames[i];
+    s.computer[i] = choice.computer[i];
+    game_.worms[i].name = choice.wormNames[i];
+    game_.worms[i].computerSteered = choice.computer[i];
+  }
+  s.levelCount = choice.levelCount;
+  s.mode = choice.mode;
+  s.levels.Resize(choice.levelCount + 1);
+  s.levels = choice.levels;
+}
+
+void CGameDlg::MainMenu() {
+  SetTitle("Gorlids Vrakka");
+  // The play clock goes into the stored play time with the records.
+  MatchState& match = game_.match;
+  match.hours = match.minutes = match.seconds = match.bannerStep = 0;
+  timers_.KillTimer(1);
+  timers_.KillTimer(2);
+  timers_.KillTimer(3);
+  ShrinkForMenu();
+  game_.PlayCue("sound\\mk\\destiny", false);
+  ApplyMenuChoice(RunMainMenuScreen());
+  SizeForArena();
+  for (int i = 1; i <= 4; ++i) game_.worms[i].number = i;
+  if (game_.settings.mode == "saved") {
+    RecordsStore store(game_.platform);
+    if (LoadSavedGame(game_, store, playerName_)) {
+      game_.SetPassSprites();
+      game_.match.round = 0;
+      game_.settings.wormCount = 1;
+      game_.StartLevel();
+      game_.StartGameTimers();
+    } else {
+      game_.NewGame();
+    }
+  } else {
+    game_.NewGame();
+  }
+  LoadHighscores();
+}
+
+}  // namespace gv

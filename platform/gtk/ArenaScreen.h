@@ -1,0 +1,76 @@
+// A Screen that paints into one image surface at exact pixel positions and asks its widget to
+// redraw only the rectangle that changed. The widget's draw handler just copies the surface
+// (scaled crisply when the widget is larger). Serves the main window's arena and the picture
+// screens' client areas alike.
+#pragma once
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <gtkmm/widget.h>
+#include <pangomm/layout.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/gtk/GtkPictures.h"
+
+namespace gv::gtk {
+
+class ArenaScreen final : public Screen {
+ public:
+  // Paints `widget` from the surface from now on (its draw handler).
+  ArenaScreen(GtkPictures& pictures, Gtk::Widget& widget, int width, int height);
+  ~ArenaScreen() override;
+  ArenaScreen(const ArenaScreen&) = delete;
+  ArenaScreen& operator=(const ArenaScreen&) = delete;
+
+  // A fresh black surface of the new size; the widget is asked for that size.
+  void Resize(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // What the paint handler draws after Invalidate(): the arena's full redraw. Without one, the
+  // surface is shown as it is.
+  void SetRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+
+  // The widget's draw handler: runs a pending repaint, then copies the surface.
+  bool OnDraw(const Cairo::RefPtr<Cairo::Context>& cr);
+
+  // Widget pixel to surface pixel (the reverse of the scaling OnDraw applies).
+  void ToSurface(double wx, double wy, int& x, int& y) const;
+
+  const Cairo::RefPtr<Cairo::ImageSurface>& Surface() const { return surface_; }
+
+  void DrawPicture(int id, int x, int y) override;
+  void DrawPicturePart(int id, int x, int y, int w, int h) override;
+  void DrawPictureStretched(int id, int x, int y, int w, int h) override;
+  void DrawText(int x, int y, const std::string& text, Rgb colour, bool opaque,
+                Rgb background) override;
+  void Invalidate() override;
+
+ private:
+  void Changed(int x, int y, int w, int h);
+  void MakeLayout();
+  struct TextMask {
+    Cairo::RefPtr<Cairo::ImageSurface> alpha;
+    int width = 0, height = 0;
+  };
+  const TextMask& MaskOf(const std::string& text);
+  double Scale() const;
+
+  GtkPictures& pictures_;
+  Gtk::Widget& widget_;
+  int width_ = 0, height_ = 0;
+  Cairo::RefPtr<Cairo::ImageSurface> surface_;
+  Cairo::RefPtr<Cairo::Context> cr_;
+  Glib::RefPtr<Pango::Layout> layout_;
+  std::map<std::string, TextMask> masks_;
+  std::function<void()> repaint_;
+  bool repaintDue_ = false;
+  bool drawing_ = false;  // inside OnDraw: the whole surface is about to be copied anyway
+  sigc::connection drawConnection_;
+};
+
+}  // namespace gv::gtk

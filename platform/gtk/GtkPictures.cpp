@@ -1,0 +1,92 @@
+// Decoding pictures from the resource bundle: cairo's own PNG reader straight from the bundle's
+// bytes, then one copy into the surface format the screens use.
+#include "platform/gtk/GtkPictures.h"
+
+#include <gio/gio.h>
+
+#include <cairomm/context.h>
+
+#include <string>
+
+// The bundle made from game/resources/pictures at build time. Calling its getter also keeps the
+// bundle's object file in the link.
+extern "C" GResource* gv_pictures_get_resource(void);
+
+namespace gv::gtk {
+namespace {
+
+// The PNG bytes without their colour-space chunks (gAMA, sRGB, cHRM, iCCP). Our pictures are
+// plain pixel art meant to be copied as they are; cairo's reader would run them through a gamma
+// conversion that changes some pixels by one step.
+std::string WithoutColourSpace(const unsigned char* data, gsize size) {
+  constexpr gsize kSignature = 8;
+  if (size < kSignature) return {};
+  std::string out(reinterpret_cast<const char*>(data), kSignature);
+  gsize pos = kSignature;
+  while (pos + 12 <= size) {
+    const gsize length = (gsize{data[pos]} << 24) | (gsize{data[pos + 1]} << 16) |
+                         (gsize{data[pos + 2]} << 8) | gsize{data[pos + 3]};
+    if (length > size - pos - 12) break;
+    const std::string type(reinterpret_cast<const char*>(data + pos + 4), 4);
+    const gsize chunk = length + 12;
+    if (type != "gAMA" && type != "sRGB" && type != "cHRM" && type != "iCCP")
+      out.append(reinterpret_cast<const char*>(data + pos), chunk);
+    pos += chunk;
+  }
+  return out;
+}
+
+struct PngReader {
+  const std::string& bytes;
+  size_t pos = 0;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
+  auto* reader = static_cast<PngReader*>(closure);
+  if (reader->bytes.size() - reader->pos < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy(reader->bytes.data() + reader->pos, reader->bytes.data() + reader->pos + length, out);
+  reader->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> Decode(int id, Cairo::Format format) {
+  const std::string path = "/gorlids/pictures/" + std::to_string(id) + ".png";
+  GBytes* bytes = g_resource_lookup_data(gv_pictures_get_resource(), path.c_str(),
+                                         G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  if (!bytes) return {};
+  const std::string pngBytes = WithoutColourSpace(
+      static_cast<const unsigned char*>(g_bytes_get_data(bytes, nullptr)), g_bytes_get_size(bytes));
+  g_bytes_unref(bytes);
+  PngReader reader{pngBytes};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return {};
+  }
+  auto decoded = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(png, true));
+  if (decoded->get_format() == format) return decoded;
+  // Transparent pixels of a picture become black, as they were on the original's black pictures.
+  auto converted = Cairo::ImageSurface::create(format, decoded->get_width(), decoded->get_height());
+  auto cr = Cairo::Context::create(converted);
+  cr->set_source_rgb(0, 0, 0);
+  cr->paint();
+  cr->set_source(decoded, 0, 0);
+  cr->paint();
+  converted->flush();
+  return converted;
+}
+
+}  // namespace
+
+const Cairo::RefPtr<Cairo::ImageSurface>& GtkPictures::Get(int id) {
+  auto found = cache_.find(id);
+  if (found != cache_.end()) return found->second;
+  return cache_[id] = Decode(id, format_);
+}
+
+GtkPictures& GtkPictures::Shared() {
+  static GtkPictures pictures;
+  return pictures;
+}
+
+}  // namespace gv::gtk

@@ -1,0 +1,99 @@
+// The modal picture window: a caption bar when the behaviour has a caption, a bare pop-up when not;
+// the client area is exactly the picture.
+#include "platform/gtk/PictureScreenHost.h"
+
+#include <glibmm/main.h>
+
+#include "platform/gtk/KeyMap.h"
+#include "platform/gtk/TopWindow.h"
+
+namespace gv::gtk {
+
+PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehaviour& behaviour,
+                                     Gtk::Window* parent)
+    : behaviour_(behaviour),
+      parent_(parent),
+      timers_([this](int id) {
+        if (open_) behaviour_.OnTimer(*this, id);
+      }) {
+  const int w = behaviour_.ClientWidth(), h = behaviour_.ClientHeight();
+  canvas_ = std::make_unique<ArenaScreen>(pictures, area_, w, h);
+  canvas_->DrawPicture(behaviour_.PictureId(), 0, 0);
+
+  const std::string caption = behaviour_.Caption();
+  window_.set_title(caption);
+  window_.set_decorated(!caption.empty());
+  if (caption.empty()) window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN);
+  else window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  window_.set_resizable(false);
+  window_.set_modal(true);
+  window_.set_skip_taskbar_hint(!caption.empty());
+  if (parent_ && parent_->get_visible()) {
+    window_.set_transient_for(*parent_);
+    window_.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  } else {
+    window_.set_position(Gtk::WIN_POS_CENTER);
+  }
+  area_.set_size_request(w, h);
+  area_.add_events(Gdk::BUTTON_PRESS_MASK);
+  area_.signal_button_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnButtonPress));
+  window_.add(area_);
+  area_.show();
+  // Before any default handling: the behaviour sees every key first.
+  window_.signal_key_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnKeyPress), false);
+  window_.signal_delete_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnDelete));
+  window_.signal_map_event().connect([this](GdkEventAny*) {
+    if (mapped_) mapped_();
+    return false;
+  });
+}
+
+PictureScreenHost::~PictureScreenHost() {
+  open_ = false;
+  timers_.KillAll();
+  RemoveTopWindow(&window_);
+}
+
+int PictureScreenHost::Run() {
+  open_ = true;
+  result_ = kResultCancel;
+  loop_ = Glib::MainLoop::create(false);
+  window_.show();
+  PushTopWindow(&window_);
+  behaviour_.OnInit(*this);
+  if (open_) loop_->run();
+  return result_;
+}
+
+void PictureScreenHost::Close(int result) {
+  if (!open_) return;
+  open_ = false;
+  result_ = result;
+  timers_.KillAll();
+  RemoveTopWindow(&window_);
+  window_.hide();
+  if (loop_) loop_->quit();
+}
+
+bool PictureScreenHost::OnKeyPress(GdkEventKey* event) {
+  if (!open_) return true;
+  if (event->is_modifier) return false;
+  behaviour_.OnKey(*this, VirtualKeyOf(event));
+  return true;
+}
+
+bool PictureScreenHost::OnButtonPress(GdkEventButton* event) {
+  if (!open_ || event->type != GDK_BUTTON_PRESS) return true;
+  if (event->button != 1 && event->button != 3) return true;
+  int x = 0, y = 0;
+  canvas_->ToSurface(event->x, event->y, x, y);
+  behaviour_.OnClick(*this, x, y, event->button == 3);
+  return true;
+}
+
+bool PictureScreenHost::OnDelete(GdkEventAny*) {
+  if (open_) behaviour_.OnCloseBox(*this);
+  return true;
+}
+
+}  // namespace gv::gtk

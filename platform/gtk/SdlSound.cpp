@@ -1,0 +1,154 @@
+// SDL2 playback through the audio queue: a cue replaces whatever is queued; a synchronous cue waits
+// until the queue and the device's last buffer have played out.
+#include "platform/gtk/SdlSound.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gv::gtk {
+namespace {
+
+// SDL2 itself is loaded at the first cue, not with the program: it brings two dozen libraries
+// (sound servers, codecs) whose loading would hold up the splash at start-up.
+struct SdlLibrary {
+#define GV_SDL_FUNCTIONS(X)                                                                      \
+  X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(OpenAudioDevice) X(CloseAudioDevice)            \
+  X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio) X(GetQueuedAudioSize) X(RWFromFile)       \
+  X(LoadWAV_RW) X(FreeWAV) X(BuildAudioCVT) X(ConvertAudio) X(GetTicks) X(Delay)
+#define GV_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
+  GV_SDL_FUNCTIONS(GV_SDL_POINTER)
+#undef GV_SDL_POINTER
+
+  bool loaded = false;
+
+  bool Load() {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    bool complete = true;
+#define GV_SDL_RESOLVE(name)                                                \
+  name = reinterpret_cast<decltype(name)>(dlsym(library, "SDL_" #name)); \
+  complete = complete && name != nullptr;
+    GV_SDL_FUNCTIONS(GV_SDL_RESOLVE)
+#undef GV_SDL_RESOLVE
+    loaded = complete;
+    return complete;
+  }
+#undef GV_SDL_FUNCTIONS
+};
+
+SdlLibrary& Sdl() {
+  static SdlLibrary sdl;
+  return sdl;
+}
+
+// The game's sounds are 22050 Hz mono: played in that format they need no conversion and their
+// decoded copies stay small. SDL converts for the hardware.
+constexpr int kFrequency = 22050;
+constexpr int kChannels = 1;
+constexpr Uint16 kBufferFrames = 1024;
+
+}  // namespace
+
+SdlSound::~SdlSound() { Shutdown(); }
+
+std::string SdlSound::FileOf(const std::string& cue) {
+  std::string file = cue;
+  std::replace(file.begin(), file.end(), '\\', '/');
+  return file + ".wav";
+}
+
+bool SdlSound::Open() {
+  SdlLibrary& sdl = Sdl();
+  if (state_ == State::Open) return true;
+  if (state_ == State::Unavailable) return false;
+  if (!sdl.loaded && !sdl.Load()) {
+    state_ = State::Unavailable;
+    return false;
+  }
+  // The game ends itself; SDL must not turn Ctrl+C or a kill into an event nobody reads.
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    state_ = State::Unavailable;
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kFrequency;
+  want.format = AUDIO_S16SYS;
+  want.channels = kChannels;
+  want.samples = kBufferFrames;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware wants, and our buffers stay in one
+  // known format.
+  device_ = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
+    state_ = State::Unavailable;
+    return false;
+  }
+  frequency_ = have.freq;
+  bufferFrames_ = have.samples;
+  bytesPerSecond_ = have.freq * have.channels * static_cast<int>(SDL_AUDIO_BITSIZE(have.format) / 8);
+  state_ = State::Open;
+  return true;
+}
+
+void SdlSound::Shutdown() {
+  SdlLibrary& sdl = Sdl();
+  if (state_ != State::Open) return;
+  sdl.CloseAudioDevice(device_);
+  sdl.QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+  state_ = State::Closed;
+}
+
+const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {
+  SdlLibrary& sdl = Sdl();
+  auto found = cache_.find(file);
+  if (found != cache_.end()) return found->second.empty() ? nullptr : &found->second;
+  std::vector<uint8_t>& pcm = cache_[file];
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!sdl.LoadWAV_RW(sdl.RWFromFile(file.c_str(), "rb"), 1, &spec, &data, &length)) return nullptr;
+  SDL_AudioCVT cvt{};
+  const int built = sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                      kChannels, kFrequency);
+  if (built < 0) {
+    sdl.FreeWAV(data);
+    return nullptr;
+  }
+  if (built == 0) {
+    pcm.assign(data, data + length);
+  } else {
+    std::vector<uint8_t> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(work.data(), data, length);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (sdl.ConvertAudio(&cvt) == 0) pcm.assign(work.begin(), work.begin() + cvt.len_cvt);
+  }
+  sdl.FreeWAV(data);
+  // Whole frames only: a stray odd byte would shift every later sample.
+  pcm.resize(pcm.size() - pcm.size() % (kChannels * 2));
+  return pcm.empty() ? nullptr : &pcm;
+}
+
+void SdlSound::Play(const std::string& cue, bool synchronous) {
+  SdlLibrary& sdl = Sdl();
+  if (!Open()) return;
+  const std::vector<uint8_t>* pcm = Decoded(FileOf(cue));
+  if (!pcm) return;
+  sdl.ClearQueuedAudio(device_);
+  sdl.QueueAudio(device_, pcm->data(), static_cast<Uint32>(pcm->size()));
+  sdl.PauseAudioDevice(device_, 0);
+  if (!synchronous) return;
+  // Wait for the queue to empty, then for the device's last buffer; never longer than the sound
+  // itself plus a second, should the device stall.
+  const Uint32 limit = sdl.GetTicks() + static_cast<Uint32>(pcm->size() * 1000 / bytesPerSecond_) + 1000;
+  while (sdl.GetQueuedAudioSize(device_) > 0 && !SDL_TICKS_PASSED(sdl.GetTicks(), limit)) sdl.Delay(5);
+  sdl.Delay(static_cast<Uint32>(bufferFrames_ * 1000 / std::max(frequency_, 1)) + 10);
+}
+
+}  // namespace gv::gtk

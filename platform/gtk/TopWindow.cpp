@@ -1,0 +1,37 @@
+// The stack of the game's shown windows.
+#include "platform/gtk/TopWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gv::gtk {
+namespace {
+
+std::vector<Gtk::Window*>& Stack() {
+  static std::vector<Gtk::Window*> stack;
+  return stack;
+}
+
+}  // namespace
+
+void PushTopWindow(Gtk::Window* window) {
+  RemoveTopWindow(window);
+  Stack().push_back(window);
+}
+
+void RemoveTopWindow(Gtk::Window* window) {
+  auto& stack = Stack();
+  stack.erase(std::remove(stack.begin(), stack.end(), window), stack.end());
+}
+
+Gtk::Window* CurrentTopWindow() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (window->get_visible() && window->is_active() && window->get_window_type() == Gtk::WINDOW_TOPLEVEL)
+      return window;
+  auto& stack = Stack();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if ((*it)->get_visible()) return *it;
+  return nullptr;
+}
+
+}  // namespace gv::gtk

@@ -1,0 +1,41 @@
+# Leaving by the Game menu from the keyboard: Alt+G opens the menu (the key filter lets Alt
+# combinations through), X chooses Exit, a farewell taunt plays to its end, no plain copy of the
+# records stays behind, and the program ends with status 1.
+export SDL_AUDIODRIVER=disk
+source "$(dirname "$0")/lib/common.bash"
+export SDL_DISKAUDIOFILE="$WORK/audio.raw"
+
+# Only the farewell taunts make a sound here: whatever the disk driver wrote was one of them.
+rm -rf "$GAME_DIR/sound/mk" "$GAME_DIR/sound/worms"
+mkdir -p "$GAME_DIR/sound/mk" "$GAME_DIR/sound/computer"
+for name in fool nuthin laugh1 laugh2 laugh3 iwin fatality yousuck; do
+  sox -n -r 22050 -b 16 -c 1 "$GAME_DIR/sound/mk/$name.wav" synth 0.6 sine 440 vol 0.5
+done
+
+start_game
+ready=$(wait_window '^GET READY!$' 20)
+main=$(wait_window '^Gorlids Vrakka' 5)
+wait_gone "$ready" 15
+
+echo "left behind" >"$GAME_DIR/sound/computer/null2.wav"
+
+# The Game menu pops up as one more window of the game's.
+shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
+send_keys "$main" alt+g
+until=$(deadline 5)
+while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
+  before "$until" || fail "Alt+G opened no menu"
+  sleep 0.05
+done
+xdotool key x
+wait_exit 10
+[ "$GAME_RC" = 1 ] || fail "exit status $GAME_RC, not 1"
+pass "Alt+G, X ends the game with status 1"
+
+[ ! -e "$GAME_DIR/sound/computer/null2.wav" ] || fail "the records' working copy was left behind"
+pass "no working copy left behind"
+
+[ -s "$WORK/audio.raw" ] || fail "the disk audio driver wrote nothing"
+peak=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$WORK/audio.raw" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
+awk -v p="$peak" 'BEGIN { exit !(p > 0.2) }' || fail "no farewell taunt was heard (peak $peak)"
+pass "a farewell taunt played (peak amplitude $peak)"

@@ -1,0 +1,60 @@
+"""Pixel checks for the end-to-end tests: reads pictures through ImageMagick as PPM.
+
+  pixels.py find SHOT ORIGIN_X ORIGIN_Y PICTURE [PICTURE...]
+      Prints "col row picture" for every cell of the 40 x 29 arena raster whose pixels match one
+      of the pictures. Only the right half of a cell is compared: the lives figure is drawn over
+      the head's left half.
+  pixels.py same SHOT_A SHOT_B X Y W H
+      Exit status 0 when the rectangle is the same in both shots.
+"""
+import subprocess
+import sys
+
+
+def load(path):
+    data = subprocess.run(["convert", path, "-alpha", "off", "ppm:-"], check=True,
+                          capture_output=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pos += 1
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos:pos + width * height * 3]
+
+
+def region(image, x, y, w, h):
+    width, _, pixels = image
+    return b"".join(pixels[((y + j) * width + x) * 3:((y + j) * width + x + w) * 3] for j in range(h))
+
+
+def find(shot, ox, oy, pictures):
+    image = load(shot)
+    wanted = []
+    for path in pictures:
+        picture = load(path)
+        wanted.append((path, region(picture, 8, 0, 8, 16)))
+    for col in range(40):
+        for row in range(29):
+            cell = region(image, ox + col * 16 + 8, oy + row * 16, 8, 16)
+            for path, pixels in wanted:
+                if cell == pixels:
+                    print(col, row, path.rsplit("/", 1)[-1].split(".")[0])
+
+
+def main():
+    command = sys.argv[1]
+    if command == "find":
+        find(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:])
+    elif command == "same":
+        a, b = load(sys.argv[2]), load(sys.argv[3])
+        x, y, w, h = (int(v) for v in sys.argv[4:8])
+        sys.exit(0 if region(a, x, y, w, h) == region(b, x, y, w, h) else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,85 @@
+// The sound service on SDL's silent driver: cue names become files, a synchronous cue blocks for
+// its length, an asynchronous one returns at once, and a missing file is silently nothing.
+#include "platform/gtk/SdlSound.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace gv::gtk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A mono 16-bit WAV of `ms` milliseconds of a square wave.
+void WriteWav(const std::string& path, int rate, int ms) {
+  const uint32_t samples = static_cast<uint32_t>(rate) * ms / 1000, bytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out << "RIFF";
+  u32(36 + bytes);
+  out << "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(static_cast<uint32_t>(rate)), u32(static_cast<uint32_t>(rate) * 2), u16(2), u16(16);
+  out << "data";
+  u32(bytes);
+  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 8000 : -8000));
+}
+
+int MsOf(const std::function<void()>& f) {
+  const auto start = Clock::now();
+  f();
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+class SdlSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    folder = std::filesystem::temp_directory_path() / ("gv-sound-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "sound" / "mk");
+    WriteWav((folder / "sound" / "mk" / "fight.wav").string(), 22050, 400);
+    WriteWav((folder / "sound" / "mk" / "wins.wav").string(), 44100, 300);  // converted on load
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path folder, old;
+};
+
+TEST_F(SdlSoundTest, CueNamesBecomeWavFilesUnderTheWorkingDirectory) {
+  EXPECT_EQ(SdlSound::FileOf("sound\\mk\\fatality"), "sound/mk/fatality.wav");
+  EXPECT_EQ(SdlSound::FileOf("sound\\worms\\eat1"), "sound/worms/eat1.wav");
+}
+
+TEST_F(SdlSoundTest, SynchronousCuesBlockForTheirLengthAndAsynchronousOnesDoNot) {
+  SdlSound sound;
+  const int sync = MsOf([&] { sound.Play("sound\\mk\\fight", true); });
+  EXPECT_GE(sync, 380);
+  EXPECT_LT(sync, 1500);
+  const int converted = MsOf([&] { sound.Play("sound\\mk\\wins", true); });
+  EXPECT_GE(converted, 280) << "a 44.1 kHz file plays for its own length";
+  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", false); }), 100);
+  // A new cue cuts off the one playing: a synchronous one right after waits only for itself.
+  const int cut = MsOf([&] { sound.Play("sound\\mk\\wins", true); });
+  EXPECT_LT(cut, 650);
+}
+
+TEST_F(SdlSoundTest, AMissingFileOrSoundFolderPlaysNothingAndReturnsAtOnce) {
+  SdlSound sound;
+  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\nothing_here", true); }), 100);
+  std::filesystem::remove_all(folder / "sound");
+  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 600) << "decoded before? still fine";
+  SdlSound fresh;
+  EXPECT_LT(MsOf([&] { fresh.Play("sound\\mk\\fight", true); }), 100);
+}
+
+}  // namespace
+}  // namespace gv::gtk
