@@ -23,6 +23,23 @@ int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// True when a plain byte comes back from the records file as itself.
+bool Survives(char b) {
+  const auto p = static_cast<unsigned char>(b);
+  return !IsNoise(p) && UnscrambleByte(ScrambleByte(p)) == p;
+}
+
+// Bytes of the well-formed UTF-8 sequence of two or more bytes at `i`; 0 when there is none.
+std::size_t Utf8Length(std::string_view v, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(v[i]);
+  const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                      : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > v.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(v[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
 }  // namespace
 
 unsigned char ScrambleByte(unsigned char p) {
@@ -96,20 +113,25 @@ std::string StorableLine(std::string_view value) {
   out.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     const auto c = static_cast<unsigned char>(value[i]);
+    std::string_view unit = value.substr(i, 1);
     if (c < 0x20 || c == 0x7F) {
       // A CR LF pair is one line break, so one space.
       if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
-      out.push_back(' ');
+      unit = " ";
     } else if (c >= 0x80) {
-      // One question mark per character, however many bytes its UTF-8 form takes.
-      if ((c & 0xC0) == 0xC0)
-        while (i + 1 < value.size() && (static_cast<unsigned char>(value[i + 1]) & 0xC0) == 0x80) ++i;
-      out.push_back('?');
-    } else {
-      out.push_back(static_cast<char>(c));
+      // A character typed here (UTF-8) is kept whole or becomes one question mark; a byte of a
+      // Windows name is kept when it comes back from the records file as itself.
+      const std::size_t n = Utf8Length(value, i);
+      if (n > 0) {
+        unit = value.substr(i, n);
+        i += n - 1;
+      }
+      if (!std::all_of(unit.begin(), unit.end(), [](char b) { return Survives(b); })) unit = "?";
     }
+    // Cut to one line's room, never in the middle of a character.
+    if (out.size() + unit.size() > kLineRoom) break;
+    out += unit;
   }
-  if (out.size() > kLineRoom) out.resize(kLineRoom);
   // An empty value would vanish from the file and shift the lines after it: keep one space.
   if (out.empty()) out.push_back(' ');
   return out;

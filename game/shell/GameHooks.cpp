@@ -25,15 +25,29 @@ void CGameDlg::ShowPauseScreen() {
   gtk::PictureScreenHost(pictures_, title, this).Run();
 }
 
-// The match board comes with the end-of-game dialogs.
-void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>&, const std::array<int, 4>&) {}
+void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names, const std::array<int, 4>& scores) {
+  gtk::RunHighscoreBoardDlg(names, scores);
+}
 
-void CGameDlg::SetTitle(const std::string& title) { set_title(title); }
+// Names in the title come from the records, which a Windows game may have written in its own code
+// page: show them as that, not as broken text.
+void CGameDlg::SetTitle(const std::string& title) {
+  if (g_utf8_validate(title.data(), static_cast<gssize>(title.size()), nullptr)) {
+    set_title(title);
+    return;
+  }
+  gchar* text = g_convert_with_fallback(title.data(), static_cast<gssize>(title.size()), "UTF-8",
+                                        "WINDOWS-1252", "?", nullptr, nullptr, nullptr);
+  set_title(text ? text : "Gorlids Vrakka");
+  g_free(text);
+}
 
-// The highscore table comes with the records.
-void CGameDlg::LoadHighscores() {}
+void CGameDlg::LoadHighscores() { records_.LoadHighscores(game_); }
 
-// The boss key comes with the records (it may save the game before it ends the program).
-void CGameDlg::BossKey() {}
+// May save the single-player game under the player's name; ends the program in any case.
+void CGameDlg::BossKey() {
+  timers_.KillAll();
+  records_.BossKey(game_);
+}
 
 }  // namespace gv

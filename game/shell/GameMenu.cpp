@@ -133,10 +133,8 @@ void CGameDlg::StartLevelEditor() {
 void CGameDlg::ExitProgram() {
   timers_.KillAll();
   hide();
-  std::string workingCopy = kWorkingCopyPath;
-  for (char& c : workingCopy)
-    if (c == '\\') c = '/';
-  std::remove(workingCopy.c_str());
+  records_.AddPlayTime(game_);
+  records_.DeleteWorkingCopy();
   game_.PlayFarewellTaunt();
   system_.Exit(1);
 }

@@ -18,7 +18,9 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       random_(random),
       screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
       timers_([this](int id) { game_.OnTimer(id); }),
-      game_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this) {
+      game_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this),
+      recordsDialogs_(game_.platform),
+      records_(game_.platform, recordsDialogs_) {
   set_title("Gorlids Vrakka");
   set_resizable(false);
   set_position(Gtk::WIN_POS_CENTER);
@@ -53,7 +55,7 @@ void CGameDlg::OnInitDialog() {
   if (auto icon = pictures_.Get(pic::kIcon))
     set_icon(Gdk::Pixbuf::create(icon, 0, 0, icon->get_width(), icon->get_height()));
   game_.match.keyCommand = 0;
-  RefreshPlayerName(system_, playerName_);
+  playerName_ = records_.playerName;
   MainMenu();
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "game/dialogs/gtk/HighscoreDialogViews.h"
+#include "game/records/RecordsService.h"
 #include "game/sim/Game.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "platform/gtk/GlibTimers.h"
@@ -83,6 +85,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   gtk::ArenaScreen screen_;
   gtk::GlibTimers timers_;
   Game game_;
+  gtk::GtkRecordsDialogs recordsDialogs_;
+  RecordsService records_;  // statistics, highscores and saved games, for the whole run
 
   std::string playerName_;              // the user's name, or "Gorlids"
   int clientWidth_ = 0, clientHeight_ = 0;  // last size of the arena's client area

@@ -1,15 +1,25 @@
 // The Main Menu command (F3, and the start of the program): stop everything, show the main menu,
 // take over the settings it hands back and start the game they describe.
-#include "game/records/RecordsStore.h"
-#include "game/records/SavedGame.h"
+#include "game/records/PlayerName.h"
 #include "game/shell/GameWindow.h"
 
 namespace gv {
 
-// Until the main menu screen has its window, the menu hands back what its single-player panel
-// sets: one green worm on the normal arena through the nine standard levels.
+// Until the main menu screen has its window, the menu checks the records as it will (the welcome
+// and fresh records on first use; the resume of a game saved under the user's name) and otherwise
+// hands back what its single-player panel sets: one green worm on the normal arena through the
+// nine standard levels.
 GameSettings CGameDlg::RunMainMenuScreen() {
   GameSettings choice;
+  records_.DeleteWorkingCopy();
+  const std::string userName = MenuUserName(system_);
+  int singleGames = 0, multiGames = 0;
+  std::string playTime;
+  if (records_.CheckAtMainMenu(userName, singleGames, multiGames, playTime) == MenuRecordsCheck::SavedGame) {
+    RecordsService::SetUpResume(choice);
+    return choice;
+  }
+  records_.CountGame(false, singleGames, multiGames);
   choice.skill = "normal";
   choice.arenaSize = "normal";
   choice.mode = "single";
@@ -45,7 +55,8 @@ void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {
 
 void CGameDlg::MainMenu() {
   SetTitle("Gorlids Vrakka");
-  // The play clock goes into the stored play time with the records.
+  // The play clock goes into the stored play time.
+  records_.AddPlayTime(game_);
   MatchState& match = game_.match;
   match.hours = match.minutes = match.seconds = match.bannerStep = 0;
   timers_.KillTimer(1);
@@ -57,8 +68,7 @@ void CGameDlg::MainMenu() {
   SizeForArena();
   for (int i = 1; i <= 4; ++i) game_.worms[i].number = i;
   if (game_.settings.mode == "saved") {
-    RecordsStore store(game_.platform);
-    if (LoadSavedGame(game_, store, playerName_)) {
+    if (records_.LoadSavedGame(game_)) {
       game_.SetPassSprites();
       game_.match.round = 0;
       game_.settings.wormCount = 1;

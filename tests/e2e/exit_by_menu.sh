@@ -13,6 +13,7 @@ for name in fool nuthin laugh1 laugh2 laugh3 iwin fatality yousuck; do
 done
 
 start_game
+dismiss_welcome
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 wait_gone "$ready" 15

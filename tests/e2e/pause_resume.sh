@@ -3,6 +3,7 @@
 source "$(dirname "$0")/lib/common.bash"
 
 start_game
+dismiss_welcome
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 read -r ax ay < <(arena_origin "$main" 464)

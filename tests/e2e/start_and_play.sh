@@ -17,6 +17,7 @@ done
 [ -n "$splash" ] || fail "no 350 x 150 splash window"
 pass "splash shown"
 
+dismiss_welcome
 ready=$(wait_window '^GET READY!$' 20)
 pass "GET READY! shown"
 main=$(wait_window '^Gorlids Vrakka' 5)

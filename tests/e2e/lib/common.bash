@@ -48,6 +48,13 @@ start_game() {
   GAME_PID=$!
 }
 
+# A game folder without records greets the player and writes first-use records: press OK.
+dismiss_welcome() {
+  local box; box=$(wait_window '^Welcome to Gorlids Vrakka!$' 20)
+  send_keys "$box" Return
+  wait_gone "$box" 5
+}
+
 # Seconds since the epoch with fractions, for deadlines.
 now() { date +%s.%N; }
 before() { awk -v a="$(now)" -v b="$1" 'BEGIN { exit !(a < b) }'; }
