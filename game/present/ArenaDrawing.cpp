@@ -132,12 +132,14 @@ void Game::DrawFood() {
     return;
   }
   const Insect& insect = match.insect;
-  // A walking insect straddles cells: wipe the block round where it last stood, then put back
-  // any barrier that wipe painted over.
-  for (int dy = -kCell; dy <= kCell; dy += kCell)
-    for (int dx = -kCell; dx <= kCell; dx += kCell)
-      screen.DrawPicture(pic::kFloor, insect.lastX + dx, insect.lastY + dy);
-  DrawArena(false);
+  // A walking insect straddles cells: wipe the block round where it last stood back to what the
+  // arena holds there. Only these nine cells can have been touched, so they are all that is
+  // repainted (barriers and the wall come back with them); the gate, whose cycle runs with every
+  // barrier repair, moves on as after one.
+  const int c0 = insect.lastX / kCell, r0 = insect.lastY / kCell;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc) PaintCell(c0 + dc, r0 + dr);
+  if (match.gateState >= 1) GateTick();
   if (insect.kind < 1 || insect.kind > 3 || insect.facing < 1 || insect.facing > 8) return;
   const int id = insect.frame ? pic::kInsectA[insect.kind][insect.facing]
                               : pic::kInsectB[insect.kind][insect.facing];

@@ -192,7 +192,7 @@ TEST_F(ArenaDrawing, InsectHalfWayIsDrawnAtItsExactPixelsAfterWipingItsOldBlock)
 
   game.DrawFood();
   const auto& ops = world.screen.ops;
-  ASSERT_EQ(ops.size(), 11u);
+  ASSERT_EQ(ops.size(), 10u);
   std::vector<Pic> wipe;
   for (int i = 0; i < 9; ++i) wipe.emplace_back(ops[i].id, ops[i].x, ops[i].y);
   EXPECT_EQ(wipe, (std::vector<Pic>{{154, 144, 144},
@@ -200,14 +200,20 @@ TEST_F(ArenaDrawing, InsectHalfWayIsDrawnAtItsExactPixelsAfterWipingItsOldBlock)
                                     {154, 176, 144},
                                     {154, 144, 160},
                                     {154, 160, 160},
-                                    {154, 176, 160},
+                                    {166, 176, 160},
                                     {154, 144, 176},
                                     {154, 160, 176},
                                     {154, 176, 176}}));
-  EXPECT_EQ(Pic(ops[9].id, ops[9].x, ops[9].y), Pic(166, 176, 160));
-  EXPECT_EQ(ops[10].kind, DrawOp::PicturePart);
-  EXPECT_EQ(std::make_tuple(ops[10].id, ops[10].x, ops[10].y, ops[10].w, ops[10].h),
+  EXPECT_EQ(ops[9].kind, DrawOp::PicturePart);
+  EXPECT_EQ(std::make_tuple(ops[9].id, ops[9].x, ops[9].y, ops[9].w, ops[9].h),
             std::make_tuple(278, 152, 168, 16, 16));
+
+  // Next to the wall the wipe gives the wall its tiles back, not floor.
+  world.screen.Clear();
+  m.insect.lastX = 160;
+  m.insect.lastY = 16;
+  game.DrawFood();
+  EXPECT_EQ(world.screen.PictureAt(160, 0), pic::kWallHorizontal);
 
   world.screen.Clear();
   m.insect.kind = 3;  // a fly with the frame cleared shows set B
