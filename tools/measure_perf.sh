@@ -13,7 +13,9 @@ if [ -z "${GV_PERF_DISPLAY_READY:-}" ]; then
   exec timeout -k 10 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN_DIR"
 fi
 
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" NO_AT_BRIDGE=1 GORLIDS_TRACE_STARTUP=1
+# Only what the measuring needs: the program sets up the rest of its environment itself, as it
+# does for a player.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GORLIDS_TRACE_STARTUP=1
 WORK=$(mktemp -d /tmp/gv-perf.XXXXXX)
 cp -r "$ROOT/data" "$WORK/game"
 PID=""
@@ -60,13 +62,24 @@ echo "start to splash mapped (ms, 5 runs, sorted): $sorted (target <= 80)"
 
 # ---- Play: steer the worm round a small square so that it stays alive ----
 start
+# A game folder without records greets the player with a message box first: Return closes it.
 win=""
-for ((i = 0; i < 200; i++)); do
+until=$((SECONDS + 30))
+while [ $SECONDS -lt $until ]; do
   win=$(xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | head -n 1)
   [ -n "$win" ] && break
+  welcome=$(xdotool search --onlyvisible --name '^Welcome to Gorlids Vrakka!$' 2>/dev/null | head -n 1)
+  if [ -n "$welcome" ]; then
+    xdotool windowfocus --sync "$welcome" 2>/dev/null || xdotool windowfocus "$welcome"
+    xdotool key Return
+    while [ $SECONDS -lt $until ] &&
+      xdotool search --onlyvisible --name '^Welcome to Gorlids Vrakka!$' >/dev/null 2>&1; do
+      sleep 0.05
+    done
+  fi
   sleep 0.05
 done
-[ -n "$win" ] || { echo "no countdown window"; exit 1; }
+[ -n "$win" ] || { echo "no countdown window within 30 s"; exit 1; }
 while xdotool search --onlyvisible --name '^GET READY!$' >/dev/null 2>&1; do sleep 0.05; done
 main=$(xdotool search --onlyvisible --name '^Gorlids Vrakka' | head -n 1)
 xdotool windowfocus --sync "$main"

@@ -11,7 +11,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/sim/CheckedVector.h"
 #include "platform/gtk/GtkPictures.h"
-#include "platform/gtk/PictureScreenHost.h"
+#include "platform/gtk/PopupScreenHost.h"
 
 namespace gv {
 namespace {
@@ -37,7 +37,8 @@ class CGorlidsApp {
   int InitInstance() {
     {
       CSplashDlg splash(system_);
-      gtk::PictureScreenHost host(gtk::GtkPictures::Shared(), splash, nullptr);
+      // A bare window: up before the toolkit has loaded its theme.
+      gtk::PopupScreenHost host(gtk::GtkPictures::Shared(), splash);
       Trace("splash-built");
       host.OnMapped([] { Trace("splash-mapped"); });
       host.Run();
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
   // The game draws with cairo alone; GDK's probing of OpenGL at start-up (it loads the whole GL
   // driver) would cost more than the rest of the start together.
   g_setenv("GDK_GL", "disable", FALSE);
+  // Without a desktop session the accessibility bridge would fork a D-Bus launcher and open a
+  // second display connection before the first window, for nobody to listen: leave it out then.
+  // In a session, screen readers keep their bridge.
+  if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) g_setenv("NO_AT_BRIDGE", "1", FALSE);
   Gtk::Main kit(argc, argv);
   gv::Trace("gtk-ready");
   gv::CGorlidsApp app;

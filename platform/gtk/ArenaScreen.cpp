@@ -15,7 +15,7 @@ namespace {
 // The small fixed font of the score panels and lives figures: about 16 pixels from line to line,
 // like the Windows system font the game was drawn with.
 constexpr const char* kFontFamily = "DejaVu Sans Mono, Monospace";
-constexpr int kFontPixels = 13;
+constexpr int kFontPixels = 14;
 
 // Game texts are plain bytes; anything that is not UTF-8 is taken as Latin-1.
 std::string ToUtf8(const std::string& text) {
@@ -35,9 +35,14 @@ std::string ToUtf8(const std::string& text) {
 }  // namespace
 
 ArenaScreen::ArenaScreen(GtkPictures& pictures, Gtk::Widget& widget, int width, int height)
-    : pictures_(pictures), widget_(widget) {
+    : pictures_(pictures), widget_(&widget) {
   Resize(width, height);
-  drawConnection_ = widget_.signal_draw().connect(sigc::mem_fun(*this, &ArenaScreen::OnDraw));
+  drawConnection_ = widget_->signal_draw().connect(sigc::mem_fun(*this, &ArenaScreen::OnDraw));
+}
+
+ArenaScreen::ArenaScreen(GtkPictures& pictures, GdkWindow* window, int width, int height)
+    : pictures_(pictures), window_(window) {
+  Resize(width, height);
 }
 
 ArenaScreen::~ArenaScreen() { drawConnection_.disconnect(); }
@@ -53,12 +58,27 @@ void ArenaScreen::Resize(int width, int height) {
   layout_.reset();  // made again for the new surface at the next text
   masks_.clear();
 
-  widget_.set_size_request(width_, height_);
-  widget_.queue_draw();
+  if (widget_) widget_->set_size_request(width_, height_);
+  QueueDraw();
+}
+
+void ArenaScreen::QueueDraw() {
+  if (widget_) widget_->queue_draw();
+  else if (window_) gdk_window_invalidate_rect(window_, nullptr, FALSE);
+}
+
+void ArenaScreen::QueueDraw(int x, int y, int w, int h) {
+  if (widget_) {
+    widget_->queue_draw_area(x, y, w, h);
+  } else if (window_) {
+    const GdkRectangle area{x, y, w, h};
+    gdk_window_invalidate_rect(window_, &area, FALSE);
+  }
 }
 
 double ArenaScreen::Scale() const {
-  const int aw = widget_.get_allocated_width(), ah = widget_.get_allocated_height();
+  if (!widget_) return 1.0;
+  const int aw = widget_->get_allocated_width(), ah = widget_->get_allocated_height();
   if (aw <= width_ || ah <= height_) return 1.0;
   return std::min(static_cast<double>(aw) / width_, static_cast<double>(ah) / height_);
 }
@@ -77,7 +97,7 @@ void ArenaScreen::Changed(int x, int y, int w, int h) {
   const double scale = Scale();
   const int wx0 = static_cast<int>(std::floor(x0 * scale)), wy0 = static_cast<int>(std::floor(y0 * scale));
   const int wx1 = static_cast<int>(std::ceil(x1 * scale)), wy1 = static_cast<int>(std::ceil(y1 * scale));
-  widget_.queue_draw_area(wx0, wy0, wx1 - wx0, wy1 - wy0);
+  QueueDraw(wx0, wy0, wx1 - wx0, wy1 - wy0);
 }
 
 void ArenaScreen::DrawPicture(int id, int x, int y) {
@@ -191,7 +211,7 @@ void ArenaScreen::DrawText(int x, int y, const std::string& text, Rgb colour, bo
 
 void ArenaScreen::Invalidate() {
   repaintDue_ = true;
-  widget_.queue_draw();
+  QueueDraw();
 }
 
 bool ArenaScreen::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -1,7 +1,8 @@
 // A Screen that paints into one image surface at exact pixel positions and asks its widget to
 // redraw only the rectangle that changed. The widget's draw handler just copies the surface
 // (scaled crisply when the widget is larger). Serves the main window's arena and the picture
-// screens' client areas alike.
+// screens' client areas alike; the start-up splash, which has no widget, shows it in a bare window
+// whose owner calls OnDraw on each expose.
 #pragma once
 
 #include <cairomm/context.h>
@@ -22,6 +23,8 @@ class ArenaScreen final : public Screen {
  public:
   // Paints `widget` from the surface from now on (its draw handler).
   ArenaScreen(GtkPictures& pictures, Gtk::Widget& widget, int width, int height);
+  // Shown in `window` at its own size; the window's owner paints it with OnDraw.
+  ArenaScreen(GtkPictures& pictures, GdkWindow* window, int width, int height);
   ~ArenaScreen() override;
   ArenaScreen(const ArenaScreen&) = delete;
   ArenaScreen& operator=(const ArenaScreen&) = delete;
@@ -60,8 +63,13 @@ class ArenaScreen final : public Screen {
   const TextMask& MaskOf(const std::string& text);
   double Scale() const;
 
+  // The area's redraw: the whole of it, or the rectangle in widget (or window) pixels.
+  void QueueDraw();
+  void QueueDraw(int x, int y, int w, int h);
+
   GtkPictures& pictures_;
-  Gtk::Widget& widget_;
+  Gtk::Widget* widget_ = nullptr;  // one of these two
+  GdkWindow* window_ = nullptr;
   int width_ = 0, height_ = 0;
   Cairo::RefPtr<Cairo::ImageSurface> surface_;
   Cairo::RefPtr<Cairo::Context> cr_;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -70,9 +71,12 @@ bool SdlSound::Open() {
   }
   // The game ends itself; SDL must not turn Ctrl+C or a kill into an event nobody reads.
   sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    state_ = State::Unavailable;
-    return false;
+  if (!subsystem_) {
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      state_ = State::Unavailable;
+      return false;
+    }
+    subsystem_ = true;
   }
   SDL_AudioSpec want{};
   want.freq = kFrequency;
@@ -85,6 +89,7 @@ bool SdlSound::Open() {
   device_ = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     sdl.QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
     state_ = State::Unavailable;
     return false;
   }
@@ -96,10 +101,17 @@ bool SdlSound::Open() {
 }
 
 void SdlSound::Shutdown() {
-  SdlLibrary& sdl = Sdl();
+  CloseDevice();
+  if (!subsystem_) return;
+  Sdl().QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+}
+
+void SdlSound::CloseDevice() {
+  if (idleSource_) g_source_remove(idleSource_);
+  idleSource_ = 0;
   if (state_ != State::Open) return;
-  sdl.CloseAudioDevice(device_);
-  sdl.QuitSubSystem(SDL_INIT_AUDIO);
+  Sdl().CloseAudioDevice(device_);
   device_ = 0;
   state_ = State::Closed;
 }
@@ -143,12 +155,31 @@ void SdlSound::Play(const std::string& cue, bool synchronous) {
   sdl.ClearQueuedAudio(device_);
   sdl.QueueAudio(device_, pcm->data(), static_cast<Uint32>(pcm->size()));
   sdl.PauseAudioDevice(device_, 0);
-  if (!synchronous) return;
+  const Uint32 lengthMs = static_cast<Uint32>(pcm->size() * 1000 / bytesPerSecond_);
+  if (!synchronous) {
+    CloseWhenIdle(lengthMs + idleCloseMs_);
+    return;
+  }
   // Wait for the queue to empty, then for the device's last buffer; never longer than the sound
   // itself plus a second, should the device stall.
-  const Uint32 limit = sdl.GetTicks() + static_cast<Uint32>(pcm->size() * 1000 / bytesPerSecond_) + 1000;
+  const Uint32 limit = sdl.GetTicks() + lengthMs + 1000;
   while (sdl.GetQueuedAudioSize(device_) > 0 && !SDL_TICKS_PASSED(sdl.GetTicks(), limit)) sdl.Delay(5);
   sdl.Delay(static_cast<Uint32>(bufferFrames_ * 1000 / std::max(frequency_, 1)) + 10);
+  CloseWhenIdle(idleCloseMs_);
+}
+
+void SdlSound::CloseWhenIdle(unsigned delayMs) {
+  if (idleSource_) g_source_remove(idleSource_);
+  idleSource_ = g_timeout_add(delayMs, &SdlSound::OnIdleCheck, this);
+}
+
+int SdlSound::OnIdleCheck(void* self) {
+  auto* sound = static_cast<SdlSound*>(self);
+  // Still playing (the device ran late): look again after another pause.
+  if (sound->state_ == State::Open && Sdl().GetQueuedAudioSize(sound->device_) > 0) return G_SOURCE_CONTINUE;
+  sound->idleSource_ = 0;
+  sound->CloseDevice();
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace gv::gtk

@@ -1,5 +1,7 @@
 // The sound service on SDL2 audio: cue "sound\\mk\\fatality" plays sound/mk/fatality.wav from the
-// working directory. The audio subsystem starts at the first cue, never earlier.
+// working directory. The audio subsystem starts at the first cue, never earlier. A device that has
+// had nothing to play for a few seconds is closed (its thread wakes every buffer even in silence)
+// and opened again by the next cue.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,8 @@ namespace gv::gtk {
 
 class SdlSound final : public Sound {
  public:
-  SdlSound() = default;
+  // `idleCloseMs`: how long the device stays open once its queue has played out.
+  explicit SdlSound(unsigned idleCloseMs = 3000) : idleCloseMs_(idleCloseMs) {}
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
@@ -23,17 +26,28 @@ class SdlSound final : public Sound {
   // Stops and closes the device (lets a disk-writing driver finish its file). Play reopens it.
   void Shutdown();
 
+  // True while the device is open (from a cue until the silence after it).
+  bool DeviceOpen() const { return state_ == State::Open; }
+
   // The file a cue names: backslashes become slashes, ".wav" is appended.
   static std::string FileOf(const std::string& cue);
 
  private:
   bool Open();
   const std::vector<uint8_t>* Decoded(const std::string& file);
+  // Closes the device only; the audio subsystem stays up for the next cue.
+  void CloseDevice();
+  // Closes the device `delayMs` after the queue has played out, unless another cue comes first.
+  void CloseWhenIdle(unsigned delayMs);
+  static int OnIdleCheck(void* self);
 
   enum class State { Closed, Open, Unavailable } state_ = State::Closed;
   uint32_t device_ = 0;
   int bytesPerSecond_ = 0;
   int bufferFrames_ = 0, frequency_ = 0;
+  unsigned idleCloseMs_;
+  bool subsystem_ = false;   // SDL's audio subsystem is initialised
+  unsigned idleSource_ = 0;  // the GLib timeout that closes the device
   std::map<std::string, std::vector<uint8_t>> cache_;  // empty: missing or unreadable
 };
 

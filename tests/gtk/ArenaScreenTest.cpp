@@ -150,7 +150,7 @@ TEST_F(ArenaScreenTest, TextIsAboutSixteenPixelsHighWithAnOpaqueBoxOrNone) {
 
   // Drawn partly above the surface (the score panels sit at y = -3): clipped, no harm.
   screen.DrawText(48, -3, "7   ", green, true, panel);
-  EXPECT_EQ(RgbOf(PixelOf(screen.Surface(), 48, 0)), panel);
+  EXPECT_EQ(RgbOf(PixelOf(screen.Surface(), 75, 0)), panel) << "a blank's box on the top row";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/gtk/GtkTestSupport.h"
+
 namespace gv::gtk {
 namespace {
 
@@ -79,6 +81,21 @@ TEST_F(SdlSoundTest, AMissingFileOrSoundFolderPlaysNothingAndReturnsAtOnce) {
   EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 600) << "decoded before? still fine";
   SdlSound fresh;
   EXPECT_LT(MsOf([&] { fresh.Play("sound\\mk\\fight", true); }), 100);
+}
+
+TEST_F(SdlSoundTest, TheDeviceClosesAfterItsSilenceAndTheNextCueOpensItAgain) {
+  SdlSound sound(50);
+  sound.Play("sound\\mk\\wins", false);
+  EXPECT_TRUE(sound.DeviceOpen());
+  // Another cue while the first plays keeps the device open past the first one's silence.
+  gtktest::RunFor(200);
+  sound.Play("sound\\mk\\fight", false);
+  gtktest::RunFor(250);
+  EXPECT_TRUE(sound.DeviceOpen()) << "closed while a cue was still playing";
+  EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 2000));
+  const int sync = MsOf([&] { sound.Play("sound\\mk\\fight", true); });
+  EXPECT_GE(sync, 380) << "the reopened device plays the whole cue";
+  EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000));
 }
 
 }  // namespace
