@@ -4,55 +4,12 @@
 #include <cstdlib>
 
 #include "game/sim/Game.h"
+#include "game/sim/NullHooks.h"
+#include "platform/NullPlatform.h"
 
 namespace gv {
 namespace {
 
-// Platform services that do nothing, so the step itself is what gets measured.
-class NullScreen : public Screen {
- public:
-  void DrawPicture(int, int, int) override {}
-  void DrawPicturePart(int, int, int, int, int) override {}
-  void DrawPictureStretched(int, int, int, int, int) override {}
-  void DrawText(int, int, const std::string&, Rgb, bool, Rgb) override {}
-  void Invalidate() override {}
-};
-class NullSound : public Sound {
- public:
-  void Play(const std::string&, bool) override {}
-};
-class NullUi : public Ui {
- public:
-  MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
-    return MsgResult::Ok;
-  }
-};
-class NullTimers : public Timers {
- public:
-  void SetTimer(int, int) override {}
-  void KillTimer(int) override {}
-};
-class NullSystem : public System {
- public:
-  [[noreturn]] void Exit(int code) override { std::exit(code); }
-  std::string UserName() override { return "bench"; }
-  bool StartProgram(const std::string&) override { return false; }
-  void SetCursorPos(int, int) override {}
-  void Sleep(int) override {}
-  int64_t Now() override { return 0; }
-};
-class NullHooks : public GameHooks {
- public:
-  bool RunCountdown(int, int) override { return false; }
-  void ShowFatality() override {}
-  void ShowMatchBoard(const std::array<std::string, 4>&, const std::array<int, 4>&) override {}
-  void ShowPauseScreen() override {}
-  void SetTitle(const std::string&) override {}
-  void LoadHighscores() override {}
-  void ExitProgram() override { std::exit(1); }
-  void MainMenu() override {}
-  void BossKey() override {}
-};
 
 struct Bench {
   NullScreen screen;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "game/sim/Game.h"
+#include "platform/NullPlatform.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ using namespace gv;
 
 // ---- A platform that draws nothing and plays nothing ----
 
-class NullScreen : public Screen {
- public:
-  void DrawPicture(int, int, int) override {}
-  void DrawPicturePart(int, int, int, int, int) override {}
-  void DrawPictureStretched(int, int, int, int, int) override {}
-  void DrawText(int, int, const std::string&, Rgb, bool, Rgb) override {}
-  void Invalidate() override {}
-};
 
 // Listens to the cues instead: eating and dying are both heard.
 class CountingSound : public Sound {
@@ -75,12 +68,6 @@ class QuietUi : public Ui {
   }
 };
 
-// We drive the steps ourselves; the timers only have to exist.
-class NullTimers : public Timers {
- public:
-  void SetTimer(int, int) override {}
-  void KillTimer(int) override {}
-};
 
 class HeadlessSystem : public System {
  public:
