@@ -1,6 +1,7 @@
 // Menu 131 and its commands. The shortcut texts stand at the right of the items as on Windows, but
 // no accelerator is bound: F2, F3, F4, Space and Pause work through the keyboard filter, and F1 and
 // F5 have no key behind them.
+#include <gdkmm/display.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -133,6 +134,9 @@ void CGameDlg::StartLevelEditor() {
 void CGameDlg::ExitProgram() {
   timers_.KillAll();
   hide();
+  // The taunt blocks the loop that would send the hiding on: send it now, so the window is gone
+  // before the taunt starts.
+  get_display()->flush();
   records_.AddPlayTime(game_);
   records_.DeleteWorkingCopy();
   game_.PlayFarewellTaunt();

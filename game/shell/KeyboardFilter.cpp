@@ -1,13 +1,14 @@
-// The keyboard filter of the main window: every plain key press goes to the game as a Windows
-// virtual-key code and is consumed there (Escape, Enter and F1 included, so they neither close the
-// window nor reach the menu). Alt combinations and F10 go on to the window for the menu bar.
+// The keyboard filter of the main window: every key-down goes to the game as a Windows virtual-key
+// code and is consumed there (Escape, Enter and F1 included, so they neither close the window nor
+// reach the menu; Ctrl held changes nothing). Alt, Alt combinations and F10 go on to the window for
+// the menu bar.
 #include "game/shell/GameWindow.h"
 #include "platform/gtk/KeyMap.h"
 
 namespace gv {
 
 bool CGameDlg::OnKeyPress(GdkEventKey* event) {
-  if (!gtk::IsPlainKey(event)) return false;
+  if (!gtk::IsKeyDown(event)) return false;
   game_.OnKeyDown(gtk::VirtualKeyOf(event));
   return true;
 }

@@ -75,6 +75,9 @@ void CGameDlg::MainMenu() {
       game_.StartLevel();
       game_.StartGameTimers();
     } else {
+      // The record went between the menu's look and ours: nothing to resume, so a fresh
+      // single-player game rather than a "saved" one that would keep worms never placed.
+      game_.settings.mode = "single";
       game_.NewGame();
     }
   } else {

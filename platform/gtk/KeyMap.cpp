@@ -7,12 +7,18 @@ namespace gv::gtk {
 
 int VirtualKeyOf(const GdkEventKey* event) { return keys::VirtualKeyFromKeycode(event->hardware_keycode); }
 
-bool IsPlainKey(const GdkEventKey* event) {
-  constexpr unsigned kHeld = GDK_MOD1_MASK | GDK_CONTROL_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK;
-  if (event->state & kHeld) return false;
-  if (event->is_modifier) return false;
-  if (event->keyval == GDK_KEY_F10) return false;
-  return true;
+bool IsKeyDown(const GdkEventKey* event) {
+  if (event->state & (GDK_MOD1_MASK | GDK_META_MASK)) return false;
+  switch (event->keyval) {
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R:
+    case GDK_KEY_Meta_L:
+    case GDK_KEY_Meta_R:
+    case GDK_KEY_F10:
+      return false;
+    default:
+      return true;
+  }
 }
 
 }  // namespace gv::gtk

@@ -77,7 +77,7 @@ void PictureScreenHost::Close(int result) {
 
 bool PictureScreenHost::OnKeyPress(GdkEventKey* event) {
   if (!open_) return true;
-  if (event->is_modifier) return false;
+  if (!IsKeyDown(event)) return false;
   behaviour_.OnKey(*this, VirtualKeyOf(event));
   return true;
 }

@@ -116,7 +116,7 @@ void PopupScreenHost::Handle(GdkEvent* event) {
       }
       break;
     case GDK_KEY_PRESS:
-      if (open_ && !event->key.is_modifier) behaviour_.OnKey(*this, VirtualKeyOf(&event->key));
+      if (open_ && IsKeyDown(&event->key)) behaviour_.OnKey(*this, VirtualKeyOf(&event->key));
       break;
     case GDK_BUTTON_PRESS:
       if (open_ && (event->button.button == 1 || event->button.button == 3)) {

@@ -1,6 +1,6 @@
 # Leaving by the Game menu from the keyboard: Alt+G opens the menu (the key filter lets Alt
-# combinations through), X chooses Exit, a farewell taunt plays to its end, no plain copy of the
-# records stays behind, and the program ends with status 1.
+# combinations through), X chooses Exit, the window goes at once, a farewell taunt plays to its end,
+# no plain copy of the records stays behind, and the program ends with status 1.
 export SDL_AUDIODRIVER=disk
 source "$(dirname "$0")/lib/common.bash"
 export SDL_DISKAUDIOFILE="$WORK/audio.raw"
@@ -9,7 +9,7 @@ export SDL_DISKAUDIOFILE="$WORK/audio.raw"
 rm -rf "$GAME_DIR/sound/mk" "$GAME_DIR/sound/worms"
 mkdir -p "$GAME_DIR/sound/mk" "$GAME_DIR/sound/computer"
 for name in fool nuthin laugh1 laugh2 laugh3 iwin fatality yousuck; do
-  sox -n -r 22050 -b 16 -c 1 "$GAME_DIR/sound/mk/$name.wav" synth 0.6 sine 440 vol 0.5
+  sox -n -r 22050 -b 16 -c 1 "$GAME_DIR/sound/mk/$name.wav" synth 2.5 sine 440 vol 0.5
 done
 
 start_game
@@ -29,6 +29,10 @@ while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown"
   sleep 0.05
 done
 xdotool key x
+# The window goes first; the taunt then plays to its end with nothing left on screen.
+wait_gone "$main" 1.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its farewell taunt could play"
+pass "the window is gone while the farewell taunt plays"
 wait_exit 10
 [ "$GAME_RC" = 1 ] || fail "exit status $GAME_RC, not 1"
 pass "Alt+G, X ends the game with status 1"

@@ -16,10 +16,10 @@ GdkEventKey Key(guint16 keycode, guint keyval, guint state = 0, bool modifier = 
   return event;
 }
 
-TEST(KeyMap, PlainKeysGoToTheGameAndAltCombinationsAndF10ToTheWindow) {
+TEST(KeyMap, KeyDownsGoToTheGameAndAltCombinationsAndF10ToTheWindow) {
   struct Case {
     GdkEventKey event;
-    bool plain;
+    bool keyDown;
     const char* what;
   };
   const Case cases[] = {
@@ -29,13 +29,16 @@ TEST(KeyMap, PlainKeysGoToTheGameAndAltCombinationsAndF10ToTheWindow) {
       {Key(9, GDK_KEY_Escape), true, "Escape"},
       {Key(36, GDK_KEY_Return), true, "Enter"},
       {Key(67, GDK_KEY_F1), true, "F1"},
+      {Key(25, GDK_KEY_w, GDK_CONTROL_MASK), true, "Ctrl+W still turns the orange worm"},
+      {Key(65, GDK_KEY_space, GDK_CONTROL_MASK), true, "Ctrl+Space still pauses"},
+      {Key(50, GDK_KEY_Shift_L, 0, true), true, "Shift itself (it ends the demo)"},
+      {Key(37, GDK_KEY_Control_L, 0, true), true, "Ctrl itself"},
       {Key(42, GDK_KEY_g, GDK_MOD1_MASK), false, "Alt+G opens the Game menu"},
-      {Key(42, GDK_KEY_g, GDK_CONTROL_MASK), false, "Ctrl+G"},
-      {Key(42, GDK_KEY_g, GDK_SUPER_MASK), false, "Super+G"},
+      {Key(42, GDK_KEY_g, GDK_MOD1_MASK | GDK_META_MASK), false, "Alt+G where Meta shares Alt's bit"},
       {Key(76, GDK_KEY_F10), false, "F10 opens the menu bar"},
       {Key(64, GDK_KEY_Alt_L, 0, true), false, "Alt itself"},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsPlainKey(&c.event), c.plain) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(IsKeyDown(&c.event), c.keyDown) << c.what;
 }
 
 TEST(KeyMap, TheVirtualKeyComesFromThePositionNotTheLetter) {

@@ -93,12 +93,13 @@ TEST(PictureScreenHost, KeysReachTheBehaviourAsVirtualKeysBeforeAnyDefaultHandli
     Glib::signal_timeout().connect_once([&] {
       PressKey(host.Window(), 36, GDK_KEY_Return);
       PressKey(host.Window(), 38, GDK_KEY_q);  // the AZERTY "A" position: VK 'A'
-      PressKey(host.Window(), 50, GDK_KEY_Shift_L, true);  // modifiers alone are not key-downs here
+      PressKey(host.Window(), 50, GDK_KEY_Shift_L, true);  // Shift alone is a key-down too (it ends a pause)
+      PressKey(host.Window(), 64, GDK_KEY_Alt_L, true);    // Alt is a system key, for the window
       PressKey(host.Window(), 9, GDK_KEY_Escape);
     }, 10);
   });
   EXPECT_EQ(host.Run(), kResultCancel);
-  EXPECT_EQ(keys, (std::vector<int>{13, 65, 27}));
+  EXPECT_EQ(keys, (std::vector<int>{13, 65, 16, 27}));
 }
 
 TEST(PictureScreenHost, TheCloseBoxAsksTheBehaviourAndTheCanvasKeepsItsText) {

@@ -97,13 +97,14 @@ TEST(PopupScreenHost, QueuedKeysAndTheCloseRequestReachTheBehaviourAndGtkWindows
       Glib::signal_timeout().connect_once([&] {
         Queue(host.Window(), GDK_KEY_PRESS, 36, GDK_KEY_Return);
         Queue(host.Window(), GDK_KEY_PRESS, 38, GDK_KEY_q);  // the AZERTY "A" position: VK 'A'
-        Queue(host.Window(), GDK_KEY_PRESS, 50, GDK_KEY_Shift_L, true);  // not a key-down here
+        Queue(host.Window(), GDK_KEY_PRESS, 50, GDK_KEY_Shift_L, true);  // a key-down like any other
+        Queue(host.Window(), GDK_KEY_PRESS, 64, GDK_KEY_Alt_L, true);    // a system key: not one
         Queue(other.get_window()->gobj(), GDK_KEY_PRESS, 38, GDK_KEY_a);
         Queue(host.Window(), GDK_KEY_PRESS, 9, GDK_KEY_Escape);
       }, 10);
     });
     EXPECT_EQ(host.Run(), kResultCancel);
-    EXPECT_EQ(popup.log, (std::vector<std::string>{"init", "key 13", "key 65", "key 27"}));
+    EXPECT_EQ(popup.log, (std::vector<std::string>{"init", "key 13", "key 65", "key 16", "key 27"}));
     EXPECT_EQ(otherKeys, 1);
 
     // The window manager's close request goes to the behaviour: its default closes with Cancel.
