@@ -37,8 +37,11 @@ class CGorlidsApp {
   int InitInstance() {
     {
       CSplashDlg splash(system_);
+      // The splash picture is decoded for the splash alone and let go with it: the game does not
+      // show it again while it runs.
+      gtk::GtkPictures splashPictures;
       // A bare window: up before the toolkit has loaded its theme.
-      gtk::PopupScreenHost host(gtk::GtkPictures::Shared(), splash);
+      gtk::PopupScreenHost host(splashPictures, splash);
       Trace("splash-built");
       host.OnMapped([] { Trace("splash-mapped"); });
       host.Run();

@@ -1,6 +1,7 @@
 // Painting pictures and text into the arena surface, and copying it to the widget.
 #include "platform/gtk/ArenaScreen.h"
 
+#include <gdk/gdk.h>
 #include <glib.h>
 #include <pangomm/fontdescription.h>
 #include <pango/pangocairo.h>
@@ -32,6 +33,27 @@ std::string ToUtf8(const std::string& text) {
   return out;
 }
 
+// The surface is made the way the display likes its images: under X that is an image in shared
+// memory, which the server reads straight from, so showing it needs no second copy to upload
+// from. The pixels stay in client memory with the usual layout, written as any image surface.
+Cairo::RefPtr<Cairo::ImageSurface> CreateSurface(GdkWindow* window, int width, int height) {
+  if (!window) {
+    GdkScreen* screen = gdk_screen_get_default();
+    if (screen) window = gdk_screen_get_root_window(screen);
+  }
+  if (window) {
+    cairo_surface_t* similar =
+        gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_RGB24, width, height, 1);
+    if (cairo_surface_status(similar) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(similar) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(similar) == CAIRO_FORMAT_RGB24 &&
+        cairo_image_surface_get_data(similar) != nullptr)
+      return Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(similar, true));
+    cairo_surface_destroy(similar);
+  }
+  return Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
+}
+
 }  // namespace
 
 ArenaScreen::ArenaScreen(GtkPictures& pictures, Gtk::Widget& widget, int width, int height)
@@ -50,7 +72,7 @@ ArenaScreen::~ArenaScreen() { drawConnection_.disconnect(); }
 void ArenaScreen::Resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  surface_ = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width_, height_);
+  surface_ = CreateSurface(window_, width_, height_);
   cr_ = Cairo::Context::create(surface_);
   cr_->set_source_rgb(0, 0, 0);
   cr_->paint();
