@@ -121,12 +121,12 @@ const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {
   auto found = cache_.find(file);
   if (found != cache_.end()) return found->second.empty() ? nullptr : &found->second;
   std::vector<uint8_t>& pcm = cache_[file];
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};  // the file's own format
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!sdl.LoadWAV_RW(sdl.RWFromFile(file.c_str(), "rb"), 1, &spec, &data, &length)) return nullptr;
+  if (!sdl.LoadWAV_RW(sdl.RWFromFile(file.c_str(), "rb"), 1, &source, &data, &length)) return nullptr;
   SDL_AudioCVT cvt{};
-  const int built = sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  const int built = sdl.BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,
                                       kChannels, kFrequency);
   if (built < 0) {
     sdl.FreeWAV(data);
