@@ -17,6 +17,7 @@
 #include <string>
 
 #include "game/sim/Game.h"
+#include "game/sim/LevelFiles.h"
 #include "platform/NullPlatform.h"
 
 namespace {
@@ -155,9 +156,7 @@ void PlayDemo(int n, long steps, uint32_t seed) {
   g.settings.mode = "single";
   g.settings.wormCount = 1;
   g.settings.lives = 3;
-  g.settings.levels.Resize(10);
-  for (int k = 1; k <= 9; ++k) g.settings.levels[k] = "lev" + std::to_string(k);
-  g.settings.levelCount = 9;
+  UseStandardLevels(g.settings);
 
   long aliveSteps = 0, gamesOver = 0, finished = 0, s = 0;
   try {

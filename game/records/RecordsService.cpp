@@ -2,6 +2,7 @@
 #include "game/records/RecordsService.h"
 
 #include "game/records/PlayerName.h"
+#include "game/sim/LevelFiles.h"
 
 namespace gv {
 
@@ -25,12 +26,9 @@ MenuRecordsCheck RecordsService::CheckAtMainMenu(const std::string& userName, in
 
 void RecordsService::SetUpResume(GameSettings& copy) {
   copy.arenaSize = "normal";
-  copy.levelCount = 9;
   copy.wormCount = 1;
   copy.rounds = 1;
-  copy.levels.Resize(10);
-  for (int i = 1; i <= 9; ++i) copy.levels[i] = "lev" + std::to_string(i);
-  copy.levelSequence = "original";
+  UseStandardLevels(copy);
   copy.mode = "saved";
 }
 

@@ -1,6 +1,7 @@
 // The Main Menu command (F3, and the start of the program): stop everything, show the main menu,
 // take over the settings it hands back and start the game they describe.
 #include "game/records/PlayerName.h"
+#include "game/sim/LevelFiles.h"
 #include "game/shell/GameWindow.h"
 
 namespace gv {
@@ -23,14 +24,11 @@ GameSettings CGameDlg::RunMainMenuScreen() {
   choice.skill = "normal";
   choice.arenaSize = "normal";
   choice.mode = "single";
-  choice.levelSequence = "original";
   choice.wormCount = 1;
   choice.lives = 3;
-  choice.levelCount = 9;
   choice.rounds = 1;
   choice.computer = {};
-  choice.levels.Resize(10);
-  for (int i = 1; i <= 9; ++i) choice.levels[i] = "lev" + std::to_string(i);
+  UseStandardLevels(choice);
   return choice;
 }
 

@@ -17,6 +17,13 @@ constexpr int kLargeValues = kLargeCols * kLargeRows;
 
 }  // namespace
 
+void UseStandardLevels(GameSettings& settings) {
+  settings.levelSequence = "original";
+  settings.levelCount = 9;
+  settings.levels.Resize(10);
+  for (int i = 1; i <= 9; ++i) settings.levels[i] = "lev" + std::to_string(i);
+}
+
 LevelText ParseLevelText(const std::string& text, int maxValues) {
   LevelText out;
   const size_t eol = text.find('\n');

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/GameState.h"
+
 namespace gv {
 
 struct LevelText {
@@ -20,5 +22,8 @@ LevelText ParseLevelText(const std::string& text, int maxValues);
 // True when a level name from a sequence names a file inside the levels folder: no path
 // separators and no "..".
 bool IsPlainLevelName(const std::string& name);
+
+// The nine standard levels of the normal arena, "lev1" .. "lev9", as the level list and its count.
+void UseStandardLevels(GameSettings& settings);
 
 }  // namespace gv
