@@ -1,6 +1,7 @@
 // The application, CGorlidsApp: seeds the game's random generator, shows the splash, then runs the
 // main game window until the program ends. The program works in its working directory, the game
 // folder (levels/, sound/, ReadMe.txt).
+#include <glib.h>
 #include <gtkmm/main.h>
 
 #include <cstdio>
@@ -81,3 +82,20 @@ int main(int argc, char** argv) {
   gv::CGorlidsApp app;
   return app.InitInstance();
 }
+
+namespace {
+
+// GLib's slice allocator keeps every small block it ever handed out in slabs of its own, for good:
+// parsing the toolkit's theme at start-up would leave a megabyte of them behind. With the system
+// allocator (what newer GLib does anyway) the blocks go back to the heap. The setting must come
+// before GLib's first allocation, which runs in the libraries' own start-up code: hence this
+// function in the executable's pre-initialisation array, which runs before any library's.
+void UseSystemAllocatorForSlices(int, char**, char**) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  g_slice_set_config(G_SLICE_CONFIG_ALWAYS_MALLOC, TRUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+__attribute__((section(".preinit_array"), used)) void (*const kSliceSetting)(int, char**, char**) =
+    UseSystemAllocatorForSlices;
+
+}  // namespace

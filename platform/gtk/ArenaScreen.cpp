@@ -211,7 +211,10 @@ const ArenaScreen::TextMask& ArenaScreen::MaskOf(const std::string& text) {
   mask.alpha = Cairo::ImageSurface::create(Cairo::FORMAT_A8, std::max(mask.width, 1), std::max(mask.height, 1));
   auto cr = Cairo::Context::create(mask.alpha);
   cr->set_source_rgb(1, 1, 1);
-  pango_cairo_show_layout(cr->cobj(), layout_->gobj());
+  // Filled as outlines: the same coverage as drawn glyphs, without the glyph image cache that
+  // cairo would keep for the program's life.
+  pango_cairo_layout_path(cr->cobj(), layout_->gobj());
+  cr->fill();
   mask.alpha->flush();
   return masks_.emplace(text, std::move(mask)).first->second;
 }

@@ -1,5 +1,5 @@
 // The game's pictures as cairo surfaces, decoded from the compiled-in resource bundle on first use
-// and kept for the program's life.
+// and kept until they are forgotten.
 #pragma once
 
 #include <cairomm/surface.h>
@@ -22,6 +22,10 @@ class GtkPictures {
     const auto& surface = Get(id);
     return surface ? surface->cobj() : nullptr;
   }
+
+  // Lets the decoded picture go; the next Get decodes it again. A surface a caller has
+  // copied the reference of stays valid.
+  void Forget(int id) { cache_.erase(id); }
 
   // The one instance the program's windows share.
   static GtkPictures& Shared();

@@ -11,14 +11,16 @@ namespace gv::gtk {
 
 PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehaviour& behaviour,
                                      Gtk::Window* parent)
-    : behaviour_(behaviour),
+    : pictures_(pictures),
+      behaviour_(behaviour),
+      pictureId_(behaviour.PictureId()),
       parent_(parent),
       timers_([this](int id) {
         if (open_) behaviour_.OnTimer(*this, id);
       }) {
   const int w = behaviour_.ClientWidth(), h = behaviour_.ClientHeight();
   canvas_ = std::make_unique<ArenaScreen>(pictures, area_, w, h);
-  canvas_->DrawPicture(behaviour_.PictureId(), 0, 0);
+  canvas_->DrawPicture(pictureId_, 0, 0);
 
   const std::string caption = behaviour_.Caption();
   window_.set_title(caption);
@@ -52,6 +54,9 @@ PictureScreenHost::~PictureScreenHost() {
   open_ = false;
   timers_.KillAll();
   RemoveTopWindow(&window_);
+  // A screen's picture is as large as the screen and shown once in a while: decoded again the next
+  // time rather than kept while the game plays.
+  pictures_.Forget(pictureId_);
 }
 
 int PictureScreenHost::Run() {

@@ -44,7 +44,9 @@ class PictureScreenHost final : public ScreenHost {
   bool OnButtonPress(GdkEventButton* event);
   bool OnDelete(GdkEventAny* event);
 
+  GtkPictures& pictures_;
   PictureScreenBehaviour& behaviour_;
+  int pictureId_;
   Gtk::Window* parent_;
   Gtk::Window window_;
   Gtk::DrawingArea area_;

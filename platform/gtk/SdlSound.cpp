@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -13,33 +14,60 @@ namespace gv::gtk {
 namespace {
 
 // SDL2 itself is loaded at the first cue, not with the program: it brings two dozen libraries
-// (sound servers, codecs) whose loading would hold up the splash at start-up.
+// (sound servers, codecs) whose loading would hold up the splash at start-up. It is let go again
+// with the device after a silence: a game without sound for a while carries none of it, and the
+// next cue loads it again in a few milliseconds.
 struct SdlLibrary {
 #define GV_SDL_FUNCTIONS(X)                                                                      \
-  X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(OpenAudioDevice) X(CloseAudioDevice)            \
+  X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(Quit) X(OpenAudioDevice) X(CloseAudioDevice)    \
   X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio) X(GetQueuedAudioSize) X(RWFromFile)       \
   X(LoadWAV_RW) X(FreeWAV) X(BuildAudioCVT) X(ConvertAudio) X(GetTicks) X(Delay)
 #define GV_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
   GV_SDL_FUNCTIONS(GV_SDL_POINTER)
 #undef GV_SDL_POINTER
 
+  void* handle = nullptr;
   bool loaded = false;
+  int users = 0;  // sound services with the audio subsystem up
+
+  // Loads SDL for one more user.
+  bool Acquire() {
+    if (!loaded && !Load()) {
+      Unload();
+      return false;
+    }
+    ++users;
+    return true;
+  }
+
+  // The last user gone, SDL goes too.
+  void Release() {
+    if (--users == 0) Unload();
+  }
 
   bool Load() {
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
+    handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return false;
     bool complete = true;
-#define GV_SDL_RESOLVE(name)                                                \
-  name = reinterpret_cast<decltype(name)>(dlsym(library, "SDL_" #name)); \
+#define GV_SDL_RESOLVE(name)                                               \
+  name = reinterpret_cast<decltype(name)>(dlsym(handle, "SDL_" #name)); \
   complete = complete && name != nullptr;
     GV_SDL_FUNCTIONS(GV_SDL_RESOLVE)
 #undef GV_SDL_RESOLVE
     loaded = complete;
     return complete;
   }
-#undef GV_SDL_FUNCTIONS
-};
 
+  void Unload() {
+    if (!handle) return;
+    if (loaded) Quit();
+    dlclose(handle);
+    *this = SdlLibrary{};
+  }
+#undef GV_SDL_FUNCTIONS
+
+  static constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+};
 SdlLibrary& Sdl() {
   static SdlLibrary sdl;
   return sdl;
@@ -65,14 +93,16 @@ bool SdlSound::Open() {
   SdlLibrary& sdl = Sdl();
   if (state_ == State::Open) return true;
   if (state_ == State::Unavailable) return false;
-  if (!sdl.loaded && !sdl.Load()) {
-    state_ = State::Unavailable;
-    return false;
-  }
-  // The game ends itself; SDL must not turn Ctrl+C or a kill into an event nobody reads.
-  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a device the game runs silent, and SDL is not kept for nothing.
   if (!subsystem_) {
+    if (!sdl.Acquire()) {
+      state_ = State::Unavailable;
+      return false;
+    }
+    // The game ends itself; SDL must not turn Ctrl+C or a kill into an event nobody reads.
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      sdl.Release();
       state_ = State::Unavailable;
       return false;
     }
@@ -88,8 +118,7 @@ bool SdlSound::Open() {
   // known format.
   device_ = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    sdl.QuitSubSystem(SDL_INIT_AUDIO);
-    subsystem_ = false;
+    Shutdown();
     state_ = State::Unavailable;
     return false;
   }
@@ -105,6 +134,13 @@ void SdlSound::Shutdown() {
   if (!subsystem_) return;
   Sdl().QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
+  Sdl().Release();
+}
+
+bool SdlSound::LibraryLoaded() {
+  void* library = dlopen(SdlLibrary::kLibrary, RTLD_NOW | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
 }
 
 void SdlSound::CloseDevice() {
@@ -178,7 +214,9 @@ int SdlSound::OnIdleCheck(void* self) {
   // Still playing (the device ran late): look again after another pause.
   if (sound->state_ == State::Open && Sdl().GetQueuedAudioSize(sound->device_) > 0) return G_SOURCE_CONTINUE;
   sound->idleSource_ = 0;
-  sound->CloseDevice();
+  sound->Shutdown();
+  // SDL's and the sound server's threads are gone; the heap they worked in goes back too.
+  malloc_trim(0);
   return G_SOURCE_REMOVE;
 }
 

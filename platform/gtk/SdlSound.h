@@ -1,7 +1,7 @@
 // The sound service on SDL2 audio: cue "sound\\mk\\fatality" plays sound/mk/fatality.wav from the
-// working directory. The audio subsystem starts at the first cue, never earlier. A device that has
-// had nothing to play for a few seconds is closed (its thread wakes every buffer even in silence)
-// and opened again by the next cue.
+// working directory. SDL is loaded and its audio subsystem started at the first cue, never earlier.
+// A device that has had nothing to play for a few seconds is closed (its thread wakes every buffer
+// even in silence) and SDL let go; the next cue loads and opens them again.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,13 @@ class SdlSound final : public Sound {
 
   void Play(const std::string& cue, bool synchronous) override;
 
-  // Stops and closes the device (lets a disk-writing driver finish its file). Play reopens it.
+  // Stops and closes the device (lets a disk-writing driver finish its file) and lets SDL go.
+  // Play loads and opens them again.
   void Shutdown();
+
+  // True while SDL is in the process (from a cue until the silence after it, as long as any
+  // service has it).
+  static bool LibraryLoaded();
 
   // True while the device is open (from a cue until the silence after it).
   bool DeviceOpen() const { return state_ == State::Open; }
@@ -35,9 +40,9 @@ class SdlSound final : public Sound {
  private:
   bool Open();
   const std::vector<uint8_t>* Decoded(const std::string& file);
-  // Closes the device only; the audio subsystem stays up for the next cue.
+  // Closes the device only; the audio subsystem stays up.
   void CloseDevice();
-  // Closes the device `delayMs` after the queue has played out, unless another cue comes first.
+  // Shuts down `delayMs` after the queue has played out, unless another cue comes first.
   void CloseWhenIdle(unsigned delayMs);
   static int OnIdleCheck(void* self);
 
@@ -46,7 +51,7 @@ class SdlSound final : public Sound {
   int bytesPerSecond_ = 0;
   int bufferFrames_ = 0, frequency_ = 0;
   unsigned idleCloseMs_;
-  bool subsystem_ = false;   // SDL's audio subsystem is initialised
+  bool subsystem_ = false;   // SDL is loaded for this service and its audio subsystem up
   unsigned idleSource_ = 0;  // the GLib timeout that closes the device
   std::map<std::string, std::vector<uint8_t>> cache_;  // empty: missing or unreadable
 };

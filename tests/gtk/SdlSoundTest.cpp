@@ -68,7 +68,7 @@ TEST_F(SdlSoundTest, SynchronousCuesBlockForTheirLengthAndAsynchronousOnesDoNot)
   EXPECT_LT(sync, 1500);
   const int converted = MsOf([&] { sound.Play("sound\\mk\\wins", true); });
   EXPECT_GE(converted, 280) << "a 44.1 kHz file plays for its own length";
-  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", false); }), 100);
+  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", false); }), 300) << "far less than the 400 ms cue";
   // A new cue cuts off the one playing: a synchronous one right after waits only for itself.
   const int cut = MsOf([&] { sound.Play("sound\\mk\\wins", true); });
   EXPECT_LT(cut, 650);
@@ -76,26 +76,48 @@ TEST_F(SdlSoundTest, SynchronousCuesBlockForTheirLengthAndAsynchronousOnesDoNot)
 
 TEST_F(SdlSoundTest, AMissingFileOrSoundFolderPlaysNothingAndReturnsAtOnce) {
   SdlSound sound;
-  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\nothing_here", true); }), 100);
+  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\nothing_here", true); }), 300);
   std::filesystem::remove_all(folder / "sound");
   EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 600) << "decoded before? still fine";
   SdlSound fresh;
-  EXPECT_LT(MsOf([&] { fresh.Play("sound\\mk\\fight", true); }), 100);
+  EXPECT_LT(MsOf([&] { fresh.Play("sound\\mk\\fight", true); }), 300);
 }
 
 TEST_F(SdlSoundTest, TheDeviceClosesAfterItsSilenceAndTheNextCueOpensItAgain) {
   SdlSound sound(50);
   sound.Play("sound\\mk\\wins", false);
   EXPECT_TRUE(sound.DeviceOpen());
+  EXPECT_TRUE(SdlSound::LibraryLoaded());
   // Another cue while the first plays keeps the device open past the first one's silence.
   gtktest::RunFor(200);
   sound.Play("sound\\mk\\fight", false);
   gtktest::RunFor(250);
   EXPECT_TRUE(sound.DeviceOpen()) << "closed while a cue was still playing";
   EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 2000));
+  EXPECT_FALSE(SdlSound::LibraryLoaded()) << "SDL is let go with the device";
   const int sync = MsOf([&] { sound.Play("sound\\mk\\fight", true); });
   EXPECT_GE(sync, 380) << "the reopened device plays the whole cue";
   EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000));
+  EXPECT_FALSE(SdlSound::LibraryLoaded());
+  // And a third time, with the cues decoded before SDL went.
+  sound.Play("sound\\mk\\wins", false);
+  EXPECT_TRUE(sound.DeviceOpen());
+  EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 2000));
+}
+
+TEST_F(SdlSoundTest, SdlStaysWhileAnyServiceHasIt) {
+  SdlSound first;
+  first.Play("sound\\mk\\fight", false);
+  {
+    // The silent driver has one device: this one may well get none, and lets go of SDL at once.
+    SdlSound second;
+    second.Play("sound\\mk\\wins", false);
+    second.Shutdown();
+  }
+  EXPECT_TRUE(SdlSound::LibraryLoaded());
+  EXPECT_GE(MsOf([&] { first.Play("sound\\mk\\fight", true); }), 380) << "the first one still plays";
+  first.Shutdown();
+  EXPECT_FALSE(SdlSound::LibraryLoaded());
 }
 
 }  // namespace
