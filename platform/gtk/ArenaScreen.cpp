@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace gv::gtk {
 namespace {
@@ -33,22 +32,21 @@ std::string ToUtf8(const std::string& text) {
   return out;
 }
 
-// The surface is made the way the display likes its images: under X that is an image in shared
-// memory, which the server reads straight from, so showing it needs no second copy to upload
-// from. The pixels stay in client memory with the usual layout, written as any image surface.
-Cairo::RefPtr<Cairo::ImageSurface> CreateSurface(GdkWindow* window, int width, int height) {
+// The surface is made the way the display likes it: under X a pixmap in the server, exactly
+// width x height device pixels whatever the desktop's scale (the widget scales it up crisply).
+// Without a display, an image in memory.
+Cairo::RefPtr<Cairo::Surface> CreateSurface(GdkWindow* window, int width, int height) {
   if (!window) {
     GdkScreen* screen = gdk_screen_get_default();
     if (screen) window = gdk_screen_get_root_window(screen);
   }
   if (window) {
-    cairo_surface_t* similar =
-        gdk_window_create_similar_image_surface(window, CAIRO_FORMAT_RGB24, width, height, 1);
-    if (cairo_surface_status(similar) == CAIRO_STATUS_SUCCESS &&
-        cairo_surface_get_type(similar) == CAIRO_SURFACE_TYPE_IMAGE &&
-        cairo_image_surface_get_format(similar) == CAIRO_FORMAT_RGB24 &&
-        cairo_image_surface_get_data(similar) != nullptr)
-      return Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(similar, true));
+    cairo_surface_t* probe = gdk_window_create_similar_surface(window, CAIRO_CONTENT_COLOR, 1, 1);
+    cairo_surface_set_device_scale(probe, 1, 1);
+    cairo_surface_t* similar = cairo_surface_create_similar(probe, CAIRO_CONTENT_COLOR, width, height);
+    cairo_surface_destroy(probe);
+    if (cairo_surface_status(similar) == CAIRO_STATUS_SUCCESS)
+      return Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(similar, true));
     cairo_surface_destroy(similar);
   }
   return Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
@@ -123,54 +121,36 @@ void ArenaScreen::Changed(int x, int y, int w, int h) {
 }
 
 void ArenaScreen::DrawPicture(int id, int x, int y) {
-  cairo_surface_t* picture = pictures_.Raw(id);
-  if (!picture) return;
-  DrawPicturePart(id, x, y, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+  const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj());
+  if (picture) DrawPicturePart(id, x, y, picture->width, picture->height);
 }
 
-// Pictures and the surface share one pixel format, so a picture is copied row by row, clipped to
-// the surface: the game copies dozens of cells a step.
 void ArenaScreen::DrawPicturePart(int id, int x, int y, int w, int h) {
-  cairo_surface_t* picture = pictures_.Raw(id);
+  const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj());
   if (!picture || w <= 0 || h <= 0) return;
-  w = std::min(w, cairo_image_surface_get_width(picture));
-  h = std::min(h, cairo_image_surface_get_height(picture));
-  cairo_surface_t* target = surface_->cobj();
-  if (cairo_image_surface_get_format(picture) != cairo_image_surface_get_format(target)) {
-    cairo_t* cr = cr_->cobj();
-    cairo_set_source_surface(cr, picture, x, y);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-  } else {
-    const int sx = std::max(0, -x), sy = std::max(0, -y);
-    const int x0 = x + sx, y0 = y + sy;
-    const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
-    if (x0 >= x1 || y0 >= y1) return;
-    cairo_surface_flush(target);
-    const unsigned char* from = cairo_image_surface_get_data(picture);
-    unsigned char* to = cairo_image_surface_get_data(target);
-    const int fromStride = cairo_image_surface_get_stride(picture);
-    const int toStride = cairo_image_surface_get_stride(target);
-    const size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
-    for (int row = 0; row < y1 - y0; ++row)
-      std::memcpy(to + static_cast<ptrdiff_t>(y0 + row) * toStride + x0 * 4,
-                  from + static_cast<ptrdiff_t>(sy + row) * fromStride + sx * 4, rowBytes);
-    cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
-  }
+  w = std::min(w, picture->width);
+  h = std::min(h, picture->height);
+  cairo_t* cr = cr_->cobj();
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, picture->surface->cobj(), x, y);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  cairo_restore(cr);
   Changed(x, y, w, h);
 }
 
 void ArenaScreen::DrawPictureStretched(int id, int x, int y, int w, int h) {
-  auto picture = pictures_.Get(id);
+  const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj());
   if (!picture || w <= 0 || h <= 0) return;
-  const double sx = static_cast<double>(w) / picture->get_width();
-  const double sy = static_cast<double>(h) / picture->get_height();
+  const double sx = static_cast<double>(w) / picture->width;
+  const double sy = static_cast<double>(h) / picture->height;
   cr_->save();
   cr_->rectangle(x, y, w, h);
   cr_->clip();
   cr_->translate(x, y);
   cr_->scale(sx, sy);
-  cr_->set_source(picture, 0, 0);
+  cr_->set_source(picture->surface, 0, 0);
   // Enlarged pictures keep their hard pixel edges; reduced ones are averaged.
   auto pattern = cr_->get_source();
   cairo_pattern_set_filter(pattern->cobj(), sx >= 1 && sy >= 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
@@ -208,14 +188,30 @@ const ArenaScreen::TextMask& ArenaScreen::MaskOf(const std::string& text) {
   layout_->set_text(ToUtf8(text));
   TextMask mask;
   layout_->get_pixel_size(mask.width, mask.height);
-  mask.alpha = Cairo::ImageSurface::create(Cairo::FORMAT_A8, std::max(mask.width, 1), std::max(mask.height, 1));
-  auto cr = Cairo::Context::create(mask.alpha);
+  const int w = std::max(mask.width, 1), h = std::max(mask.height, 1);
+  auto coverage = Cairo::ImageSurface::create(Cairo::FORMAT_A8, w, h);
+  auto cr = Cairo::Context::create(coverage);
   cr->set_source_rgb(1, 1, 1);
   // Filled as outlines: the same coverage as drawn glyphs, without the glyph image cache that
   // cairo would keep for the program's life.
   pango_cairo_layout_path(cr->cobj(), layout_->gobj());
   cr->fill();
-  mask.alpha->flush();
+  coverage->flush();
+  mask.alpha = coverage;
+  // On a display surface the mask goes to the display too, once.
+  if (surface_->get_type() != Cairo::SURFACE_TYPE_IMAGE) {
+    cairo_surface_t* shown = cairo_surface_create_similar(surface_->cobj(), CAIRO_CONTENT_ALPHA, w, h);
+    if (cairo_surface_status(shown) == CAIRO_STATUS_SUCCESS) {
+      cairo_t* up = cairo_create(shown);
+      cairo_set_operator(up, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(up, coverage->cobj(), 0, 0);
+      cairo_paint(up);
+      cairo_destroy(up);
+      mask.alpha = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(shown, true));
+    } else {
+      cairo_surface_destroy(shown);
+    }
+  }
   return masks_.emplace(text, std::move(mask)).first->second;
 }
 
@@ -232,6 +228,16 @@ void ArenaScreen::DrawText(int x, int y, const std::string& text, Rgb colour, bo
   cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
   cairo_mask_surface(cr, mask.alpha->cobj(), x, y);
   Changed(x, y, mask.width, mask.height);
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> ArenaScreen::Snapshot() const {
+  auto copy = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width_, height_);
+  auto cr = Cairo::Context::create(copy);
+  cr->set_operator(Cairo::OPERATOR_SOURCE);
+  cr->set_source(surface_, 0, 0);
+  cr->paint();
+  copy->flush();
+  return copy;
 }
 
 void ArenaScreen::Invalidate() {

@@ -1,6 +1,8 @@
-// A Screen that paints into one image surface at exact pixel positions and asks its widget to
+// A Screen that paints into one backing surface at exact pixel positions and asks its widget to
 // redraw only the rectangle that changed. The widget's draw handler just copies the surface
-// (scaled crisply when the widget is larger). Serves the main window's arena and the picture
+// (scaled crisply when the widget is larger). Under X the surface, the pictures drawn onto it and
+// the text masks are pixmaps in the server: the pixels live with the display, as a Windows
+// bitmap lives with its device, and copying them costs the game next to nothing. Serves the main window's arena and the picture
 // screens' client areas alike; the start-up splash, which has no widget, shows it in a bare window
 // whose owner calls OnDraw on each expose.
 #pragma once
@@ -44,7 +46,9 @@ class ArenaScreen final : public Screen {
   // Widget pixel to surface pixel (the reverse of the scaling OnDraw applies).
   void ToSurface(double wx, double wy, int& x, int& y) const;
 
-  const Cairo::RefPtr<Cairo::ImageSurface>& Surface() const { return surface_; }
+  // The backing surface, to draw onto, and a copy of its pixels, to look at.
+  const Cairo::RefPtr<Cairo::Surface>& Surface() const { return surface_; }
+  Cairo::RefPtr<Cairo::ImageSurface> Snapshot() const;
 
   void DrawPicture(int id, int x, int y) override;
   void DrawPicturePart(int id, int x, int y, int w, int h) override;
@@ -57,7 +61,7 @@ class ArenaScreen final : public Screen {
   void Changed(int x, int y, int w, int h);
   void MakeLayout();
   struct TextMask {
-    Cairo::RefPtr<Cairo::ImageSurface> alpha;
+    Cairo::RefPtr<Cairo::Surface> alpha;
     int width = 0, height = 0;
   };
   const TextMask& MaskOf(const std::string& text);
@@ -71,7 +75,7 @@ class ArenaScreen final : public Screen {
   Gtk::Widget* widget_ = nullptr;  // one of these two
   GdkWindow* window_ = nullptr;
   int width_ = 0, height_ = 0;
-  Cairo::RefPtr<Cairo::ImageSurface> surface_;
+  Cairo::RefPtr<Cairo::Surface> surface_;
   Cairo::RefPtr<Cairo::Context> cr_;
   Glib::RefPtr<Pango::Layout> layout_;
   std::map<std::string, TextMask> masks_;

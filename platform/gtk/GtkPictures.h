@@ -1,5 +1,6 @@
 // The game's pictures as cairo surfaces, decoded from the compiled-in resource bundle on first use
-// and kept until they are forgotten.
+// and kept until they are forgotten. The screens draw them from copies on the display (under X,
+// pixmaps in the server): those are made once, and the decoded pictures let go.
 #pragma once
 
 #include <cairomm/surface.h>
@@ -23,9 +24,20 @@ class GtkPictures {
     return surface ? surface->cobj() : nullptr;
   }
 
-  // Lets the decoded picture go; the next Get decodes it again. A surface a caller has
-  // copied the reference of stays valid.
-  void Forget(int id) { cache_.erase(id); }
+  // A picture ready to be drawn onto `target`: a surface of the target's own kind holding the
+  // picture, made at the first call for the id. Null when there is no such picture.
+  struct Shown {
+    Cairo::RefPtr<Cairo::Surface> surface;
+    int width = 0, height = 0;
+  };
+  const Shown* OnDisplay(int id, cairo_surface_t* target);
+
+  // Lets the picture go, decoded and shown; the next use decodes it again. A surface a caller
+  // has copied the reference of stays valid.
+  void Forget(int id) {
+    cache_.erase(id);
+    shown_.erase(id);
+  }
 
   // The one instance the program's windows share.
   static GtkPictures& Shared();
@@ -33,6 +45,7 @@ class GtkPictures {
  private:
   Cairo::Format format_;
   std::map<int, Cairo::RefPtr<Cairo::ImageSurface>> cache_;  // null entries: known to be missing
+  std::map<int, Shown> shown_;
 };
 
 }  // namespace gv::gtk

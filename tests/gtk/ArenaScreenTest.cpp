@@ -31,9 +31,10 @@ class ArenaScreenTest : public ::testing::Test {
   // Every pixel of the w x h area at (x, y) of the surface equals the picture's from (px, py).
   ::testing::AssertionResult Shows(int id, int x, int y, int w, int h, int px = 0, int py = 0) {
     auto picture = pictures.Get(id);
+    auto shot = screen.Snapshot();
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i)
-        if (PixelOf(screen.Surface(), x + i, y + j) != PixelOf(picture, px + i, py + j))
+        if (PixelOf(shot, x + i, y + j) != PixelOf(picture, px + i, py + j))
           return ::testing::AssertionFailure() << "pixel (" << x + i << ", " << y + j << ") differs";
     return ::testing::AssertionSuccess();
   }
@@ -49,8 +50,9 @@ TEST_F(ArenaScreenTest, PicturesLandPixelForPixelAndAreClippedAtTheEdges) {
   ASSERT_TRUE(pictures.Get(pic::kFood));
   screen.DrawPicture(pic::kFood, 48, 32);
   EXPECT_TRUE(Shows(pic::kFood, 48, 32, 16, 16));
-  EXPECT_EQ(PixelOf(screen.Surface(), 47, 32), 0u) << "nothing left of the picture";
-  EXPECT_EQ(PixelOf(screen.Surface(), 64, 47), 0u) << "nothing right of it";
+  auto shot = screen.Snapshot();
+  EXPECT_EQ(PixelOf(shot, 47, 32), 0u) << "nothing left of the picture";
+  EXPECT_EQ(PixelOf(shot, 64, 47), 0u) << "nothing right of it";
 
   screen.DrawPicture(pic::kFood, -8, -4);  // half off the top-left corner
   EXPECT_TRUE(Shows(pic::kFood, 0, 0, 8, 12, 8, 4));
@@ -69,15 +71,17 @@ TEST_F(ArenaScreenTest, APartIsTheTopLeftOfThePictureAndAMissingPictureDrawsNoth
   screen.DrawPicture(9999, 0, 0);
   screen.DrawPicturePart(9999, 0, 0, 16, 16);
   screen.DrawPictureStretched(9999, 0, 0, 32, 32);
-  EXPECT_EQ(PixelOf(screen.Surface(), 0, 0), 0u);
+  auto shot = screen.Snapshot();
+  EXPECT_EQ(PixelOf(shot, 0, 0), 0u);
 }
 
 TEST_F(ArenaScreenTest, StretchedPicturesKeepTheirPixelsWhenEnlarged) {
   screen.DrawPictureStretched(pic::kFood, 0, 0, 32, 32);
   auto food = pictures.Get(pic::kFood);
+  auto shot = screen.Snapshot();
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
-      ASSERT_EQ(PixelOf(screen.Surface(), x, y), PixelOf(food, x / 2, y / 2)) << x << "," << y;
+      ASSERT_EQ(PixelOf(shot, x, y), PixelOf(food, x / 2, y / 2)) << x << "," << y;
 }
 
 TEST_F(ArenaScreenTest, OnlyTheChangedRectangleIsRedrawn) {
@@ -122,10 +126,11 @@ TEST_F(ArenaScreenTest, TextIsAboutSixteenPixelsHighWithAnOpaqueBoxOrNone) {
     cr->fill();
   }
   screen.DrawText(100, 100, "88", green, false, panel);
+  auto shot = screen.Snapshot();
   int greenPixels = 0, panelPixels = 0;
   for (int y = 100; y < 130; ++y)
     for (int x = 100; x < 160; ++x) {
-      const Rgb p = RgbOf(PixelOf(screen.Surface(), x, y));
+      const Rgb p = RgbOf(PixelOf(shot, x, y));
       greenPixels += p != grey;
       panelPixels += p == panel;
       ASSERT_TRUE(p == grey || p.g > p.r) << "only the grey field and green glyph pixels";
@@ -135,10 +140,11 @@ TEST_F(ArenaScreenTest, TextIsAboutSixteenPixelsHighWithAnOpaqueBoxOrNone) {
 
   // Opaque: the box is the text's cell, the width of four characters and about 16 pixels high.
   screen.DrawText(300, 200, "12  ", green, true, panel);
+  shot = screen.Snapshot();
   int top = 9999, bottom = -1, left = 9999, right = -1;
   for (int y = 190; y < 230; ++y)
     for (int x = 290; x < 360; ++x)
-      if (PixelOf(screen.Surface(), x, y) != 0) {
+      if (PixelOf(shot, x, y) != 0) {
         top = std::min(top, y), bottom = std::max(bottom, y);
         left = std::min(left, x), right = std::max(right, x);
       }
@@ -146,11 +152,12 @@ TEST_F(ArenaScreenTest, TextIsAboutSixteenPixelsHighWithAnOpaqueBoxOrNone) {
   EXPECT_EQ(left, 300);
   EXPECT_NEAR(bottom - top + 1, 16, 2);
   EXPECT_NEAR(right - left + 1, 32, 4);
-  EXPECT_EQ(RgbOf(PixelOf(screen.Surface(), right, bottom)), panel) << "the trailing blanks are box";
+  EXPECT_EQ(RgbOf(PixelOf(shot, right, bottom)), panel) << "the trailing blanks are box";
 
   // Drawn partly above the surface (the score panels sit at y = -3): clipped, no harm.
   screen.DrawText(48, -3, "7   ", green, true, panel);
-  EXPECT_EQ(RgbOf(PixelOf(screen.Surface(), 75, 0)), panel) << "a blank's box on the top row";
+  shot = screen.Snapshot();
+  EXPECT_EQ(RgbOf(PixelOf(shot, 75, 0)), panel) << "a blank's box on the top row";
 }
 
 }  // namespace

@@ -118,9 +118,9 @@ TEST(PictureScreenHost, TheCloseBoxAsksTheBehaviourAndTheCanvasKeepsItsText) {
   EXPECT_EQ(host.Run(), kResultCancel);  // the default close box handling
   auto& canvas = static_cast<ArenaScreen&>(host.Canvas());
   // The picture fills the canvas and the text drawn at opening is on it.
-  canvas.Surface()->flush();
-  const auto* data = canvas.Surface()->get_data();
-  const int stride = canvas.Surface()->get_stride();
+  auto shot = canvas.Snapshot();
+  const auto* data = shot->get_data();
+  const int stride = shot->get_stride();
   int red = 0;
   for (int y = 60; y < 76; ++y)
     for (int x = 109; x < 133; ++x) {

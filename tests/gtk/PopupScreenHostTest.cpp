@@ -78,9 +78,9 @@ TEST(PopupScreenHost, ShowsThePictureAtItsSizeAndTicksUntilTheBehaviourCloses) {
   EXPECT_EQ(width, 350);
   EXPECT_EQ(height, 150);
   EXPECT_FALSE(gdk_window_is_visible(host.Window()));
-  auto& canvas = static_cast<ArenaScreen&>(host.Canvas());
+  auto shot = static_cast<ArenaScreen&>(host.Canvas()).Snapshot();
   for (auto [x, y] : {std::pair{0, 0}, {175, 75}, {349, 149}})
-    EXPECT_EQ(PixelOf(canvas.Surface()->cobj(), x, y), PixelOf(pictures.Raw(pic::kSplash), x, y));
+    EXPECT_EQ(PixelOf(shot->cobj(), x, y), PixelOf(pictures.Raw(pic::kSplash), x, y));
 }
 
 TEST(PopupScreenHost, QueuedKeysAndTheCloseRequestReachTheBehaviourAndGtkWindowsStillGetTheirs) {
