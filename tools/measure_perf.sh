@@ -3,7 +3,8 @@
 # CPU share of the game process over 20 s of single-player play and over 10 s at the pause
 # screen, and its resident memory while playing.
 #   tools/measure_perf.sh [BIN_DIR]      (default: build/bin; use a build without sanitizers)
-# Targets: splash within 80 ms, play at most 2 % of one core, pause about 0 %, memory at most 40 MB.
+# Targets: splash within 80 ms, play at most 2 % of one core, pause about 0 %, memory at most 40 MB
+# (while playing in silence, and just after sounds, with the sound library loaded).
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN_DIR=$(cd "${1:-$ROOT/build/bin}" && pwd)
@@ -94,7 +95,10 @@ steer() {  # seconds
   done
 }
 
-steer 2
+steer 1
+# The countdown's sounds have just played: the sound library is still loaded.
+rss_sound=$(awk '/VmRSS/ { print $2 }' "/proc/$PID/status")
+steer 1
 c0=$(cpu_ticks "$PID"); s0=$(date +%s%N)
 steer 20
 c1=$(cpu_ticks "$PID"); s1=$(date +%s%N)
@@ -102,6 +106,7 @@ rss=$(awk '/VmRSS/ { print $2 }' "/proc/$PID/status")
 awk -v c=$((c1 - c0)) -v t="$TICK" -v ns=$((s1 - s0)) \
   'BEGIN { printf "CPU while playing: %.2f %% of one core over %.1f s (target <= 2 %%)\n", 100 * c / t / (ns / 1e9), ns / 1e9 }'
 awk -v k="$rss" 'BEGIN { printf "resident memory while playing: %.1f MB (target <= 40 MB)\n", k / 1024 }'
+awk -v k="$rss_sound" 'BEGIN { printf "resident memory just after sounds: %.1f MB (target <= 40 MB)\n", k / 1024 }'
 grep -o '0h [0-9]*m [0-9]*s' <<<"$(xdotool getwindowname "$main")" | sed 's/^/game clock: /'
 
 # ---- Pause screen ----
