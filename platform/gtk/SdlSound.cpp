@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace gv::gtk {
 namespace {
@@ -73,6 +74,12 @@ SdlLibrary& Sdl() {
   return sdl;
 }
 
+// Held around every use of SDL: a closing device may be finishing on its own thread.
+std::mutex& SdlLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // The game's sounds are 22050 Hz mono: played in that format they need no conversion and their
 // decoded copies stay small. SDL converts for the hardware.
 constexpr int kFrequency = 22050;
@@ -82,6 +89,10 @@ constexpr Uint16 kBufferFrames = 1024;
 }  // namespace
 
 SdlSound::~SdlSound() { Shutdown(); }
+
+void SdlSound::FinishClosing() {
+  if (closer_.joinable()) closer_.join();
+}
 
 std::string SdlSound::FileOf(const std::string& cue) {
   std::string file = cue;
@@ -118,7 +129,7 @@ bool SdlSound::Open() {
   // known format.
   device_ = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    Shutdown();
+    Release();
     state_ = State::Unavailable;
     return false;
   }
@@ -130,11 +141,47 @@ bool SdlSound::Open() {
 }
 
 void SdlSound::Shutdown() {
+  FinishClosing();
+  std::lock_guard<std::mutex> lock(SdlLock());
+  Release();
+}
+
+void SdlSound::Release() {
   CloseDevice();
   if (!subsystem_) return;
   Sdl().QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
   Sdl().Release();
+}
+
+// Closing a device waits for SDL's audio thread to finish its buffer, a tenth of a second and more
+// with a sound server: done on a thread of its own, the game does not stop for it. Until it is
+// done, the next cue waits (SDL is used by one thread at a time).
+void SdlSound::ReleaseInBackground() {
+  FinishClosing();
+  if (idleSource_) g_source_remove(idleSource_);
+  idleSource_ = 0;
+  const uint32_t device = state_ == State::Open ? device_ : 0;
+  const bool subsystem = subsystem_;
+  if (state_ == State::Open) state_ = State::Closed;
+  device_ = 0;
+  subsystem_ = false;
+  auto release = [device, subsystem] {
+    std::lock_guard<std::mutex> lock(SdlLock());
+    SdlLibrary& sdl = Sdl();
+    if (device) sdl.CloseAudioDevice(device);
+    if (subsystem) {
+      sdl.QuitSubSystem(SDL_INIT_AUDIO);
+      sdl.Release();
+    }
+    // SDL's and the sound server's threads are gone; the heap they worked in goes back too.
+    malloc_trim(0);
+  };
+  try {
+    closer_ = std::thread(release);
+  } catch (const std::system_error&) {
+    release();
+  }
 }
 
 bool SdlSound::LibraryLoaded() {
@@ -184,10 +231,16 @@ const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {
 }
 
 void SdlSound::Play(const std::string& cue, bool synchronous) {
+  FinishClosing();
+  std::lock_guard<std::mutex> lock(SdlLock());
   SdlLibrary& sdl = Sdl();
   if (!Open()) return;
   const std::vector<uint8_t>* pcm = Decoded(FileOf(cue));
-  if (!pcm) return;
+  if (!pcm) {
+    // Nothing to play: the device still closes after its silence.
+    if (!idleSource_) CloseWhenIdle(idleCloseMs_);
+    return;
+  }
   sdl.ClearQueuedAudio(device_);
   sdl.QueueAudio(device_, pcm->data(), static_cast<Uint32>(pcm->size()));
   sdl.PauseAudioDevice(device_, 0);
@@ -211,12 +264,13 @@ void SdlSound::CloseWhenIdle(unsigned delayMs) {
 
 int SdlSound::OnIdleCheck(void* self) {
   auto* sound = static_cast<SdlSound*>(self);
-  // Still playing (the device ran late): look again after another pause.
-  if (sound->state_ == State::Open && Sdl().GetQueuedAudioSize(sound->device_) > 0) return G_SOURCE_CONTINUE;
+  {
+    std::lock_guard<std::mutex> lock(SdlLock());
+    // Still playing (the device ran late): look again after another pause.
+    if (sound->state_ == State::Open && Sdl().GetQueuedAudioSize(sound->device_) > 0) return G_SOURCE_CONTINUE;
+  }
   sound->idleSource_ = 0;
-  sound->Shutdown();
-  // SDL's and the sound server's threads are gone; the heap they worked in goes back too.
-  malloc_trim(0);
+  sound->ReleaseInBackground();
   return G_SOURCE_REMOVE;
 }
 

@@ -1,12 +1,14 @@
 // The sound service on SDL2 audio: cue "sound\\mk\\fatality" plays sound/mk/fatality.wav from the
 // working directory. SDL is loaded and its audio subsystem started at the first cue, never earlier.
 // A device that has had nothing to play for a few seconds is closed (its thread wakes every buffer
-// even in silence) and SDL let go; the next cue loads and opens them again.
+// even in silence) and SDL let go, on a thread of their own; the next cue loads and opens them
+// again.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -42,6 +44,10 @@ class SdlSound final : public Sound {
   const std::vector<uint8_t>* Decoded(const std::string& file);
   // Closes the device only; the audio subsystem stays up.
   void CloseDevice();
+  // Closes the device and lets SDL go: at once, or on a thread of its own.
+  void Release();
+  void ReleaseInBackground();
+  void FinishClosing();
   // Shuts down `delayMs` after the queue has played out, unless another cue comes first.
   void CloseWhenIdle(unsigned delayMs);
   static int OnIdleCheck(void* self);
@@ -54,6 +60,7 @@ class SdlSound final : public Sound {
   bool subsystem_ = false;   // SDL is loaded for this service and its audio subsystem up
   unsigned idleSource_ = 0;  // the GLib timeout that closes the device
   std::map<std::string, std::vector<uint8_t>> cache_;  // empty: missing or unreadable
+  std::thread closer_;  // the device closing after a silence
 };
 
 }  // namespace gv::gtk

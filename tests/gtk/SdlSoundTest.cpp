@@ -75,8 +75,9 @@ TEST_F(SdlSoundTest, SynchronousCuesBlockForTheirLengthAndAsynchronousOnesDoNot)
 }
 
 TEST_F(SdlSoundTest, AMissingFileOrSoundFolderPlaysNothingAndReturnsAtOnce) {
-  SdlSound sound;
+  SdlSound sound(50);
   EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\nothing_here", true); }), 300);
+  EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000)) << "not left open for nothing";
   std::filesystem::remove_all(folder / "sound");
   EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 600) << "decoded before? still fine";
   SdlSound fresh;
@@ -94,11 +95,14 @@ TEST_F(SdlSoundTest, TheDeviceClosesAfterItsSilenceAndTheNextCueOpensItAgain) {
   gtktest::RunFor(250);
   EXPECT_TRUE(sound.DeviceOpen()) << "closed while a cue was still playing";
   EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 2000));
-  EXPECT_FALSE(SdlSound::LibraryLoaded()) << "SDL is let go with the device";
+  EXPECT_TRUE(gtktest::RunUntil([] { return !SdlSound::LibraryLoaded(); }, 2000)) << "SDL is let go with the device";
   const int sync = MsOf([&] { sound.Play("sound\\mk\\fight", true); });
   EXPECT_GE(sync, 380) << "the reopened device plays the whole cue";
   EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000));
-  EXPECT_FALSE(SdlSound::LibraryLoaded());
+  // A cue while the device is still closing waits for it, then plays in full.
+  EXPECT_GE(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 380);
+  EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000));
+  EXPECT_TRUE(gtktest::RunUntil([] { return !SdlSound::LibraryLoaded(); }, 2000));
   // And a third time, with the cues decoded before SDL went.
   sound.Play("sound\\mk\\wins", false);
   EXPECT_TRUE(sound.DeviceOpen());
