@@ -4,6 +4,8 @@
 #include <glib.h>
 #include <gtkmm/main.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -70,6 +72,9 @@ class CGorlidsApp {
 
 int main(int argc, char** argv) {
   gv::Trace("main-entered");
+  // One heap for all threads: the sound threads allocate little, and a heap of their own would
+  // keep its pages after they end.
+  mallopt(M_ARENA_MAX, 1);
   // The game draws with cairo alone; GDK's probing of OpenGL at start-up (it loads the whole GL
   // driver) would cost more than the rest of the start together.
   g_setenv("GDK_GL", "disable", FALSE);
