@@ -10,20 +10,14 @@
 namespace gv {
 namespace {
 
-
 struct Bench {
-  NullScreen screen;
-  NullSound sound;
-  NullUi ui;
-  NullTimers timers;
-  NullSystem system;
-  CRandom random;
+  NullServices services;
   NullHooks hooks;
-  Game game{Platform{screen, sound, ui, timers, system, random}, hooks};
+  Game game{services.Platform_(), hooks};
   long step = 0;
 
   Bench(const std::string& mode, const std::string& arena, int worms) {
-    random.Seed(12345);
+    services.random.Seed(12345);
     GameSettings& s = game.settings;
     s.mode = mode;
     s.arenaSize = arena;

@@ -46,18 +46,13 @@ class LevelFolder {
 };
 
 struct Match {
-  NullScreen screen;
-  NullSound sound;
-  NullUi ui;
-  NullTimers timers;
-  NullSystem system;
-  CRandom random;
+  NullServices services;
   NullHooks hooks;
   std::unique_ptr<Game> game;
 
   Match() {
-    random.Seed(1);
-    game = std::make_unique<Game>(Platform{screen, sound, ui, timers, system, random}, hooks);
+    services.random.Seed(1);
+    game = std::make_unique<Game>(services.Platform_(), hooks);
     GameSettings& s = game->settings;
     s.skill = "hard";
     s.arenaSize = "large";

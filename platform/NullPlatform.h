@@ -50,4 +50,15 @@ class NullSystem : public System {
   int64_t Now() override { return 0; }
 };
 
+// All of them, with a real random generator, and the platform made of them.
+struct NullServices {
+  NullScreen screen;
+  NullSound sound;
+  NullUi ui;
+  NullTimers timers;
+  NullSystem system;
+  CRandom random;
+  Platform Platform_() { return Platform{screen, sound, ui, timers, system, random}; }
+};
+
 }  // namespace gv

@@ -1,20 +1,10 @@
 // The name entry dialog's behaviour: the default name and the refusal of an empty one.
 #include "game/dialogs/NameEntryDlg.h"
 
+#include "game/dialogs/FieldText.h"
 #include "game/records/PlayerName.h"
 
 namespace gv {
-
-namespace {
-
-// Characters as the field counts them (UTF-8: continuation bytes are no characters of their own).
-std::size_t CharacterCount(const std::string& s) {
-  std::size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
-}  // namespace
 
 void CNameEntryDlg::OnInitDialog() {
   const std::string name = UserNameWithin(system_, kMaxName);

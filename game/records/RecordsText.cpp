@@ -210,7 +210,13 @@ bool ParseStatistics(std::string_view text, const std::string& playerName, Stati
   return r.ScanFor("saves") && r.ScanFor(StorableLine(playerName));
 }
 
-std::string RewriteGameCounters(std::string_view text, int32_t singleGames, int32_t multiGames) {
+namespace {
+
+// The text line by line without its empty lines, the `count` lines after the first line equal to
+// `heading` replaced by `block` (whole lines). Later lines equal to the heading are left alone:
+// they are a player's name or a saved game's skill.
+std::string ReplaceAfterFirstHeading(std::string_view text, const std::string& heading, int count,
+                                     const std::string& block) {
   LineReader r(text);
   std::string out, line, dropped;
   bool replaced = false;
@@ -218,15 +224,21 @@ std::string RewriteGameCounters(std::string_view text, int32_t singleGames, int3
     if (line.empty()) continue;
     out += line;
     out += '\n';
-    // Only the first "deaths" is the statistics heading; a player of that name is left alone.
-    if (!replaced && line == "deaths") {
-      r.ReadLine(dropped);
-      r.ReadLine(dropped);
-      out += std::to_string(singleGames) + "\n" + std::to_string(multiGames) + "\n";
+    if (!replaced && line == heading) {
+      for (int i = 0; i < count; ++i) r.ReadLine(dropped);
+      out += block;
       replaced = true;
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string RewriteGameCounters(std::string_view text, int32_t singleGames, int32_t multiGames) {
+  // Only the first "deaths" is the statistics heading; a player of that name is left alone.
+  return ReplaceAfterFirstHeading(text, "deaths", 2,
+                                  std::to_string(singleGames) + "\n" + std::to_string(multiGames) + "\n");
 }
 
 std::string AddPlayTimeText(std::string_view text, int hours, int minutes, int seconds) {
@@ -270,22 +282,11 @@ bool ParseSkillBlock(std::string_view text, const std::string& skill, HighscoreT
 
 std::string RewriteSkillBlock(std::string_view text, const std::string& skill,
                               const HighscoreTable& table) {
-  LineReader r(text);
-  std::string out, line, dropped;
-  bool replaced = false;
-  while (r.ReadLine(line)) {
-    if (line.empty()) continue;
-    out += line;
-    out += '\n';
-    if (!replaced && line == skill) {
-      for (int i = 0; i < 7; ++i) r.ReadLine(dropped);
-      for (const std::string* v : {&table.name1, &table.message, &table.name2, &table.name3})
-        out += StorableLine(*v) + "\n";
-      for (int32_t v : {table.score1, table.score2, table.score3}) out += std::to_string(v) + "\n";
-      replaced = true;
-    }
-  }
-  return out;
+  std::string block;
+  for (const std::string* v : {&table.name1, &table.message, &table.name2, &table.name3})
+    block += StorableLine(*v) + "\n";
+  for (int32_t v : {table.score1, table.score2, table.score3}) block += std::to_string(v) + "\n";
+  return ReplaceAfterFirstHeading(text, skill, 7, block);
 }
 
 std::string WithClosedLines(std::string_view text) {

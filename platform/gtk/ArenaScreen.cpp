@@ -121,19 +121,22 @@ void ArenaScreen::Changed(int x, int y, int w, int h) {
 }
 
 void ArenaScreen::DrawPicture(int id, int x, int y) {
-  const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj());
-  if (picture) DrawPicturePart(id, x, y, picture->width, picture->height);
+  if (const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj()))
+    Copy(*picture, x, y, picture->width, picture->height);
 }
 
 void ArenaScreen::DrawPicturePart(int id, int x, int y, int w, int h) {
-  const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj());
-  if (!picture || w <= 0 || h <= 0) return;
-  w = std::min(w, picture->width);
-  h = std::min(h, picture->height);
+  if (const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj()))
+    Copy(*picture, x, y, std::min(w, picture->width), std::min(h, picture->height));
+}
+
+// The top-left w x h of the picture to (x, y), clipped to the surface.
+void ArenaScreen::Copy(const GtkPictures::Shown& picture, int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
   cairo_t* cr = cr_->cobj();
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, picture->surface->cobj(), x, y);
+  cairo_set_source_surface(cr, picture.surface->cobj(), x, y);
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -197,21 +200,9 @@ const ArenaScreen::TextMask& ArenaScreen::MaskOf(const std::string& text) {
   pango_cairo_layout_path(cr->cobj(), layout_->gobj());
   cr->fill();
   coverage->flush();
-  mask.alpha = coverage;
   // On a display surface the mask goes to the display too, once.
-  if (surface_->get_type() != Cairo::SURFACE_TYPE_IMAGE) {
-    cairo_surface_t* shown = cairo_surface_create_similar(surface_->cobj(), CAIRO_CONTENT_ALPHA, w, h);
-    if (cairo_surface_status(shown) == CAIRO_STATUS_SUCCESS) {
-      cairo_t* up = cairo_create(shown);
-      cairo_set_operator(up, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_surface(up, coverage->cobj(), 0, 0);
-      cairo_paint(up);
-      cairo_destroy(up);
-      mask.alpha = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(shown, true));
-    } else {
-      cairo_surface_destroy(shown);
-    }
-  }
+  mask.alpha = DisplayCopy(surface_->cobj(), coverage->cobj(), CAIRO_CONTENT_ALPHA);
+  if (!mask.alpha) mask.alpha = coverage;
   return masks_.emplace(text, std::move(mask)).first->second;
 }
 

@@ -59,6 +59,7 @@ class ArenaScreen final : public Screen {
 
  private:
   void Changed(int x, int y, int w, int h);
+  void Copy(const GtkPictures::Shown& picture, int x, int y, int w, int h);
   void MakeLayout();
   struct TextMask {
     Cairo::RefPtr<Cairo::Surface> alpha;

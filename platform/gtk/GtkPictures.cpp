@@ -84,33 +84,34 @@ const Cairo::RefPtr<Cairo::ImageSurface>& GtkPictures::Get(int id) {
   return cache_[id] = Decode(id, format_);
 }
 
-const GtkPictures::Shown* GtkPictures::OnDisplay(int id, cairo_surface_t* target) {
-  auto found = shown_.find(id);
-  if (found != shown_.end()) return &found->second;
-  cairo_surface_t* picture = Raw(id);
-  if (!picture) return nullptr;
-  Shown shown;
-  shown.width = cairo_image_surface_get_width(picture);
-  shown.height = cairo_image_surface_get_height(picture);
-  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
-    // Image onto image: the decoded picture itself.
-    shown.surface = Get(id);
-    return &(shown_[id] = shown);
-  }
-  cairo_surface_t* copy = cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR, shown.width, shown.height);
+Cairo::RefPtr<Cairo::Surface> DisplayCopy(cairo_surface_t* target, cairo_surface_t* image,
+                                          cairo_content_t content) {
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) return {};
+  cairo_surface_t* copy = cairo_surface_create_similar(target, content, cairo_image_surface_get_width(image),
+                                                       cairo_image_surface_get_height(image));
   if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(copy);
-    shown.surface = Get(id);
-    return &(shown_[id] = shown);
+    return {};
   }
   cairo_t* cr = cairo_create(copy);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_set_source_surface(cr, image, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(copy);
-  shown.surface = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(copy, true));
-  cache_.erase(id);  // the display has it now
+  return Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(copy, true));
+}
+
+const GtkPictures::Shown* GtkPictures::OnDisplay(int id, cairo_surface_t* target) {
+  auto found = shown_.find(id);
+  if (found != shown_.end()) return &found->second;
+  const Cairo::RefPtr<Cairo::ImageSurface> picture = Get(id);
+  if (!picture) return nullptr;
+  Shown shown{picture, picture->get_width(), picture->get_height()};
+  if (auto copy = DisplayCopy(target, picture->cobj(), CAIRO_CONTENT_COLOR)) {
+    shown.surface = copy;
+    cache_.erase(id);  // the display has it now
+  }
   return &(shown_[id] = shown);
 }
 

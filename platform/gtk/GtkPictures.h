@@ -9,6 +9,11 @@
 
 namespace gv::gtk {
 
+// `image` copied into a new surface of `target`'s kind (under X, a pixmap on the same display), or
+// null when `target` is an image itself or the display cannot make one: then draw from `image`.
+Cairo::RefPtr<Cairo::Surface> DisplayCopy(cairo_surface_t* target, cairo_surface_t* image,
+                                          cairo_content_t content);
+
 class GtkPictures {
  public:
   // Pictures are kept in `format` (the format of the surfaces they are painted onto), so that

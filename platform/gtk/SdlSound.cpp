@@ -146,34 +146,34 @@ void SdlSound::Shutdown() {
   Release();
 }
 
-void SdlSound::Release() {
-  CloseDevice();
-  if (!subsystem_) return;
-  Sdl().QuitSubSystem(SDL_INIT_AUDIO);
+SdlSound::Held SdlSound::TakeHeld() {
+  if (idleSource_) g_source_remove(idleSource_);
+  idleSource_ = 0;
+  const Held held{state_ == State::Open ? device_ : 0, subsystem_};
+  if (state_ == State::Open) state_ = State::Closed;
+  device_ = 0;
   subsystem_ = false;
-  Sdl().Release();
+  return held;
 }
+
+void SdlSound::LetGo(Held held) {
+  SdlLibrary& sdl = Sdl();
+  if (held.device) sdl.CloseAudioDevice(held.device);
+  if (!held.subsystem) return;
+  sdl.QuitSubSystem(SDL_INIT_AUDIO);
+  sdl.Release();
+}
+
+void SdlSound::Release() { LetGo(TakeHeld()); }
 
 // Closing a device waits for SDL's audio thread to finish its buffer, a tenth of a second and more
 // with a sound server: done on a thread of its own, the game does not stop for it. Until it is
 // done, the next cue waits (SDL is used by one thread at a time).
 void SdlSound::ReleaseInBackground() {
   FinishClosing();
-  if (idleSource_) g_source_remove(idleSource_);
-  idleSource_ = 0;
-  const uint32_t device = state_ == State::Open ? device_ : 0;
-  const bool subsystem = subsystem_;
-  if (state_ == State::Open) state_ = State::Closed;
-  device_ = 0;
-  subsystem_ = false;
-  auto release = [device, subsystem] {
+  auto release = [held = TakeHeld()] {
     std::lock_guard<std::mutex> lock(SdlLock());
-    SdlLibrary& sdl = Sdl();
-    if (device) sdl.CloseAudioDevice(device);
-    if (subsystem) {
-      sdl.QuitSubSystem(SDL_INIT_AUDIO);
-      sdl.Release();
-    }
+    LetGo(held);
     // SDL's and the sound server's threads are gone; the heap they worked in goes back too.
     malloc_trim(0);
   };
@@ -188,15 +188,6 @@ bool SdlSound::LibraryLoaded() {
   void* library = dlopen(SdlLibrary::kLibrary, RTLD_NOW | RTLD_NOLOAD);
   if (library) dlclose(library);
   return library != nullptr;
-}
-
-void SdlSound::CloseDevice() {
-  if (idleSource_) g_source_remove(idleSource_);
-  idleSource_ = 0;
-  if (state_ != State::Open) return;
-  Sdl().CloseAudioDevice(device_);
-  device_ = 0;
-  state_ = State::Closed;
 }
 
 const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {

@@ -42,8 +42,14 @@ class SdlSound final : public Sound {
  private:
   bool Open();
   const std::vector<uint8_t>* Decoded(const std::string& file);
-  // Closes the device only; the audio subsystem stays up.
-  void CloseDevice();
+  // What this service holds of SDL: the open device (0: none) and the audio subsystem.
+  struct Held {
+    uint32_t device;
+    bool subsystem;
+  };
+  // Hands over what the service holds, leaving it closed; LetGo closes and lets go of it.
+  Held TakeHeld();
+  static void LetGo(Held held);
   // Closes the device and lets SDL go: at once, or on a thread of its own.
   void Release();
   void ReleaseInBackground();

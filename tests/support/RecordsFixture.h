@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "FakePlatform.h"
@@ -37,6 +38,20 @@ class RecordsFolder : public ::testing::Test {
     return bytes ? records::Unscramble(*bytes) : std::string();
   }
   bool WorkingCopyLeft() const { return FileExists(store.WorkingCopyFile()); }
+
+  // `run` ends the program with status 1 after one stop box, "CRITTICAL ERROR", saying `text`.
+  void ExpectStopExit(const std::function<void()>& run, const std::string& text) {
+    try {
+      run();
+      FAIL() << "the program went on";
+    } catch (const ProcessExit& e) {
+      EXPECT_EQ(e.code, 1);
+    }
+    ASSERT_EQ(world.ui.boxes.size(), 1u);
+    EXPECT_EQ(world.ui.boxes[0].caption, "CRITTICAL ERROR");
+    EXPECT_EQ(world.ui.boxes[0].text, text);
+    EXPECT_EQ(world.ui.boxes[0].icon, MsgIcon::Stop);
+  }
 
   std::string folder = MakeFolder();
   FakeWorld world;

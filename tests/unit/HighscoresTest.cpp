@@ -133,17 +133,8 @@ TEST_F(Highscores, WithoutTheSkillsBlockTheOldTableIsCheckedAndTheEntryLost) {
 }
 
 TEST_F(Highscores, MissingRecordsEndTheProgram) {
-  try {
-    GameOver(10);
-    FAIL() << "the program went on";
-  } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
-  ASSERT_EQ(world.ui.boxes.size(), 1u);
-  EXPECT_EQ(world.ui.boxes[0].caption, "CRITTICAL ERROR");
-  EXPECT_EQ(world.ui.boxes[0].text,
-            "Cannot load highScores!  Please re-run Gorlids Vrakka\nprogram will terminate...");
-  EXPECT_EQ(world.ui.boxes[0].icon, MsgIcon::Stop);
+  ExpectStopExit([&] { GameOver(10); },
+                 "Cannot load highScores!  Please re-run Gorlids Vrakka\nprogram will terminate...");
   EXPECT_TRUE(dialogs.runs.empty());
 }
 

@@ -242,17 +242,8 @@ TEST_F(SavedGame, ARecordGoneSinceTheMenuLookedChangesNothing) {
 
 TEST_F(SavedGame, MissingRecordsAtTheResumeEndTheProgram) {
   Game g(world.Platform_(), world.hooks);
-  try {
-    LoadSavedGame(g, store, "tester");
-    FAIL() << "the program went on";
-  } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
-  ASSERT_EQ(world.ui.boxes.size(), 1u);
-  EXPECT_EQ(world.ui.boxes[0].caption, "CRITTICAL ERROR");
-  EXPECT_EQ(world.ui.boxes[0].text,
-            "Cannot load SavedGame!  Please re-run Gorlids Vrakka\nprogram will terminate...");
-  EXPECT_EQ(world.ui.boxes[0].icon, MsgIcon::Stop);
+  ExpectStopExit([&] { LoadSavedGame(g, store, "tester"); },
+                 "Cannot load SavedGame!  Please re-run Gorlids Vrakka\nprogram will terminate...");
 }
 
 TEST_F(SavedGame, AWormOfOneSegmentStartsWhereWorm1Starts) {
