@@ -3,8 +3,8 @@
 
 #include <gdk/gdk.h>
 #include <glib.h>
-#include <pangomm/fontdescription.h>
 #include <pango/pangocairo.h>
+#include <pangomm/fontdescription.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,8 @@ Cairo::RefPtr<Cairo::Surface> CreateSurface(GdkWindow* window, int width, int he
   if (window) {
     cairo_surface_t* probe = gdk_window_create_similar_surface(window, CAIRO_CONTENT_COLOR, 1, 1);
     cairo_surface_set_device_scale(probe, 1, 1);
-    cairo_surface_t* similar = cairo_surface_create_similar(probe, CAIRO_CONTENT_COLOR, width, height);
+    cairo_surface_t* similar =
+        cairo_surface_create_similar(probe, CAIRO_CONTENT_COLOR, width, height);
     cairo_surface_destroy(probe);
     if (cairo_surface_status(similar) == CAIRO_STATUS_SUCCESS)
       return Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(similar, true));
@@ -75,6 +76,7 @@ void ArenaScreen::Resize(int width, int height) {
   cr_->set_source_rgb(0, 0, 0);
   cr_->paint();
 
+  memo_.Reset(width_, height_);
   layout_.reset();  // made again for the new surface at the next text
   masks_.clear();
 
@@ -83,8 +85,10 @@ void ArenaScreen::Resize(int width, int height) {
 }
 
 void ArenaScreen::QueueDraw() {
-  if (widget_) widget_->queue_draw();
-  else if (window_) gdk_window_invalidate_rect(window_, nullptr, FALSE);
+  if (widget_)
+    widget_->queue_draw();
+  else if (window_)
+    gdk_window_invalidate_rect(window_, nullptr, FALSE);
 }
 
 void ArenaScreen::QueueDraw(int x, int y, int w, int h) {
@@ -115,14 +119,23 @@ void ArenaScreen::Changed(int x, int y, int w, int h) {
   const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
   if (x0 >= x1 || y0 >= y1) return;
   const double scale = Scale();
-  const int wx0 = static_cast<int>(std::floor(x0 * scale)), wy0 = static_cast<int>(std::floor(y0 * scale));
-  const int wx1 = static_cast<int>(std::ceil(x1 * scale)), wy1 = static_cast<int>(std::ceil(y1 * scale));
+  const int wx0 = static_cast<int>(std::floor(x0 * scale)),
+            wy0 = static_cast<int>(std::floor(y0 * scale));
+  const int wx1 = static_cast<int>(std::ceil(x1 * scale)),
+            wy1 = static_cast<int>(std::ceil(y1 * scale));
   QueueDraw(wx0, wy0, wx1 - wx0, wy1 - wy0);
 }
 
+// A whole 16 x 16 picture on a cell replaces every pixel of it (pictures are copied, not blended),
+// so drawing it again on a cell that shows it changes nothing and is skipped.
 void ArenaScreen::DrawPicture(int id, int x, int y) {
-  if (const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj()))
-    Copy(*picture, x, y, picture->width, picture->height);
+  const GtkPictures::Shown* picture = pictures_.OnDisplay(id, surface_->cobj());
+  if (!picture) return;
+  const bool wholeCell = skipRepeats_ && picture->width == CellMemo::kCellPixels &&
+                         picture->height == CellMemo::kCellPixels;
+  if (wholeCell && memo_.Shows(id, x, y)) return;
+  Copy(*picture, x, y, picture->width, picture->height);
+  if (wholeCell) memo_.Remember(id, x, y);
 }
 
 void ArenaScreen::DrawPicturePart(int id, int x, int y, int w, int h) {
@@ -140,6 +153,7 @@ void ArenaScreen::Copy(const GtkPictures::Shown& picture, int x, int y, int w, i
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
   cairo_restore(cr);
+  memo_.Forget(x, y, w, h);
   Changed(x, y, w, h);
 }
 
@@ -156,10 +170,12 @@ void ArenaScreen::DrawPictureStretched(int id, int x, int y, int w, int h) {
   cr_->set_source(picture->surface, 0, 0);
   // Enlarged pictures keep their hard pixel edges; reduced ones are averaged.
   auto pattern = cr_->get_source();
-  cairo_pattern_set_filter(pattern->cobj(), sx >= 1 && sy >= 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(pattern->cobj(),
+                           sx >= 1 && sy >= 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cr_->set_operator(Cairo::OPERATOR_SOURCE);
   cr_->paint();
   cr_->restore();
+  memo_.Forget(x, y, w, h);
   Changed(x, y, w, h);
 }
 
@@ -218,6 +234,7 @@ void ArenaScreen::DrawText(int x, int y, const std::string& text, Rgb colour, bo
   }
   cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
   cairo_mask_surface(cr, mask.alpha->cobj(), x, y);
+  memo_.Forget(x, y, mask.width, mask.height);
   Changed(x, y, mask.width, mask.height);
 }
 

@@ -2,9 +2,9 @@
 // redraw only the rectangle that changed. The widget's draw handler just copies the surface
 // (scaled crisply when the widget is larger). Under X the surface, the pictures drawn onto it and
 // the text masks are pixmaps in the server: the pixels live with the display, as a Windows
-// bitmap lives with its device, and copying them costs the game next to nothing. Serves the main window's arena and the picture
-// screens' client areas alike; the start-up splash, which has no widget, shows it in a bare window
-// whose owner calls OnDraw on each expose.
+// bitmap lives with its device, and copying them costs the game next to nothing. Serves the main
+// window's arena and the picture screens' client areas alike; the start-up splash, which has no
+// widget, shows it in a bare window whose owner calls OnDraw on each expose.
 #pragma once
 
 #include <cairomm/context.h>
@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "platform/CellMemo.h"
 #include "platform/Platform.h"
 #include "platform/gtk/GtkPictures.h"
 
@@ -57,6 +58,13 @@ class ArenaScreen final : public Screen {
                 Rgb background) override;
   void Invalidate() override;
 
+  // Whether a picture drawn on a cell that already shows it is skipped (on by default; a test turns
+  // it off to compare the two).
+  void SetSkipRepeats(bool skip) {
+    skipRepeats_ = skip;
+    memo_.Reset(width_, height_);
+  }
+
  private:
   void Changed(int x, int y, int w, int h);
   void Copy(const GtkPictures::Shown& picture, int x, int y, int w, int h);
@@ -81,6 +89,8 @@ class ArenaScreen final : public Screen {
   Glib::RefPtr<Pango::Layout> layout_;
   std::map<std::string, TextMask> masks_;
   std::function<void()> repaint_;
+  CellMemo memo_;  // which picture each cell shows, when known
+  bool skipRepeats_ = true;
   bool repaintDue_ = false;
   bool drawing_ = false;  // inside OnDraw: the whole surface is about to be copied anyway
   sigc::connection drawConnection_;
