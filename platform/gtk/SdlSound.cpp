@@ -3,8 +3,6 @@
 #include "platform/gtk/SdlSound.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <malloc.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -13,66 +11,6 @@
 
 namespace gv::gtk {
 namespace {
-
-// SDL2 itself is loaded at the first cue, not with the program: it brings two dozen libraries
-// (sound servers, codecs) whose loading would hold up the splash at start-up. It is let go again
-// with the device after a silence: a game without sound for a while carries none of it, and the
-// next cue loads it again in a few milliseconds.
-struct SdlLibrary {
-#define GV_SDL_FUNCTIONS(X)                                                                      \
-  X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(Quit) X(OpenAudioDevice) X(CloseAudioDevice)    \
-  X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio) X(GetQueuedAudioSize) X(RWFromFile)       \
-  X(LoadWAV_RW) X(FreeWAV) X(BuildAudioCVT) X(ConvertAudio) X(GetTicks) X(Delay)
-#define GV_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
-  GV_SDL_FUNCTIONS(GV_SDL_POINTER)
-#undef GV_SDL_POINTER
-
-  void* handle = nullptr;
-  bool loaded = false;
-  int users = 0;  // sound services with the audio subsystem up
-
-  // Loads SDL for one more user.
-  bool Acquire() {
-    if (!loaded && !Load()) {
-      Unload();
-      return false;
-    }
-    ++users;
-    return true;
-  }
-
-  // The last user gone, SDL goes too.
-  void Release() {
-    if (--users == 0) Unload();
-  }
-
-  bool Load() {
-    handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return false;
-    bool complete = true;
-#define GV_SDL_RESOLVE(name)                                               \
-  name = reinterpret_cast<decltype(name)>(dlsym(handle, "SDL_" #name)); \
-  complete = complete && name != nullptr;
-    GV_SDL_FUNCTIONS(GV_SDL_RESOLVE)
-#undef GV_SDL_RESOLVE
-    loaded = complete;
-    return complete;
-  }
-
-  void Unload() {
-    if (!handle) return;
-    if (loaded) Quit();
-    dlclose(handle);
-    *this = SdlLibrary{};
-  }
-#undef GV_SDL_FUNCTIONS
-
-  static constexpr const char* kLibrary = "libSDL2-2.0.so.0";
-};
-SdlLibrary& Sdl() {
-  static SdlLibrary sdl;
-  return sdl;
-}
 
 // Held around every use of SDL: a closing device may be finishing on its own thread.
 std::mutex& SdlLock() {
@@ -101,19 +39,13 @@ std::string SdlSound::FileOf(const std::string& cue) {
 }
 
 bool SdlSound::Open() {
-  SdlLibrary& sdl = Sdl();
   if (state_ == State::Open) return true;
   if (state_ == State::Unavailable) return false;
   // Without a device the game runs silent, and SDL is not kept for nothing.
   if (!subsystem_) {
-    if (!sdl.Acquire()) {
-      state_ = State::Unavailable;
-      return false;
-    }
     // The game ends itself; SDL must not turn Ctrl+C or a kill into an event nobody reads.
-    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      sdl.Release();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       state_ = State::Unavailable;
       return false;
     }
@@ -127,7 +59,7 @@ bool SdlSound::Open() {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants, and our buffers stay in one
   // known format.
-  device_ = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     Release();
     state_ = State::Unavailable;
@@ -135,7 +67,8 @@ bool SdlSound::Open() {
   }
   frequency_ = have.freq;
   bufferFrames_ = have.samples;
-  bytesPerSecond_ = have.freq * have.channels * static_cast<int>(SDL_AUDIO_BITSIZE(have.format) / 8);
+  bytesPerSecond_ =
+      have.freq * have.channels * static_cast<int>(SDL_AUDIO_BITSIZE(have.format) / 8);
   state_ = State::Open;
   return true;
 }
@@ -157,11 +90,9 @@ SdlSound::Held SdlSound::TakeHeld() {
 }
 
 void SdlSound::LetGo(Held held) {
-  SdlLibrary& sdl = Sdl();
-  if (held.device) sdl.CloseAudioDevice(held.device);
-  if (!held.subsystem) return;
-  sdl.QuitSubSystem(SDL_INIT_AUDIO);
-  sdl.Release();
+  if (held.device) SDL_CloseAudioDevice(held.device);
+  // SDL counts its users: the subsystem stays up while another service has it.
+  if (held.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSound::Release() { LetGo(TakeHeld()); }
@@ -174,8 +105,6 @@ void SdlSound::ReleaseInBackground() {
   auto release = [held = TakeHeld()] {
     std::lock_guard<std::mutex> lock(SdlLock());
     LetGo(held);
-    // SDL's and the sound server's threads are gone; the heap they worked in goes back too.
-    malloc_trim(0);
   };
   try {
     closer_ = std::thread(release);
@@ -184,26 +113,25 @@ void SdlSound::ReleaseInBackground() {
   }
 }
 
-bool SdlSound::LibraryLoaded() {
-  void* library = dlopen(SdlLibrary::kLibrary, RTLD_NOW | RTLD_NOLOAD);
-  if (library) dlclose(library);
-  return library != nullptr;
+bool SdlSound::AudioUp() {
+  std::lock_guard<std::mutex> lock(SdlLock());
+  return SDL_WasInit(SDL_INIT_AUDIO) != 0;
 }
 
 const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {
-  SdlLibrary& sdl = Sdl();
   auto found = cache_.find(file);
   if (found != cache_.end()) return found->second.empty() ? nullptr : &found->second;
   std::vector<uint8_t>& pcm = cache_[file];
   SDL_AudioSpec source{};  // the file's own format
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!sdl.LoadWAV_RW(sdl.RWFromFile(file.c_str(), "rb"), 1, &source, &data, &length)) return nullptr;
+  if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &source, &data, &length))
+    return nullptr;
   SDL_AudioCVT cvt{};
-  const int built = sdl.BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,
-                                      kChannels, kFrequency);
+  const int built = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
+                                      AUDIO_S16SYS, kChannels, kFrequency);
   if (built < 0) {
-    sdl.FreeWAV(data);
+    SDL_FreeWAV(data);
     return nullptr;
   }
   if (built == 0) {
@@ -213,9 +141,9 @@ const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {
     std::memcpy(work.data(), data, length);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (sdl.ConvertAudio(&cvt) == 0) pcm.assign(work.begin(), work.begin() + cvt.len_cvt);
+    if (SDL_ConvertAudio(&cvt) == 0) pcm.assign(work.begin(), work.begin() + cvt.len_cvt);
   }
-  sdl.FreeWAV(data);
+  SDL_FreeWAV(data);
   // Whole frames only: a stray odd byte would shift every later sample.
   pcm.resize(pcm.size() - pcm.size() % (kChannels * 2));
   return pcm.empty() ? nullptr : &pcm;
@@ -224,7 +152,6 @@ const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {
 void SdlSound::Play(const std::string& cue, bool synchronous) {
   FinishClosing();
   std::lock_guard<std::mutex> lock(SdlLock());
-  SdlLibrary& sdl = Sdl();
   if (!Open()) return;
   const std::vector<uint8_t>* pcm = Decoded(FileOf(cue));
   if (!pcm) {
@@ -232,9 +159,9 @@ void SdlSound::Play(const std::string& cue, bool synchronous) {
     if (!idleSource_) CloseWhenIdle(idleCloseMs_);
     return;
   }
-  sdl.ClearQueuedAudio(device_);
-  sdl.QueueAudio(device_, pcm->data(), static_cast<Uint32>(pcm->size()));
-  sdl.PauseAudioDevice(device_, 0);
+  SDL_ClearQueuedAudio(device_);
+  SDL_QueueAudio(device_, pcm->data(), static_cast<Uint32>(pcm->size()));
+  SDL_PauseAudioDevice(device_, 0);
   const Uint32 lengthMs = static_cast<Uint32>(pcm->size() * 1000 / bytesPerSecond_);
   if (!synchronous) {
     CloseWhenIdle(lengthMs + idleCloseMs_);
@@ -242,9 +169,10 @@ void SdlSound::Play(const std::string& cue, bool synchronous) {
   }
   // Wait for the queue to empty, then for the device's last buffer; never longer than the sound
   // itself plus a second, should the device stall.
-  const Uint32 limit = sdl.GetTicks() + lengthMs + 1000;
-  while (sdl.GetQueuedAudioSize(device_) > 0 && !SDL_TICKS_PASSED(sdl.GetTicks(), limit)) sdl.Delay(5);
-  sdl.Delay(static_cast<Uint32>(bufferFrames_ * 1000 / std::max(frequency_, 1)) + 10);
+  const Uint32 limit = SDL_GetTicks() + lengthMs + 1000;
+  while (SDL_GetQueuedAudioSize(device_) > 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), limit))
+    SDL_Delay(5);
+  SDL_Delay(static_cast<Uint32>(bufferFrames_ * 1000 / std::max(frequency_, 1)) + 10);
   CloseWhenIdle(idleCloseMs_);
 }
 
@@ -258,7 +186,8 @@ int SdlSound::OnIdleCheck(void* self) {
   {
     std::lock_guard<std::mutex> lock(SdlLock());
     // Still playing (the device ran late): look again after another pause.
-    if (sound->state_ == State::Open && Sdl().GetQueuedAudioSize(sound->device_) > 0) return G_SOURCE_CONTINUE;
+    if (sound->state_ == State::Open && SDL_GetQueuedAudioSize(sound->device_) > 0)
+      return G_SOURCE_CONTINUE;
   }
   sound->idleSource_ = 0;
   sound->ReleaseInBackground();

@@ -1,8 +1,7 @@
 // The sound service on SDL2 audio: cue "sound\\mk\\fatality" plays sound/mk/fatality.wav from the
-// working directory. SDL is loaded and its audio subsystem started at the first cue, never earlier.
-// A device that has had nothing to play for a few seconds is closed (its thread wakes every buffer
-// even in silence) and SDL let go, on a thread of their own; the next cue loads and opens them
-// again.
+// working directory. SDL's audio starts at the first cue, never earlier. A device that has had
+// nothing to play for a few seconds is closed (its thread wakes every buffer even in silence, which
+// would keep a paused game busy), on a thread of its own; the next cue opens it again.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +24,13 @@ class SdlSound final : public Sound {
 
   void Play(const std::string& cue, bool synchronous) override;
 
-  // Stops and closes the device (lets a disk-writing driver finish its file) and lets SDL go.
-  // Play loads and opens them again.
+  // Stops and closes the device (lets a disk-writing driver finish its file) and stops SDL's audio.
+  // Play opens them again.
   void Shutdown();
 
-  // True while SDL is in the process (from a cue until the silence after it, as long as any
-  // service has it).
-  static bool LibraryLoaded();
+  // True while SDL's audio is up (from a cue until the silence after it, as long as any service
+  // has it).
+  static bool AudioUp();
 
   // True while the device is open (from a cue until the silence after it).
   bool DeviceOpen() const { return state_ == State::Open; }
@@ -63,10 +62,10 @@ class SdlSound final : public Sound {
   int bytesPerSecond_ = 0;
   int bufferFrames_ = 0, frequency_ = 0;
   unsigned idleCloseMs_;
-  bool subsystem_ = false;   // SDL is loaded for this service and its audio subsystem up
+  bool subsystem_ = false;   // SDL's audio subsystem is up for this service
   unsigned idleSource_ = 0;  // the GLib timeout that closes the device
   std::map<std::string, std::vector<uint8_t>> cache_;  // empty: missing or unreadable
-  std::thread closer_;  // the device closing after a silence
+  std::thread closer_;                                 // the device closing after a silence
 };
 
 }  // namespace gv::gtk

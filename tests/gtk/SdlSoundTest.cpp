@@ -1,7 +1,5 @@
 // The sound service on SDL's silent driver: cue names become files, a synchronous cue blocks for
 // its length, an asynchronous one returns at once, and a missing file is silently nothing.
-#include "platform/gtk/SdlSound.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/gtk/SdlSound.h"
 #include "tests/gtk/GtkTestSupport.h"
 
 namespace gv::gtk {
@@ -26,7 +25,8 @@ void WriteWav(const std::string& path, int rate, int ms) {
   out << "RIFF";
   u32(36 + bytes);
   out << "WAVEfmt ";
-  u32(16), u16(1), u16(1), u32(static_cast<uint32_t>(rate)), u32(static_cast<uint32_t>(rate) * 2), u16(2), u16(16);
+  u32(16), u16(1), u16(1), u32(static_cast<uint32_t>(rate)), u32(static_cast<uint32_t>(rate) * 2),
+      u16(2), u16(16);
   out << "data";
   u32(bytes);
   for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 8000 : -8000));
@@ -35,7 +35,8 @@ void WriteWav(const std::string& path, int rate, int ms) {
 int MsOf(const std::function<void()>& f) {
   const auto start = Clock::now();
   f();
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 class SdlSoundTest : public ::testing::Test {
@@ -68,7 +69,8 @@ TEST_F(SdlSoundTest, SynchronousCuesBlockForTheirLengthAndAsynchronousOnesDoNot)
   EXPECT_LT(sync, 1500);
   const int converted = MsOf([&] { sound.Play("sound\\mk\\wins", true); });
   EXPECT_GE(converted, 280) << "a 44.1 kHz file plays for its own length";
-  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", false); }), 300) << "far less than the 400 ms cue";
+  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", false); }), 300)
+      << "far less than the 400 ms cue";
   // A new cue cuts off the one playing: a synchronous one right after waits only for itself.
   const int cut = MsOf([&] { sound.Play("sound\\mk\\wins", true); });
   EXPECT_LT(cut, 650);
@@ -77,9 +79,11 @@ TEST_F(SdlSoundTest, SynchronousCuesBlockForTheirLengthAndAsynchronousOnesDoNot)
 TEST_F(SdlSoundTest, AMissingFileOrSoundFolderPlaysNothingAndReturnsAtOnce) {
   SdlSound sound(50);
   EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\nothing_here", true); }), 300);
-  EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000)) << "not left open for nothing";
+  EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000))
+      << "not left open for nothing";
   std::filesystem::remove_all(folder / "sound");
-  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 600) << "decoded before? still fine";
+  EXPECT_LT(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 600)
+      << "decoded before? still fine";
   SdlSound fresh;
   EXPECT_LT(MsOf([&] { fresh.Play("sound\\mk\\fight", true); }), 300);
 }
@@ -88,21 +92,22 @@ TEST_F(SdlSoundTest, TheDeviceClosesAfterItsSilenceAndTheNextCueOpensItAgain) {
   SdlSound sound(50);
   sound.Play("sound\\mk\\wins", false);
   EXPECT_TRUE(sound.DeviceOpen());
-  EXPECT_TRUE(SdlSound::LibraryLoaded());
+  EXPECT_TRUE(SdlSound::AudioUp());
   // Another cue while the first plays keeps the device open past the first one's silence.
   gtktest::RunFor(200);
   sound.Play("sound\\mk\\fight", false);
   gtktest::RunFor(250);
   EXPECT_TRUE(sound.DeviceOpen()) << "closed while a cue was still playing";
   EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 2000));
-  EXPECT_TRUE(gtktest::RunUntil([] { return !SdlSound::LibraryLoaded(); }, 2000)) << "SDL is let go with the device";
+  EXPECT_TRUE(gtktest::RunUntil([] { return !SdlSound::AudioUp(); }, 2000))
+      << "SDL's audio stops with the device";
   const int sync = MsOf([&] { sound.Play("sound\\mk\\fight", true); });
   EXPECT_GE(sync, 380) << "the reopened device plays the whole cue";
   EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000));
   // A cue while the device is still closing waits for it, then plays in full.
   EXPECT_GE(MsOf([&] { sound.Play("sound\\mk\\fight", true); }), 380);
   EXPECT_TRUE(gtktest::RunUntil([&] { return !sound.DeviceOpen(); }, 1000));
-  EXPECT_TRUE(gtktest::RunUntil([] { return !SdlSound::LibraryLoaded(); }, 2000));
+  EXPECT_TRUE(gtktest::RunUntil([] { return !SdlSound::AudioUp(); }, 2000));
   // And a third time, with the cues decoded before SDL went.
   sound.Play("sound\\mk\\wins", false);
   EXPECT_TRUE(sound.DeviceOpen());
@@ -118,10 +123,11 @@ TEST_F(SdlSoundTest, SdlStaysWhileAnyServiceHasIt) {
     second.Play("sound\\mk\\wins", false);
     second.Shutdown();
   }
-  EXPECT_TRUE(SdlSound::LibraryLoaded());
-  EXPECT_GE(MsOf([&] { first.Play("sound\\mk\\fight", true); }), 380) << "the first one still plays";
+  EXPECT_TRUE(SdlSound::AudioUp());
+  EXPECT_GE(MsOf([&] { first.Play("sound\\mk\\fight", true); }), 380)
+      << "the first one still plays";
   first.Shutdown();
-  EXPECT_FALSE(SdlSound::LibraryLoaded());
+  EXPECT_FALSE(SdlSound::AudioUp());
 }
 
 }  // namespace
