@@ -1,0 +1,38 @@
+// Which folder a program works in, decided once at start and the same rule for the game, the
+// editor and Nuke: the folder named with --folder; else the current directory when it is a game
+// folder; else the player's own folder under $XDG_DATA_HOME/gorlids, made from the shipped folder.
+#pragma once
+
+#include <string>
+
+namespace gv {
+
+// A game folder holds the levels and the sounds.
+bool IsGameFolder(const std::string& dir);
+
+// Where the shipped, read-only game folder is for a program at `executable`: share/gorlids beside
+// the binary folder of an install (whatever the prefix), or the folder the build was made from.
+// Empty when there is none.
+std::string ShippedFolder(const std::string& executable);
+
+// The player's own folder: $XDG_DATA_HOME/gorlids, or ~/.local/share/gorlids.
+std::string PlayerFolder();
+
+// Brings the player's folder up to date from the shipped one: folders made, levels and text files
+// copied (the player may edit them), sounds linked to the shipped files. A file already there is
+// never touched, so what the player changed stays; files a newer version ships are added. The
+// records and the news are never shipped, so they are only ever written in the player's folder.
+// Returns an empty string, or what went wrong.
+std::string FillPlayerFolder(const std::string& shipped, const std::string& player);
+
+struct GameFolderChoice {
+  std::string folder;  // the folder to work in; empty when none could be found or made
+  std::string error;   // why not, for the message box
+};
+
+// The rule above. `named` is the --folder value (empty when not given), `current` the current
+// directory, `executable` the program's own path.
+GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& current,
+                                  const std::string& executable);
+
+}  // namespace gv

@@ -1,0 +1,66 @@
+// The programs' command line: help and version without a window, the options, and the errors.
+#include <gtest/gtest.h>
+
+#include "platform/CommandLine.h"
+
+namespace gv {
+namespace {
+
+const ProgramInfo kGame{"gorlids", "The worm arcade.", true, false};
+const ProgramInfo kEditor{"GVedit", "The level editor.", true, true};
+const ProgramInfo kNuke{"Nuke", "Deletes the records.", false, false};
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWithCodeZero) {
+  for (const ProgramInfo* p : {&kGame, &kEditor, &kNuke}) {
+    const CommandLine help = ParseCommandLine(*p, {"--help"});
+    EXPECT_EQ(help.action, CommandLine::Action::Exit);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.rfind("Usage: " + p->name + " [OPTION]...", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.find("--scale") != std::string::npos, p->takesScale);
+    const CommandLine version = ParseCommandLine(*p, {"--folder", "x", "--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, p->name + " (Gorlids Vrakka) 1.35\n");
+  }
+}
+
+TEST(CommandLine, OptionsAndTheEditorsFile) {
+  CommandLine c = ParseCommandLine(kEditor, {"--folder=/g", "--scale", "3", "my level.gor"});
+  EXPECT_EQ(c.action, CommandLine::Action::Run);
+  EXPECT_EQ(c.folder, "/g");
+  EXPECT_EQ(c.scale, 3);
+  EXPECT_EQ(c.file, "my level.gor");
+  c = ParseCommandLine(kEditor, {"--", "--odd-name.gor"});
+  EXPECT_EQ(c.file, "--odd-name.gor");
+  c = ParseCommandLine(kGame, {"--display", ":3", "--sync", "-Embedding", "--scale=4"});
+  EXPECT_EQ(c.action, CommandLine::Action::Run);
+  EXPECT_EQ(c.scale, 4);
+  EXPECT_EQ(c.passOn, (std::vector<std::string>{"--display", ":3", "--sync", "-Embedding"}));
+}
+
+TEST(CommandLine, BadOptionsGetAShortUsageAndCodeTwo) {
+  struct Case {
+    const ProgramInfo* program;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {&kGame, {"--bogus"}, "unrecognized option '--bogus'"},
+      {&kGame, {"-x"}, "invalid option '-x'"},
+      {&kGame, {"--scale", "5"}, "invalid scale '5'"},
+      {&kGame, {"--scale", "2x"}, "invalid scale '2x'"},
+      {&kGame, {"--scale"}, "requires a number"},
+      {&kNuke, {"--scale", "2"}, "unrecognized option '--scale'"},
+      {&kGame, {"--folder"}, "requires a folder"},
+      {&kGame, {"level.gor"}, "unexpected argument 'level.gor'"},
+      {&kEditor, {"a.gor", "b.gor"}, "only one level file"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine out = ParseCommandLine(*c.program, c.args);
+    EXPECT_EQ(out.action, CommandLine::Action::Exit) << c.says;
+    EXPECT_EQ(out.exitCode, 2) << c.says;
+    EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find("Try '" + c.program->name + " --help'"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace gv
