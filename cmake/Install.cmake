@@ -1,0 +1,60 @@
+# Installing the three programs with the shipped game folder and the desktop files, and the
+# Debian package made from the same install.
+include(GNUInstallDirs)
+
+# Under /usr the programs go to /usr/games, as Debian keeps games; anywhere else to bin/. Decided
+# when installing, so that the package (installed under /usr) and `cmake --install` with any
+# prefix agree. Each program finds the shipped folder as ../share/gorlids from its own folder.
+install(CODE [[
+  if(NOT DEFINED GV_PROGRAM_DIR)
+    if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+      set(GV_PROGRAM_DIR games)
+    else()
+      set(GV_PROGRAM_DIR bin)
+    endif()
+  endif()
+]])
+foreach(program gorlids GVedit Nuke)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION "\${GV_PROGRAM_DIR}")
+  endif()
+endforeach()
+
+# The shipped game folder: levels, sounds and texts, never what a player left in data/ (records,
+# their lock and working copy, the news).
+set(GV_SHARE ${CMAKE_INSTALL_DATADIR}/gorlids)
+install(DIRECTORY data/levels DESTINATION ${GV_SHARE} FILES_MATCHING PATTERN "*.gor")
+install(DIRECTORY data/sound DESTINATION ${GV_SHARE} FILES_MATCHING PATTERN "*.wav"
+        PATTERN "null.wav" EXCLUDE PATTERN "null2.wav" EXCLUDE)
+install(FILES data/ReadMe.txt data/MyLevels.txt DESTINATION ${GV_SHARE})
+
+install(FILES dist/gorlids.desktop dist/gorlids-gvedit.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES dist/net.gorlids.Vrakka.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES dist/gorlids.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(DIRECTORY dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES dist/man/gorlids.6 dist/man/GVedit.6 dist/man/Nuke.6
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# A build tree is laid out like an install: bin/ beside share/gorlids, which is the source's data/.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/share/gorlids SYMBOLIC)
+
+set(CPACK_PACKAGE_NAME gorlids)
+set(CPACK_PACKAGE_VERSION 1.35)
+set(CPACK_PACKAGE_VENDOR "The Gorlids Vrakka crew")
+set(CPACK_PACKAGE_CONTACT "The Gorlids Vrakka crew <crew@gorlids.net>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "worm arcade for up to four players in walled arenas")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Steer a hungry worm through walled arenas, eat food and insects, grow and\nmake for the exit gate. Up to four worms, steered at one keyboard or by the\ncomputer, fight deathmatch or vrakka matches. With the level editor GVedit\nand the record reset tool Nuke.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package installs under /usr whatever prefix the build was configured with.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://gorlids.net/)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)
