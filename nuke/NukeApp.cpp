@@ -1,10 +1,13 @@
 // Nuke, the record reset tool: one modal dialog, and the program ends when it closes.
-#include <gtkmm/main.h>
-
 #include "nuke/NukeDlg.h"
+#include "platform/gtk/ProgramStart.h"
 
 int main(int argc, char** argv) {
-  Gtk::Main kit(argc, argv);
+  gv::gtk::ProgramStart start(
+      {"Nuke", "Deletes the records of Gorlids Vrakka: highscores, statistics and saved games.",
+       false, false},
+      argc, argv);
+  if (!start.Begin()) return 1;
   nuke::CNukeDlg dialog;
   dialog.run();
   return 0;

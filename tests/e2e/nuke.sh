@@ -8,7 +8,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/game/sound/computer"
+mkdir -p "$work/game/sound/computer" "$work/game/levels"
 
 cat > "$work/inside.sh" <<'EOF'
 #!/bin/bash

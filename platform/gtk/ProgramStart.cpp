@@ -1,0 +1,67 @@
+// Command line, toolkit and game folder at the start of a program.
+#include "platform/gtk/ProgramStart.h"
+
+#include <glib.h>
+#include <gtkmm/messagedialog.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/GameFolder.h"
+
+namespace gv::gtk {
+namespace {
+
+std::string OwnPath(const char* argv0) {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n > 0) return std::string(path, static_cast<size_t>(n));
+  return argv0 ? argv0 : "";
+}
+
+std::string CurrentFolder() {
+  char path[PATH_MAX];
+  return getcwd(path, sizeof path) ? path : ".";
+}
+
+}  // namespace
+
+ProgramStart::ProgramStart(const ProgramInfo& program, int argc, char** argv) : program_(program) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  line_ = ParseCommandLine(program_, args);
+  if (line_.action == CommandLine::Action::Exit) {
+    std::fputs(line_.output.c_str(), line_.exitCode == 0 ? stdout : stderr);
+    std::exit(line_.exitCode);
+  }
+  args_.push_back(argc > 0 ? argv[0] : program_.name);
+  args_.insert(args_.end(), line_.passOn.begin(), line_.passOn.end());
+  // The game's own switches stay in the program's hands: its argv after the toolkit took its own.
+  for (std::string& a : args_) argv_.push_back(a.data());
+  argv_.push_back(nullptr);
+  argc_ = static_cast<int>(args_.size());
+  argvPointer_ = argv_.data();
+}
+
+bool ProgramStart::Begin() {
+  // The toolkit's own scaling: every window, its pictures and its text at N times the size, the
+  // pictures copied pixel for pixel.
+  if (line_.scale > 1) g_setenv("GDK_SCALE", std::to_string(line_.scale).c_str(), TRUE);
+  kit_ = std::make_unique<Gtk::Main>(argc_, argvPointer_);
+  const GameFolderChoice choice =
+      ChooseGameFolder(line_.folder, CurrentFolder(), OwnPath(args_[0].c_str()));
+  if (choice.folder.empty() || chdir(choice.folder.c_str()) != 0) {
+    const std::string why =
+        choice.error.empty() ? "Cannot work in " + choice.folder + "." : choice.error;
+    Gtk::MessageDialog box(why, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
+    box.set_title(program_.name);
+    box.set_position(Gtk::WIN_POS_CENTER);
+    box.run();
+    return false;
+  }
+  folder_ = choice.folder;
+  return true;
+}
+
+}  // namespace gv::gtk

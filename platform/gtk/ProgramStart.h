@@ -1,0 +1,40 @@
+// The start every program shares: read the command line (--help, --version and a bad option end
+// here, before any window), start the toolkit, and go into the game folder.
+#pragma once
+
+#include <gtkmm/main.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/CommandLine.h"
+
+namespace gv::gtk {
+
+class ProgramStart {
+ public:
+  // Ends the process at once for --help, --version (status 0) and a bad command line (status 2).
+  ProgramStart(const ProgramInfo& program, int argc, char** argv);
+
+  // Starts the toolkit (with --scale, every window is drawn that many times larger) and changes
+  // into the game folder. When no game folder can be found or made, shows why and returns false:
+  // the program then ends with status 1.
+  bool Begin();
+
+  const CommandLine& Line() const { return line_; }
+  // The folder the program works in, once Begin succeeded.
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  ProgramInfo program_;
+  CommandLine line_;
+  std::vector<std::string> args_;  // what the toolkit gets: the program name and what passed on
+  std::vector<char*> argv_;
+  int argc_ = 0;
+  char** argvPointer_ = nullptr;
+  std::unique_ptr<Gtk::Main> kit_;
+  std::string folder_;
+};
+
+}  // namespace gv::gtk
