@@ -4,8 +4,6 @@
 #include <glib.h>
 #include <gtkmm/main.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +13,7 @@
 #include "game/sim/CheckedVector.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PopupScreenHost.h"
+#include "platform/gtk/ProgramStart.h"
 
 namespace gv {
 namespace {
@@ -25,7 +24,8 @@ void Trace(const char* what) {
   if (!std::getenv("GORLIDS_TRACE_STARTUP")) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::fprintf(stderr, "%s %lld\n", what, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  std::fprintf(stderr, "%s %lld\n", what,
+               static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
 }
 
 class CGorlidsApp {
@@ -72,9 +72,10 @@ class CGorlidsApp {
 
 int main(int argc, char** argv) {
   gv::Trace("main-entered");
-  // One heap for all threads: the sound threads allocate little, and a heap of their own would
-  // keep its pages after they end.
-  mallopt(M_ARENA_MAX, 1);
+  gv::gtk::ProgramStart start(
+      {"gorlids", "Gorlids Vrakka, the worm arcade: up to four worms in a walled arena.", true,
+       false},
+      argc, argv);
   // The game draws with cairo alone; GDK's probing of OpenGL at start-up (it loads the whole GL
   // driver) would cost more than the rest of the start together.
   g_setenv("GDK_GL", "disable", FALSE);
@@ -82,25 +83,8 @@ int main(int argc, char** argv) {
   // second display connection before the first window, for nobody to listen: leave it out then.
   // In a session, screen readers keep their bridge.
   if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) g_setenv("NO_AT_BRIDGE", "1", FALSE);
-  Gtk::Main kit(argc, argv);
+  if (!start.Begin()) return 1;
   gv::Trace("gtk-ready");
   gv::CGorlidsApp app;
   return app.InitInstance();
 }
-
-namespace {
-
-// GLib's slice allocator keeps every small block it ever handed out in slabs of its own, for good:
-// parsing the toolkit's theme at start-up would leave a megabyte of them behind. With the system
-// allocator (what newer GLib does anyway) the blocks go back to the heap. The setting must come
-// before GLib's first allocation, which runs in the libraries' own start-up code: hence this
-// function in the executable's pre-initialisation array, which runs before any library's.
-void UseSystemAllocatorForSlices(int, char**, char**) {
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  g_slice_set_config(G_SLICE_CONFIG_ALWAYS_MALLOC, TRUE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
-}
-__attribute__((section(".preinit_array"), used)) void (*const kSliceSetting)(int, char**, char**) =
-    UseSystemAllocatorForSlices;
-
-}  // namespace
