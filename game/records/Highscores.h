@@ -14,7 +14,14 @@ namespace gv {
 void LoadHighscores(Game& game, RecordsStore& store, RecordsDialogs& dialogs);
 
 // Lets `score` into the table when it beats a place: the places below move down, the praise plays,
-// the name (and for first place the message) is asked for, and the block is written back.
+// the name (and for first place the message) is asked for, and the entry is written back: placed
+// into the block as it stands on disk once the dialogs have closed (another game may have entered
+// a score meanwhile), which then becomes the table shown.
 void CheckHighscore(Game& game, RecordsStore& store, RecordsDialogs& dialogs, int score);
+
+// Moves the places below `score` down one and puts the score in its place; the name of that place
+// is left to the caller. Returns the place (1..3), or 0 when the score does not beat a place and
+// nothing changed.
+int PlaceScore(HighscoreTable& table, int score);
 
 }  // namespace gv

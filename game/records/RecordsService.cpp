@@ -15,7 +15,8 @@ MenuRecordsCheck RecordsService::CheckAtMainMenu(const std::string& userName, in
                                                  int& multiGames, std::string& playTimeText) {
   if (!store_.RecordsExist()) {
     store_.ShowWelcome();
-    store_.WriteFreshRecords();
+    // Another game may have written its first-use records while the welcome was open.
+    store_.WriteFirstUseRecords();
     return MenuRecordsCheck::Fresh;
   }
   if (!store_.ReadStatistics(singleGames, multiGames, playTimeText, userName))
@@ -33,8 +34,7 @@ void RecordsService::SetUpResume(GameSettings& copy) {
 }
 
 void RecordsService::CountGame(bool multiplayer, int& singleGames, int& multiGames) {
-  (multiplayer ? multiGames : singleGames) += 1;
-  store_.SaveGameCounters(singleGames, multiGames);
+  store_.CountGame(multiplayer, singleGames, multiGames);
 }
 
 void RecordsService::AddPlayTime(const Game& game) {
@@ -43,11 +43,11 @@ void RecordsService::AddPlayTime(const Game& game) {
 
 void RecordsService::LoadHighscores(Game& game) { gv::LoadHighscores(game, store_, dialogs_); }
 
-void RecordsService::BossKey(Game& game) {
-  gv::BossKey(game, store_, playerName);
-}
+void RecordsService::BossKey(Game& game) { gv::BossKey(game, store_, playerName); }
 
-bool RecordsService::LoadSavedGame(Game& game) { return gv::LoadSavedGame(game, store_, playerName); }
+bool RecordsService::LoadSavedGame(Game& game) {
+  return gv::LoadSavedGame(game, store_, playerName);
+}
 
 void RecordsService::DeleteWorkingCopy() { store_.DeleteWorkingCopy(); }
 

@@ -37,7 +37,9 @@ class RecordsService {
   // mode "saved"; the skill stays, the saved game brings its own.
   static void SetUpResume(GameSettings& copy);
 
-  // A game is about to start from the menu: one more single-player or multiplayer game counted.
+  // A game is about to start from the menu: one more single-player or multiplayer game counted on
+  // the records as they are now (another game may have counted its own); the members get the
+  // counters stored.
   void CountGame(bool multiplayer, int& singleGames, int& multiGames);
 
   // The play clock into the stored play time (Main Menu command and the exit routine).

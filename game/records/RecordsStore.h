@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "game/records/HighscoreTable.h"
+#include "game/records/RecordsDisk.h"
 #include "platform/Platform.h"
 
 namespace gv {
@@ -33,6 +35,13 @@ inline constexpr const char* kCannotLoadHighscoresText =
 inline constexpr const char* kCannotLoadSavedGameText =
     "Cannot load SavedGame!  Please re-run Gorlids Vrakka\nprogram will terminate...";
 
+// What reading the records found.
+enum class RecordsRead {
+  Read,     // the records file was read
+  Missing,  // there is no records file (a directory or anything else in its place counts as none)
+  Failed,   // it is there but could not be read, or the working copy failed: the message said why
+};
+
 class RecordsStore {
  public:
   // `folder` is the game folder; empty means the working directory, as the game runs.
@@ -43,7 +52,8 @@ class RecordsStore {
 
   // Holds the records lock while it lives. Every operation below takes it; callers that make
   // several calls that belong together (read, change, write back) hold one guard around them.
-  // Guards nest within one store.
+  // Guards nest within one store. Never hold one while a dialog is open: another game waits for
+  // it. A failure inside is shown when the outermost guard lets the lock go, for that reason.
   class Guard {
    public:
     explicit Guard(RecordsStore& store);
@@ -56,24 +66,44 @@ class RecordsStore {
   };
 
   // ---- The file operations ----
-  // True when the records file can be opened for reading; never creates it.
+  // Nothing that was not read is ever stored: when reading the records, or making, writing or
+  // reading the working copy fails, the records file stays exactly as it was, and a stop box
+  // ("CRITTICAL ERROR") names the file and the reason. The working copy and the new records file
+  // are made afresh by the operation that uses them (whatever stood at their path is removed
+  // first, they are created exclusively, mode 0600, without following a link), and only what this
+  // store wrote into the working copy is read back from it.
+
+  // True when the records file is a regular file that can be opened for reading; never creates it.
   bool RecordsExist();
-  // Unscrambles the records file into the working copy, which exists afterwards in any case (empty
-  // without a records file).
-  void MakeWorkingCopy();
-  // Scrambles the working copy into the records file and deletes the copy. The scrambled bytes go
-  // to a file beside the records first and are renamed into place, so a crash half-way leaves the
-  // old records whole.
-  void StoreWorkingCopy();
-  // The first-use content, through the working copy into the records file.
-  void WriteFreshRecords();
+  // Unscrambles the records file into the working copy (empty without a records file). False when
+  // the records could not be read or the working copy could not be made.
+  bool MakeWorkingCopy();
+  // Scrambles the working copy this store wrote into the records file and deletes the copy. The
+  // bytes go to a new file beside the records, flushed to the disk, and are renamed into place;
+  // then the folder is flushed too, so a crash or a power cut leaves the old or the new records.
+  bool StoreWorkingCopy();
+  // The first-use content, through the working copy into the records file (replacing any).
+  bool WriteFreshRecords();
+  // The first-use content, only when there is no records file at the moment of writing (another
+  // game may have written its own first-use records since we looked).
+  bool WriteFirstUseRecords();
   // Removes a working copy left behind by a crash, if there is one.
   void DeleteWorkingCopy();
 
-  // The working copy's text (text mode); nothing when it cannot be opened.
+  // The working copy's text (text mode), when it is the one this store wrote last and reads back
+  // as written; nothing otherwise.
   std::optional<std::string> ReadWorkingCopy();
-  // Writes the working copy anew (created or truncated).
+  // Writes the working copy anew (made afresh, see above).
   bool WriteWorkingCopy(const std::string& text);
+
+  // The records' plain text as they are on disk now, through a working copy that is deleted again.
+  RecordsRead ReadRecords(std::string& text);
+  // Reads the records as they are on disk now and hands their text to `change` (nothing when there
+  // is no records file); when it gives a new text, that is stored. All of it under the lock, so
+  // a change is always made to the current records, never to what another game has replaced.
+  // False when something failed (the records file is then as it was).
+  using Change = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
+  bool Update(const Change& change);
 
   // ---- The statistics ----
   // Fills the three members from the statistics section (they stay as they were when there is
@@ -82,6 +112,9 @@ class RecordsStore {
                       const std::string& playerName);
   // Rewrites lines 2 and 3 of the statistics section.
   void SaveGameCounters(int singleGames, int multiGames);
+  // One more single-player or multiplayer game, counted on the records as they are now; the two
+  // members get the counters that were stored (a counter at the largest value stays there).
+  void CountGame(bool multiplayer, int& singleGames, int& multiGames);
   // Adds the play clock to the stored play time; nothing without a records file.
   void AddPlayTime(int hours, int minutes, int seconds);
 
@@ -104,17 +137,37 @@ class RecordsStore {
 
   const std::string& RecordsFile() const { return recordsPath_; }
   const std::string& WorkingCopyFile() const { return workingPath_; }
+  // The new records file, beside the records until it is renamed into place.
+  const std::string& NewRecordsFile() const { return newPath_; }
   const std::string& LockFile() const { return lockPath_; }
   Platform& platform() { return platform_; }
+
+  // The file calls go to `disk` from now on (the tests' faulty disks).
+  void UseDisk(RecordsDisk& disk) { disk_ = &disk; }
 
  private:
   void Acquire();
   void Release();
+  // Notes the first failure of the running operation; shown when the lock is let go.
+  bool Fail(const std::string& path, const std::string& reason, bool reading = false);
+  bool FailErrno(const std::string& path, int error, bool reading = false);
+  // Writes `bytes` to a file made afresh at `path`, mode 0600 (then `finalMode`), flushed to the
+  // disk when `durable`. Its device and inode go to `made` when given.
+  bool WriteFresh(const std::string& path, const std::string& bytes, bool durable, mode_t finalMode,
+                  struct stat* made);
 
   Platform platform_;
-  std::string recordsPath_, workingPath_, lockPath_;
+  RecordsDisk* disk_;
+  std::string recordsPath_, workingPath_, newPath_, lockPath_, folderPath_;
+  mode_t newFileMode_ = 0644;
   int lockFd_ = -1;
   int lockDepth_ = 0;
+  // The working copy this store wrote last: its file and its bytes.
+  bool haveCopy_ = false;
+  struct stat copyStat_ {};
+  std::string copyBytes_;
+  bool recordsFound_ = false;  // whether the last working copy came from a records file
+  std::string failure_;        // the message of the running operation's first failure
 };
 
 }  // namespace gv

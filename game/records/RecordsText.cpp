@@ -17,7 +17,9 @@ constexpr unsigned char kNoiseFE = 0xFE, kNoise7F = 0x7F, kNoise81 = 0x81;
 constexpr const char* kMakerLine = "A worm arcade made by hand, pixel by pixel";
 constexpr const char* kAuthorLine = "The Gorlids Vrakka crew ";
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -32,8 +34,10 @@ bool Survives(char b) {
 // Bytes of the well-formed UTF-8 sequence of two or more bytes at `i`; 0 when there is none.
 std::size_t Utf8Length(std::string_view v, std::size_t i) {
   const auto lead = static_cast<unsigned char>(v[i]);
-  const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                      : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  const std::size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
   if (n == 0 || i + n > v.size()) return 0;
   for (std::size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(v[i + k]) & 0xC0) != 0x80) return 0;
@@ -237,8 +241,8 @@ std::string ReplaceAfterFirstHeading(std::string_view text, const std::string& h
 
 std::string RewriteGameCounters(std::string_view text, int32_t singleGames, int32_t multiGames) {
   // Only the first "deaths" is the statistics heading; a player of that name is left alone.
-  return ReplaceAfterFirstHeading(text, "deaths", 2,
-                                  std::to_string(singleGames) + "\n" + std::to_string(multiGames) + "\n");
+  return ReplaceAfterFirstHeading(
+      text, "deaths", 2, std::to_string(singleGames) + "\n" + std::to_string(multiGames) + "\n");
 }
 
 std::string AddPlayTimeText(std::string_view text, int hours, int minutes, int seconds) {
@@ -260,7 +264,8 @@ std::string AddPlayTimeText(std::string_view text, int hours, int minutes, int s
   }
 
   std::string out = "deaths\n";
-  for (int64_t v : {int64_t{single}, int64_t{multi}, hh, mm, ss}) out += std::to_string(Clamp32(v)) + "\n";
+  for (int64_t v : {int64_t{single}, int64_t{multi}, hh, mm, ss})
+    out += std::to_string(Clamp32(v)) + "\n";
   const bool endsWithLineFeed = !text.empty() && text.back() == '\n';
   while (r.ReadLine(line)) {
     out += line;

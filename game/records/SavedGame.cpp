@@ -21,6 +21,10 @@ void Line(std::string& out, const std::string& text) { out += StorableLine(text)
 // Worm 1's start in the normal arena: where a head goes that the record could not hold.
 constexpr Point kWorm1Start{288, 224};
 constexpr int32_t kOffBoardX = -20;
+// A resumed game plays the nine standard levels.
+constexpr int32_t kStandardLevelCount = 9;
+
+int32_t Limited(int32_t v) { return std::clamp(v, -kSavedNumberLimit, kSavedNumberLimit); }
 
 }  // namespace
 
@@ -30,10 +34,10 @@ std::string SavedGameText(const Game& game, const std::string& playerName) {
   const Worm& w = game.worms[1];
   std::string out;
   Line(out, playerName);
-  for (int32_t v : {m.foodX, m.foodY, m.foodState, in.facing, in.wait, in.moveDir, in.targetX,
-                    in.targetY, in.lastX, in.lastY, in.kind, m.bonusMode, game.cheeseX, game.cheeseY,
-                    m.gateState, m.gateCells[0].col, m.gateCells[0].row, m.gateCells[1].col,
-                    m.gateCells[1].row})
+  for (int32_t v :
+       {m.foodX, m.foodY, m.foodState, in.facing, in.wait, in.moveDir, in.targetX, in.targetY,
+        in.lastX, in.lastY, in.kind, m.bonusMode, game.cheeseX, game.cheeseY, m.gateState,
+        m.gateCells[0].col, m.gateCells[0].row, m.gateCells[1].col, m.gateCells[1].row})
     Line(out, v);
   Line(out, game.settings.skill);
   for (int32_t v : {m.levelIndex, m.pass, w.lives}) Line(out, v);
@@ -68,19 +72,30 @@ SavedGameLookup ReadSavedGame(std::string_view text, const std::string& playerNa
                   &got.gateState, &got.gate1Col, &got.gate1Row, &got.gate2Col, &got.gate2Row}) &&
       textLine(got.skill) && r.ReadInts({&got.levelIndex, &got.pass, &got.lives}) &&
       textLine(got.heading) && r.ReadInt(got.length);
-  // A length the body cannot hold is no game we can resume; reading stops before any loop runs.
-  if (!head || got.length < 1 || got.length > kMaxSegments) return SavedGameLookup::Damaged;
+  // A length the body cannot hold, a level the nine cannot hold or a pass no game reaches is no
+  // game we can resume; reading stops before any loop runs.
+  if (!head || got.length < 1 || got.length > kMaxSegments || got.levelIndex < 1 ||
+      got.levelIndex > kStandardLevelCount || got.pass < 1 || got.pass > kMaxSavedPass)
+    return SavedGameLookup::Damaged;
   for (int i = 1; i <= got.length - 1; ++i) {
     Point p;
     std::string dir;
     if (!r.ReadInts({&p.x, &p.y}) || !textLine(dir)) return SavedGameLookup::Damaged;
-    got.body.push_back(p);
+    got.body.push_back({Limited(p.x), Limited(p.y)});
     got.segmentDir.push_back(dir);
   }
   std::string end;
   if (!r.ReadInts({&got.score, &got.growth, &got.shield, &got.vrakkaTicks}) || !textLine(end) ||
       end != "END")
     return SavedGameLookup::Damaged;
+  // Every other number is kept well inside what the game's arithmetic can take.
+  for (int32_t* v : {&got.foodX,       &got.foodY,         &got.foodState,     &got.insectFacing,
+                     &got.insectWait,  &got.insectMoveDir, &got.insectTargetX, &got.insectTargetY,
+                     &got.insectLastX, &got.insectLastY,   &got.insectKind,    &got.bonusMode,
+                     &got.cheeseX,     &got.cheeseY,       &got.gateState,     &got.gate1Col,
+                     &got.gate1Row,    &got.gate2Col,      &got.gate2Row,      &got.lives,
+                     &got.score,       &got.growth,        &got.shield,        &got.vrakkaTicks})
+    *v = Limited(*v);
   rec = std::move(got);
   return SavedGameLookup::Found;
 }
@@ -174,22 +189,19 @@ void ApplySavedGame(Game& game, const SavedGameRecord& rec) {
   w.vrakkaTicks = rec.vrakkaTicks;
 }
 
+bool AppendSavedGame(const Game& game, RecordsStore& store, const std::string& playerName) {
+  const std::string record = SavedGameText(game, playerName);
+  return store.Update([&](const std::optional<std::string>& current) -> std::optional<std::string> {
+    return records::WithClosedLines(current ? *current : records::FreshRecordsText()) + record;
+  });
+}
+
 void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
   RefreshPlayerName(game.platform.system, playerName);
-  if (game.settings.mode == "single" && game.worms[1].lives > 0) {
-    bool readable = false;
-    {
-      RecordsStore::Guard hold(store);
-      store.MakeWorkingCopy();
-      if (const auto text = store.ReadWorkingCopy()) {
-        readable = true;
-        store.WriteWorkingCopy(records::WithClosedLines(*text) + SavedGameText(game, playerName));
-        store.StoreWorkingCopy();
-      }
-    }
-    if (!readable) store.FailHighscores();
-  }
-  store.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
+  const bool save = game.settings.mode == "single" && game.worms[1].lives > 0;
+  // A game that could not be saved leaves the records alone: the message has been shown.
+  if (!save || AppendSavedGame(game, store, playerName))
+    store.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
   // Straight out: the window is not destroyed, so its own exit routine does not add the time again.
   game.platform.system.Exit(1);
   std::abort();  // Exit does not come back
@@ -197,25 +209,21 @@ void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
 
 bool LoadSavedGame(Game& game, RecordsStore& store, const std::string& playerName) {
   if (!store.RecordsExist()) store.FailSavedGame();
-  RecordsStore::Guard hold(store);
-  store.MakeWorkingCopy();
-  const std::string text = store.ReadWorkingCopy().value_or("");
   SavedGameRecord rec;
-  const SavedGameLookup found = ReadSavedGame(text, playerName, rec);
-  if (found == SavedGameLookup::Missing) {
+  SavedGameLookup found = SavedGameLookup::Missing;
+  // The record is looked up and removed in one go on the records as they are now.
+  store.Update([&](const std::optional<std::string>& current) -> std::optional<std::string> {
+    found = current ? ReadSavedGame(*current, playerName, rec) : SavedGameLookup::Missing;
     // Gone since the main menu looked: nothing to restore and nothing to remove.
-    store.DeleteWorkingCopy();
+    if (found == SavedGameLookup::Missing) return std::nullopt;
+    // A damaged record goes too, or every later start would offer it again.
+    return RemoveSavedGame(*current, playerName);
+  });
+  if (found != SavedGameLookup::Found) {
     game.settings.mode = "single";
     return false;
   }
-  if (found == SavedGameLookup::Found) ApplySavedGame(game, rec);
-  // A damaged record goes too, or every later start would offer it again.
-  store.WriteWorkingCopy(RemoveSavedGame(text, playerName));
-  store.StoreWorkingCopy();
-  if (found == SavedGameLookup::Damaged) {
-    game.settings.mode = "single";
-    return false;
-  }
+  ApplySavedGame(game, rec);
   return true;
 }
 

@@ -32,8 +32,14 @@ enum class SavedGameLookup {
   Found,    // the record was read whole
   Missing,  // no "saves" line, or no record under the name
   Damaged,  // the record is cut short, holds no number where one belongs, has a length outside
-            // 1..300 or does not end in "END"; nothing of it is used
+            // 1..300, a level outside 1..9 or a pass outside 1..kMaxSavedPass, or does not end in
+            // "END"; nothing of it is used
 };
+
+// The highest pass a saved game can hold; every other saved number is kept within
+// -kSavedNumberLimit..kSavedNumberLimit, so that no step of the game can overflow on it.
+inline constexpr int32_t kMaxSavedPass = 1000000;
+inline constexpr int32_t kSavedNumberLimit = 1000000000;
 
 // The record of the running game under `playerName`, ending in "END" without a line feed.
 std::string SavedGameText(const Game& game, const std::string& playerName);
@@ -47,9 +53,15 @@ std::string RemoveSavedGame(std::string_view text, const std::string& playerName
 // skill, level (one back: the level start advances it again), pass and worm 1.
 void ApplySavedGame(Game& game, const SavedGameRecord& record);
 
+// Appends the record of the running game to the records as they are on disk now; without a
+// records file, first-use records are written first, so that the file reads back as records with
+// one saved game. False when the records could not be read or written (the message said why).
+bool AppendSavedGame(const Game& game, RecordsStore& store, const std::string& playerName);
+
 // The boss key (F4): refreshes `playerName`; during a single-player game with lives left appends
 // the saved game to the records; adds the play clock to the play time; ends the program with
-// status 1. Does not return.
+// status 1. Does not return. When the game could not be saved, the records stay as they were, the
+// message says why and the program ends without touching them again.
 [[noreturn]] void BossKey(Game& game, RecordsStore& store, std::string& playerName);
 
 // Resumes the saved game of `playerName` and removes it from the records. Without a records file:

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "support/RecordsFixture.h"
 #include "game/records/RecordsService.h"
+#include "support/RecordsFixture.h"
 
 namespace gv::test {
 namespace {
@@ -162,7 +162,8 @@ TEST(RecordsText, PlayTimeCarriesWithoutKeepingTheExcess) {
         << c.h << ":" << c.m << ":" << c.s;
   }
   // The first line is the heading whatever it says; a trailing line feed is kept.
-  EXPECT_EQ(records::AddPlayTimeText("junk\n1 2 3 4 5\nx\n", 0, 0, 1), "deaths\n1\n2\n3\n4\n6\nx\n");
+  EXPECT_EQ(records::AddPlayTimeText("junk\n1 2 3 4 5\nx\n", 0, 0, 1),
+            "deaths\n1\n2\n3\n4\n6\nx\n");
 }
 
 TEST(RecordsText, GameCountersReplaceLinesTwoAndThree) {
@@ -222,10 +223,10 @@ TEST(RecordsText, ValuesAreStoredInAFormTheLinesCanHold) {
     std::string value, stored;
   };
   for (const Case& c : {
-           Case{"J\xC3\xBCrgen", "J?rgen"},             // typed here: 0xC3 would not come back
+           Case{"J\xC3\xBCrgen", "J?rgen"},  // typed here: 0xC3 would not come back
            Case{"\xDClrich \xA3\xFF", "\xDClrich \xA3\xFF"},  // a Windows name whose bytes do
-           Case{"\xE9t\xE9", "?t?"},                    // ... and one whose bytes do not
-           Case{"\xD7\x90", "\xD7\x90"},                  // a UTF-8 character that comes back whole
+           Case{"\xE9t\xE9", "?t?"},                          // ... and one whose bytes do not
+           Case{"\xD7\x90", "\xD7\x90"},  // a UTF-8 character that comes back whole
            Case{std::string(198, 'n') + "\xD7\x90", std::string(198, 'n')},  // never cut in half
        }) {
     const std::string stored = records::StorableLine(c.value);
@@ -401,18 +402,32 @@ TEST_F(MenuCheck, ASavedGameUnderTheUserNameIsAnnouncedAndSetUpForTheResume) {
   EXPECT_EQ(copy.skill, "hard");
 }
 
-TEST_F(MenuCheck, GamesAreCountedIntoTheRecords) {
-  WriteRecords(records::FreshRecordsText());
-  single = 4;
-  multi = 6;
+TEST_F(MenuCheck, GamesAreCountedOnTheRecordsAsTheyAreNow) {
+  WriteRecords("deaths\n4\n6\n0\n0\n0\nsaves");
+  // A second game on the same folder read the same counters when its menu opened.
+  FakeWorld otherWorld;
+  RecordsService other{otherWorld.Platform_(), dialogs, folder};
+  int otherSingle = 0, otherMulti = 0;
+  ASSERT_EQ(service.CheckAtMainMenu("x", single, multi, time), MenuRecordsCheck::Read);
+  ASSERT_EQ(other.CheckAtMainMenu("x", otherSingle, otherMulti, time), MenuRecordsCheck::Read);
   service.CountGame(false, single, multi);
-  service.CountGame(true, single, multi);
+  other.CountGame(false, otherSingle, otherMulti);
+  other.CountGame(true, otherSingle, otherMulti);
   EXPECT_EQ(single, 5);
-  EXPECT_EQ(multi, 7);
+  EXPECT_EQ(otherSingle, 6);  // both games were counted
+  EXPECT_EQ(otherMulti, 7);
   int s = 0, m = 0;
   store.ReadStatistics(s, m, time, "x");
-  EXPECT_EQ(s, 5);
+  EXPECT_EQ(s, 6);
   EXPECT_EQ(m, 7);
+
+  // A counter at the largest value stays there.
+  WriteRecords("deaths\n2147483647\n2147483647\n0\n0\n0\nsaves");
+  service.CountGame(true, single, multi);
+  EXPECT_EQ(multi, INT32_MAX);
+  store.ReadStatistics(s, m, time, "x");
+  EXPECT_EQ(m, INT32_MAX);
+  EXPECT_TRUE(world.ui.boxes.empty());
 }
 
 }  // namespace
