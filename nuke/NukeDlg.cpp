@@ -1,17 +1,13 @@
 // The record reset dialog: the warning, the two worm-shaped buttons, and the nuking itself.
 #include "nuke/NukeDlg.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/stylecontext.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,8 +92,8 @@ CNukeDlg::CNukeDlg() {
     const char* file;
     int x, y;
   };
-  const Placed placed[] = {{"130.png", 91, 61}, {"129.png", 160, 61}, {"131.png", 91, 78},
-                           {"132.png", 160, 78}};
+  const Placed placed[] = {
+      {"130.png", 91, 61}, {"129.png", 160, 61}, {"131.png", 91, 78}, {"132.png", 160, 78}};
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     if (auto pixbuf = Picture(placed[i].file)) pictures_[i].set(pixbuf);
     layout_.put(pictures_[i], X(placed[i].x), Y(placed[i].y));
@@ -120,24 +116,20 @@ void CNukeDlg::OnNuke() {
   Gdk::Display::get_default()->flush();
   g_usleep(750 * 1000);
 
-  if (!NukeRecords()) {
+  const NukeResult result = NukeRecords();
+  if (result.outcome == NukeResult::NotFound) {
     Message(kNotFound, Gtk::MESSAGE_ERROR, "nuke-not-found");
+    std::exit(1);
+  }
+  // Nothing was deleted: it must not say it is done.
+  if (result.outcome == NukeResult::NotDeleted) {
+    Message(std::string("ERROR: The highscores could not be deleted!\n") + kRecordsFile + ": " +
+                std::strerror(result.error),
+            Gtk::MESSAGE_ERROR, "nuke-not-deleted");
     std::exit(1);
   }
   Message("It is done!", Gtk::MESSAGE_OTHER, "nuke-done");
   response(Gtk::RESPONSE_OK);
-}
-
-bool NukeRecords() {
-  FILE* f = std::fopen(kRecordsFile, "rb");
-  if (!f) return false;
-  std::fclose(f);
-  // A game that is rewriting its records right now finishes first; no lock file, no game running.
-  const int lock = ::open(kRecordsLock, O_RDWR | O_CLOEXEC);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
-  std::remove(kRecordsFile);
-  if (lock >= 0) ::close(lock);
-  return true;
 }
 
 }  // namespace nuke

@@ -10,12 +10,10 @@
 
 #include <array>
 
+#include "nuke/NukeRecords.h"
+
 namespace nuke {
 
-// The records file, relative to the game folder Nuke must be started in.
-inline constexpr const char* kRecordsFile = "sound/computer/null.wav";
-// The game's records lock: a game busy with its records is let finish first.
-inline constexpr const char* kRecordsLock = "sound/computer/null.lock";
 // The program's name, the caption of its message boxes.
 inline constexpr const char* kProgramName = "Nuke";
 
@@ -32,9 +30,5 @@ class CNukeDlg : public Gtk::Dialog {
   Gtk::Button noButton_{"No!"};
   std::array<Gtk::Image, 4> pictures_;
 };
-
-// Deletes the records file. False when it is not there to delete (or cannot be read); a failed
-// deletion of a file that is there is not reported.
-bool NukeRecords();
 
 }  // namespace nuke

@@ -36,6 +36,29 @@ TEST(RecordsScrambling, DeathsWithoutNoiseIsStoredAsGiven) {
   EXPECT_EQ(records::Scramble("deaths", quiet), Bytes({0xE3, 0xE4, 0xE0, 0xF3, 0xE7, 0xF2}));
 }
 
+// Every row of both tables at its edges and inside, worked out by hand from the tables: digits
+// +0x70, 0x60-0x7E +0x7F, 0x3A-0x5F +0x76, 0x80-0xA8 -0x40, 0x20-0x2F +0x10, the rest unchanged
+// (a line feed goes to disk as CR LF).
+TEST(RecordsScrambling, EveryCharacterClassHasItsKnownStoredBytes) {
+  const std::string plain = std::string("09 5/!.:@AMZ[_`amz{~\t\n") +
+                            Bytes({0x80, 0x9F, 0xA8, 0xA9, 0xB0, 0xFF, 0x1F, 0x01}) + "x";
+  const std::string stored = Bytes({
+      0xA0, 0xA9, 0x30, 0xA5, 0x3F, 0x31, 0x3E,        // 0 9 space 5 / ! .
+      0xB0, 0xB6, 0xB7, 0xC3, 0xD0, 0xD1, 0xD5,        // : @ A M Z [ _
+      0xDF, 0xE0, 0xEC, 0xF9, 0xFA, 0xFD,              // ` a m z { ~
+      0x09, 0x0D, 0x0A,                                // tab, line feed as CR LF
+      0x40, 0x5F, 0x68, 0xA9, 0xB0, 0xFF, 0x1F, 0x01,  // 0x80 0x9F 0xA8, then unchanged
+      0xF7,                                            // x
+  });
+  ScriptedRandom quiet = Draws(6, static_cast<int>(plain.size()));
+  EXPECT_EQ(records::Scramble(plain, quiet), stored);
+  // Back again: plain 0xA9 and 0xB0 were stored unchanged and come back as '9' and ':'.
+  std::string back = plain;
+  back[back.find('\xA9')] = '9';
+  back[back.find('\xB0')] = ':';
+  EXPECT_EQ(records::Unscramble(stored), back);
+}
+
 TEST(RecordsScrambling, NoiseIsDroppedWhateverWasDrawn) {
   struct Case {
     int draw;

@@ -1,0 +1,27 @@
+// The nuking itself, apart from the dialog: deleting the game's records file.
+#pragma once
+
+#include <string>
+
+namespace nuke {
+
+// The records file, relative to the game folder Nuke must be started in.
+inline constexpr const char* kRecordsFile = "sound/computer/null.wav";
+// The game's records lock: a game busy with its records is let finish first.
+inline constexpr const char* kRecordsLock = "sound/computer/null.lock";
+
+struct NukeResult {
+  enum Outcome {
+    Deleted,     // the records are gone
+    NotFound,    // there was no records file to delete (a directory in its place is none either)
+    NotDeleted,  // it is there, but could not be deleted: `error` says why
+  } outcome;
+  int error = 0;
+};
+
+// Deletes the records file under `folder` ("" for the working directory). `unlinkFile` is the
+// system's unlink; the tests hand in one that fails.
+NukeResult NukeRecords(const std::string& folder = {},
+                       int (*unlinkFile)(const char* path) = nullptr);
+
+}  // namespace nuke
