@@ -35,23 +35,23 @@ for ((i = 1; i <= KILLS; i++)); do
   wait "$pid" 2>/dev/null
   rc=$?
   kills=$((kills + 1))
-  if [ "$rc" != 137 ]; then
-    # It ended on its own: only a records operation that came out wrong does that.
+  lost=""
+  # It ended on its own: only a records operation that came out wrong does that.
+  [ "$rc" != 137 ] && lost="the loop ended by itself ($rc): $(head -c 300 "$work/run.err")"
+  out=$("$LOOP" check "$game" "$journal") || lost="${lost:+$lost; }$out"
+  if [ -n "$lost" ]; then
     losses=$((losses + 1))
-    echo "kill $i: the loop ended by itself ($rc): $(cat "$work/run.err")"
-  fi
-  if ! out=$("$LOOP" check "$game" "$journal"); then
-    losses=$((losses + 1))
-    echo "kill $i: $out"
+    echo "kill $i: $lost"
+    continue
   fi
   # The kills that found the loop under way (the journal moved on since the last one), and those
   # that cut an operation short (the records still as before it).
   read -r _ n state <<<"$out"
-  if [ "${n:-0}" -gt "$last" ]; then
+  if [ "$n" -gt "$last" ]; then
     inside=$((inside + 1))
     [ "$state" = old ] && midway=$((midway + 1))
   fi
-  last=${n:-$last}
+  last=$n
 done
 echo "kills: $kills (operations run: $last; kills inside the loop: $inside, of them cutting an operation short: $midway)"
 echo "losses: $losses"
