@@ -108,6 +108,7 @@ RecordsStore::Guard::~Guard() { store_.Release(); }
 void RecordsStore::Acquire() {
   if (lockDepth_++ > 0) return;
   failure_.clear();
+  copyMade_ = false;
   for (int attempt = 0; attempt < 2 && lockFd_ < 0; ++attempt) {
     lockFd_ = ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (lockFd_ < 0 && errno == ELOOP) ::unlink(lockPath_.c_str());
@@ -125,17 +126,25 @@ void RecordsStore::Release() {
     ::close(lockFd_);
     lockFd_ = -1;
   }
-  // The lock is free before the box opens, so another game never waits for our player.
-  if (!failure_.empty()) {
-    const std::string text = std::move(failure_);
-    failure_.clear();
-    platform_.ui.MessageBox(text, kRecordsErrorCaption, MsgIcon::Stop, MsgButtons::Ok);
+  reading_ = false;
+  // The lock is free before the box opens, so another game never waits for our player. A fault
+  // that stays (a directory in the way) is told once, not at every operation, until the records
+  // have worked again.
+  if (failure_.empty()) {
+    if (copyMade_) lastShown_.clear();
+    return;
   }
+  const std::string text = std::move(failure_);
+  failure_.clear();
+  if (text == lastShown_) return;
+  lastShown_ = text;
+  platform_.ui.MessageBox(text, kRecordsErrorCaption, MsgIcon::Stop, MsgButtons::Ok);
 }
 
 bool RecordsStore::Fail(const std::string& path, const std::string& reason, bool reading) {
   if (failure_.empty()) {
-    failure_ = std::string(reading ? "Cannot read the records!" : "Cannot write the records!") +
+    failure_ = std::string(reading || reading_ ? "Cannot read the records!"
+                                               : "Cannot write the records!") +
                "\n" + path + ": " + reason + "\nThe records file " + recordsPath_ +
                " was left as it was.";
   }
@@ -226,6 +235,7 @@ bool RecordsStore::WriteWorkingCopy(const std::string& text) {
     return false;
   copyBytes_ = bytes;
   haveCopy_ = true;
+  copyMade_ = true;
   return true;
 }
 
@@ -307,6 +317,8 @@ void RecordsStore::DeleteWorkingCopy() {
 
 RecordsRead RecordsStore::ReadRecords(std::string& text) {
   Guard g(*this);
+  // Only reading: a failure here is told as one.
+  if (lockDepth_ == 1) reading_ = true;
   if (!MakeWorkingCopy()) {
     DeleteWorkingCopy();
     return RecordsRead::Failed;

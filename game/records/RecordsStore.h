@@ -53,7 +53,8 @@ class RecordsStore {
   // Holds the records lock while it lives. Every operation below takes it; callers that make
   // several calls that belong together (read, change, write back) hold one guard around them.
   // Guards nest within one store. Never hold one while a dialog is open: another game waits for
-  // it. A failure inside is shown when the outermost guard lets the lock go, for that reason.
+  // it. A failure inside is shown when the outermost guard lets the lock go, for that reason; the
+  // same failure again is not shown again until an operation has worked in between.
   class Guard {
    public:
     explicit Guard(RecordsStore& store);
@@ -168,6 +169,9 @@ class RecordsStore {
   std::string copyBytes_;
   bool recordsFound_ = false;  // whether the last working copy came from a records file
   std::string failure_;        // the message of the running operation's first failure
+  std::string lastShown_;      // the failure told last, not told again until the records work
+  bool copyMade_ = false;      // the running operation made a working copy
+  bool reading_ = false;       // the running operation only reads
 };
 
 }  // namespace gv

@@ -69,6 +69,11 @@ class RecordsFaults : public RecordsFolder {
   }
 
   std::optional<std::string> Bytes() { return ReadBinaryFile(store.RecordsFile()); }
+  // One operation that works, so that the next failure is told even if it is the last one again.
+  void WorkOnce() {
+    std::string text;
+    ASSERT_NE(store.ReadRecords(text), RecordsRead::Failed);
+  }
 
   Game game{world.Platform_(), world.hooks};
   NoDialogs dialogs;
@@ -77,22 +82,31 @@ class RecordsFaults : public RecordsFolder {
 // ---- Never store what was not read ----
 
 TEST_F(RecordsFaults, ADirectoryAtTheWorkingCopyLeavesTheRecordsAsTheyWere) {
-  fs::create_directories(store.WorkingCopyFile() + "/inside");
   for (const Operation& op : Rewriters()) {
     SCOPED_TRACE(op.what);
     WriteRecords(kRecords);
+    WorkOnce();
+    fs::create_directories(store.WorkingCopyFile() + "/inside");
     const auto before = Bytes();
     op.run(*this);
     EXPECT_EQ(Bytes(), before);
     ExpectFailureBox("null2.wav", std::strerror(EISDIR));
+    fs::remove_all(store.WorkingCopyFile());
   }
   // Reading says so too, and leaves the caller's members as they were.
+  WorkOnce();
+  fs::create_directories(store.WorkingCopyFile() + "/inside");
   int single = 7, multi = 8;
   std::string time = "kept";
   EXPECT_FALSE(store.ReadStatistics(single, multi, time, "tester"));
   EXPECT_EQ(single, 7);
   EXPECT_EQ(time, "kept");
+  EXPECT_EQ(world.ui.boxes.at(0).text.rfind("Cannot read the records!\n", 0), 0u);
   ExpectFailureBox("null2.wav", std::strerror(EISDIR));
+  // A fault that stays is told once, not at every operation after it.
+  EXPECT_FALSE(store.ReadStatistics(single, multi, time, "tester"));
+  store.AddPlayTime(0, 0, 1);
+  EXPECT_EQ(world.ui.boxes.size(), 1u);
   EXPECT_TRUE(fs::is_directory(store.WorkingCopyFile() + "/inside"));
 }
 
@@ -123,6 +137,7 @@ TEST_F(RecordsFaults, AFailingDiskLeavesTheRecordsAsTheyWereAndSaysWhy) {
       SCOPED_TRACE(std::string(c.file) + " " + std::strerror(c.fault.error) + ": " + op.what);
       disk.fault.reset();
       WriteRecords(kRecords);
+      WorkOnce();
       game.highscores = {};
       const auto before = Bytes();
       disk.fault = c.fault;
