@@ -136,17 +136,17 @@ void RecordsStore::Release() {
   }
   const std::string text = std::move(failure_);
   failure_.clear();
-  if (text == lastShown_) return;
-  lastShown_ = text;
+  if (failureFault_ == lastShown_) return;
+  lastShown_ = failureFault_;
   platform_.ui.MessageBox(text, kRecordsErrorCaption, MsgIcon::Stop, MsgButtons::Ok);
 }
 
 bool RecordsStore::Fail(const std::string& path, const std::string& reason, bool reading) {
   if (failure_.empty()) {
+    failureFault_ = path + ": " + reason;
     failure_ = std::string(reading || reading_ ? "Cannot read the records!"
                                                : "Cannot write the records!") +
-               "\n" + path + ": " + reason + "\nThe records file " + recordsPath_ +
-               " was left as it was.";
+               "\n" + failureFault_ + "\nThe records file " + recordsPath_ + " was left as it was.";
   }
   return false;
 }

@@ -169,7 +169,8 @@ class RecordsStore {
   std::string copyBytes_;
   bool recordsFound_ = false;  // whether the last working copy came from a records file
   std::string failure_;        // the message of the running operation's first failure
-  std::string lastShown_;      // the failure told last, not told again until the records work
+  std::string failureFault_;   // its file and reason
+  std::string lastShown_;      // the fault told last, not told again until the records work
   bool copyMade_ = false;      // the running operation made a working copy
   bool reading_ = false;       // the running operation only reads
 };

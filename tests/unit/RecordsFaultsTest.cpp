@@ -103,10 +103,10 @@ TEST_F(RecordsFaults, ADirectoryAtTheWorkingCopyLeavesTheRecordsAsTheyWere) {
   EXPECT_EQ(time, "kept");
   EXPECT_EQ(world.ui.boxes.at(0).text.rfind("Cannot read the records!\n", 0), 0u);
   ExpectFailureBox("null2.wav", std::strerror(EISDIR));
-  // A fault that stays is told once, not at every operation after it.
+  // A fault that stays is told once, not at every operation after it, reading or writing.
   EXPECT_FALSE(store.ReadStatistics(single, multi, time, "tester"));
   store.AddPlayTime(0, 0, 1);
-  EXPECT_EQ(world.ui.boxes.size(), 1u);
+  EXPECT_TRUE(world.ui.boxes.empty());
   EXPECT_TRUE(fs::is_directory(store.WorkingCopyFile() + "/inside"));
 }
 
