@@ -53,7 +53,8 @@ for ((i = 1; i <= KILLS; i++)); do
   fi
   last=$n
 done
-echo "kills: $kills (operations run: $last; kills inside the loop: $inside, of them cutting an operation short: $midway)"
+echo "kills: $kills (operations run: $last; kills inside the loop: $inside," \
+  "of them cutting an operation short: $midway)"
 echo "losses: $losses"
 
 # ---- Two games at once ----
