@@ -11,8 +11,8 @@ Before anything is written every map is checked: the start lanes and the cells b
 free, every cell where food can land can be reached from the start, every place in the wall where
 the exit gate can open has an open cell in front of it, and no open cell is a one-cell pocket.
 
-The files are written as the level editor writes them, as Windows text: the arena word, CR LF,
-then every number followed by one space, column by column, and a closing CR LF.
+The files are written byte for byte as the level editor writes them: the arena word, CR LF, then
+every number followed by one space, column by column, and nothing after the last space.
 
 Usage: make_levels.py [OUTPUT_DIR]   (default: data/levels beside this tools folder)
 """
@@ -550,7 +550,7 @@ def level_text(arena, grid):
         cells = [(c, r) for c in range(1, 40) for r in range(1, 30)]
     else:
         cells = [(c, r) for c in range(0, 50) for r in range(0, 37)]
-    return arena + "\r\n" + "".join(f"{grid[p]} " for p in cells) + "\r\n"
+    return arena + "\r\n" + "".join(f"{grid[p]} " for p in cells)
 
 
 def main(argv):

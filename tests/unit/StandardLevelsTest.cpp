@@ -180,7 +180,7 @@ std::string Join(const std::string& level, const std::vector<std::string>& lines
 }
 
 // A level file exactly as the level editor writes it: the arena word, CR LF, then each number
-// followed by one space, and a closing CR LF.
+// followed by one space, and nothing after the last space.
 struct LevelFile {
   std::string error;  // empty when the layout is right
   std::string word;
@@ -203,11 +203,7 @@ LevelFile ParseLevelFile(const std::string& bytes) {
     return f;
   }
   f.word = bytes.substr(0, eol - 1);
-  if (bytes.size() < eol + 3 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) {
-    f.error = "the numbers are not followed by a closing CR LF";
-    return f;
-  }
-  const std::string body = bytes.substr(eol + 1, bytes.size() - eol - 3);
+  const std::string body = bytes.substr(eol + 1);
   std::size_t i = 0;
   while (i < body.size()) {
     const std::size_t start = i;
@@ -395,13 +391,13 @@ TEST(StandardLevelsChecks, ParserRefusesFilesTheEditorWouldNotWrite) {
     std::string error;  // start of the expected error; empty: accepted
   };
   const std::vector<Case> cases{
-      {"editor layout", "normal\r\n0 1 6 \r\n", ""},
-      {"bare line feed after the word", "normal\n0 1 \r\n", "the first line does not end"},
-      {"no closing line end", "normal\r\n0 1 ", "the numbers are not followed"},
-      {"two spaces", "normal\r\n0  1 \r\n", "bad number layout at byte 10"},
-      {"last number without its space", "normal\r\n0 1\r\n", "bad number layout"},
-      {"line break among the numbers", "normal\r\n0 \r\n1 \r\n", "bad number layout"},
-      {"negative number", "large\r\n-1 \r\n", "bad number layout"},
+      {"editor layout", "normal\r\n0 1 6 ", ""},
+      {"bare line feed after the word", "normal\n0 1 ", "the first line does not end"},
+      {"a line end after the numbers", "normal\r\n0 1 \r\n", "bad number layout at byte 12"},
+      {"two spaces", "normal\r\n0  1 ", "bad number layout at byte 10"},
+      {"last number without its space", "normal\r\n0 1", "bad number layout"},
+      {"line break among the numbers", "normal\r\n0 \r\n1 ", "bad number layout"},
+      {"negative number", "large\r\n-1 ", "bad number layout"},
   };
   for (const Case& k : cases) {
     const LevelFile f = ParseLevelFile(k.bytes);
@@ -410,7 +406,7 @@ TEST(StandardLevelsChecks, ParserRefusesFilesTheEditorWouldNotWrite) {
       EXPECT_EQ(f.error, "") << k.what;
     }
   }
-  const LevelFile ok = ParseLevelFile("normal\r\n0 1 6 \r\n");
+  const LevelFile ok = ParseLevelFile("normal\r\n0 1 6 ");
   EXPECT_EQ(ok.word, "normal");
   EXPECT_EQ(ok.numbers, (std::vector<int>{0, 1, 6}));
   // The numbers run down one column at a time: the second number is cell (1, 2).
