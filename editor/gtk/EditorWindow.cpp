@@ -6,7 +6,9 @@
 #include <gdkmm/general.h>
 #include <giomm/resource.h>
 #include <glibmm/convert.h>
+#include <glibmm/fileutils.h>
 #include <glibmm/main.h>
+#include <glibmm/miscutils.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/filechoosernative.h>
@@ -264,6 +266,14 @@ std::optional<std::string> EditorWindow::ChooseFileToOpen() {
   auto chooser = Gtk::FileChooserNative::create(text::kOpenTitle, *this,
                                                 Gtk::FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
   AddFilters(*chooser.operator->());
+  // Levels live in the game folder's "levels" beside the working directory; start where the
+  // open level is, else there.
+  std::string folder = Glib::get_current_dir();
+  if (dlg_ && dlg_->fileName.find('/') != std::string::npos)
+    folder = Glib::path_get_dirname(dlg_->fileName);
+  else if (Glib::file_test(folder + "/levels", Glib::FILE_TEST_IS_DIR))
+    folder += "/levels";
+  chooser->set_current_folder(folder);
   if (chooser->run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
   const std::string path = chooser->get_filename();
   if (path.empty()) return std::nullopt;
@@ -275,10 +285,14 @@ std::optional<std::string> EditorWindow::ChooseFileToSave(const std::string& pro
                                                 Gtk::FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
   AddFilters(*chooser.operator->());
   chooser->set_do_overwrite_confirmation(true);
-  if (proposed.find('/') != std::string::npos)
+  if (proposed.find('/') != std::string::npos) {
     chooser->set_filename(proposed);
-  else
+  } else {
+    const std::string folder = Glib::get_current_dir();
+    chooser->set_current_folder(
+        Glib::file_test(folder + "/levels", Glib::FILE_TEST_IS_DIR) ? folder + "/levels" : folder);
     chooser->set_current_name(proposed);
+  }
   if (chooser->run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
   const std::string path = chooser->get_filename();
   if (path.empty()) return std::nullopt;
