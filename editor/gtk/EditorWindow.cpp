@@ -233,8 +233,8 @@ bool EditorWindow::on_delete_event(GdkEventAny*) {
   return true;
 }
 
-void EditorWindow::OnDropped(const Glib::RefPtr<Gdk::DragContext>& context, int, int,
-                             const Gtk::SelectionData& data, guint, guint time) {
+void EditorWindow::OnDropped(const Glib::RefPtr<Gdk::DragContext>&, int, int,
+                             const Gtk::SelectionData& data, guint, guint) {
   std::string path;
   for (const Glib::ustring& uri : data.get_uris()) {
     try {
@@ -244,7 +244,7 @@ void EditorWindow::OnDropped(const Glib::RefPtr<Gdk::DragContext>& context, int,
     }
     break;  // only the first of several files is taken
   }
-  context->drag_finish(!path.empty(), false, time);
+  // GTK finishes the drag itself once this handler returns (the window's default drop handling).
   if (path.empty() || !dlg_) return;
   // Out of the drag's handler first: the save question may open a modal box.
   Glib::signal_idle().connect_once([this, path] { dlg_->DropFile(path); });
