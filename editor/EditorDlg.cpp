@@ -173,6 +173,12 @@ void CEditorDlg::DropFile(const std::string& path) {
   // Unlike Load, a dropped level stays "changed": the next command asks to save it.
 }
 
+void CEditorDlg::OpenFile(const std::string& path) {
+  if (!AskToSave() || path.empty() || TooLong(path, "Unable to open")) return;
+  ReadLevelFile(path);
+  changesSaved = true;
+}
+
 void CEditorDlg::ReadLevelFile(const std::string& path) {
   std::string error;
   const std::optional<std::string> bytes = s_.files.Read(path, error);

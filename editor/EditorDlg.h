@@ -47,6 +47,8 @@ class CEditorDlg {
   void ExitEditor();
   // A file dropped on the window (the first one of several).
   void DropFile(const std::string& path);
+  // The level file named on the command line, opened at start-up as Load opens one.
+  void OpenFile(const std::string& path);
   // The close box: the save question. False when the window must stay open (a save the user
   // asked for did not happen).
   bool OnDestroy();

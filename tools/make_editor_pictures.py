@@ -7,7 +7,8 @@
 
 The floor, the six barrier tiles and the borders are drawn by the game's own picture code
 (tools/make_pictures.py), so a level looks the same in the editor and in the game; the start
-markers, the title picture, the odd-value tile and the icon are the editor's own. Needs Pillow
+markers, the title picture and the odd-value tile are the editor's own; the icon is the editor's
+desktop icon (tools/make_desktop_icons.py). Needs Pillow
 (Debian package python3-pil).
 """
 
@@ -15,6 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_desktop_icons as icons  # noqa: E402
 import make_pictures as mp  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402
 
@@ -172,22 +174,6 @@ def make_title():
     return img
 
 
-def make_icon(size):
-    """Three by three cells: barriers in an L round a green worm's head, the pointer on top."""
-    base = Image.new("RGB", (48, 48))
-    base.paste(mp.floor_canvas(48, 48), (0, 0))
-    tiles = [maker() for _, _, maker in BARRIERS]
-    for (c, r, t) in ((0, 0, 0), (1, 0, 0), (2, 0, 3), (0, 1, 0), (0, 2, 5)):
-        base.paste(tiles[t], (c * 16, r * 16))
-    head = mp.worm_piece("green", 0, background=base.crop((16, 32, 32, 48)))
-    base.paste(head.convert("RGB"), (16, 32))
-    draw_pointer(base, 26, 14)
-    img = base.convert("RGBA")
-    if size == 48:
-        return img
-    return img.resize((size, size), Image.LANCZOS)
-
-
 def build():
     pics = {}
     for pid, game_id, maker in BARRIERS:
@@ -199,9 +185,10 @@ def build():
         pics[str(pid)] = make_marker(colour, direction)
     pics["140"] = make_title()
     pics["150"] = make_odd_value()
-    pics["128"] = make_icon(48)
-    pics["128-32"] = make_icon(32)
-    pics["128-16"] = make_icon(16)
+    # the window's icon is the editor's desktop icon, each size drawn at its own size
+    pics["128"] = icons.editor_icon(48)
+    pics["128-32"] = icons.editor_icon(32)
+    pics["128-16"] = icons.editor_icon(16)
     return pics
 
 

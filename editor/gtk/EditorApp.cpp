@@ -1,18 +1,31 @@
-// GVedit, the level editor: the application object runs the editor window until it closes.
-#include <gtkmm/main.h>
+// GVedit, the level editor: the application object reads the command line, goes into the game
+// folder and runs the editor window until it closes.
+#include <unistd.h>
+
+#include <climits>
 
 #include "editor/EditorDlg.h"
 #include "editor/PosixFiles.h"
 #include "editor/gtk/EditorWindow.h"
 #include "platform/gtk/GtkUi.h"
 #include "platform/gtk/PosixSystem.h"
+#include "platform/gtk/ProgramStart.h"
 
 namespace gvedit {
 
 class CEditorApp {
  public:
   int Run(int argc, char** argv) {
-    Gtk::Main kit(argc, argv);
+    gv::gtk::ProgramStart start(
+        {"GVedit", "The level editor of Gorlids Vrakka: builds its arenas.", true, true}, argc,
+        argv);
+    // A level named on the command line is where the user stood, before the game folder.
+    std::string file = start.Line().file;
+    if (!file.empty() && file.front() != '/') {
+      char here[PATH_MAX];
+      if (getcwd(here, sizeof here)) file = std::string(here) + "/" + file;
+    }
+    if (!start.Begin()) return 1;
     gtk::EditorWindow window;
     gv::gtk::GtkUi ui;
     gv::gtk::PosixSystem system;
@@ -22,7 +35,8 @@ class CEditorApp {
     window.Attach(dlg);
     dlg.OnInitDialog();
     window.show_all();
-    kit.run(window);  // until the close box hides the window; Exit ends the process itself
+    if (!file.empty()) dlg.OpenFile(file);
+    Gtk::Main::run(window);  // until the close box hides the window; Exit ends the process itself
     return 0;
   }
 };

@@ -606,6 +606,18 @@ TEST(EditorDrop, TheOpenLevelIsSavedToItsOwnFileThenTheDroppedOneLoads) {
   EXPECT_EQ(e.dlg.arenaType, "none");
 }
 
+TEST(EditorCommandLine, TheNamedFileOpensAsLoadOpensIt) {
+  Editor e;
+  e.files.files["/l/named.gor"] = "large\r\n4 ";
+  e.dlg.OpenFile("/l/named.gor");
+  EXPECT_EQ(e.dlg.arenaType, "large");
+  EXPECT_EQ(e.view.title, "/l/named.gor");
+  EXPECT_EQ(e.dlg.largeGrid[0][0], 4);
+  EXPECT_TRUE(e.dlg.changesSaved);
+  EXPECT_EQ(e.dialogs.opens, 0);
+  EXPECT_TRUE(e.ui.boxes.empty());
+}
+
 TEST(EditorDialogs, HelpAndAboutShowTheirBoxes) {
   Editor e;
   e.dlg.OnHelp();
