@@ -71,15 +71,11 @@ CommandLine ParseCommandLine(const ProgramInfo& p, const std::vector<std::string
     const std::string& a = args[i];
     bool takesValue = false;
     if (a.empty()) return Fail(p, "empty argument");
-    if (onlyFiles || a.empty() || a[0] != '-' || a == "-") {
-      // The game's own switches of the message of the day ("-Embedding", "/Automation") pass on.
-      if (!p.takesFile || a[0] == '/') {
-        if (a == "/Embedding" || a == "/Automation") {
-          out.passOn.push_back(a);
-          continue;
-        }
-        return Fail(p, "unexpected argument '" + a + "'");
-      }
+    if (!onlyFiles && (a == "/Embedding" || a == "/Automation")) {
+      // The game's own switches of the message of the day pass on.
+      out.passOn.push_back(a);
+    } else if (onlyFiles || a[0] != '-' || a == "-") {
+      if (!p.takesFile) return Fail(p, "unexpected argument '" + a + "'");
       if (!out.file.empty()) return Fail(p, "only one level file can be opened");
       out.file = a;
     } else if (a == "--") {

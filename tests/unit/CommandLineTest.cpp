@@ -31,6 +31,11 @@ TEST(CommandLine, OptionsAndTheEditorsFile) {
   EXPECT_EQ(c.file, "my level.gor");
   c = ParseCommandLine(kEditor, {"--", "--odd-name.gor"});
   EXPECT_EQ(c.file, "--odd-name.gor");
+  c = ParseCommandLine(kEditor, {"/home/me/levels/big one.gor"});  // as a file manager passes it
+  EXPECT_EQ(c.action, CommandLine::Action::Run);
+  EXPECT_EQ(c.file, "/home/me/levels/big one.gor");
+  c = ParseCommandLine(kGame, {"/Embedding"});
+  EXPECT_EQ(c.passOn, (std::vector<std::string>{"/Embedding"}));
   c = ParseCommandLine(kGame, {"--display", ":3", "--sync", "-Embedding", "--scale=4"});
   EXPECT_EQ(c.action, CommandLine::Action::Run);
   EXPECT_EQ(c.scale, 4);
@@ -51,6 +56,7 @@ TEST(CommandLine, BadOptionsGetAShortUsageAndCodeTwo) {
       {&kNuke, {"--scale", "2"}, "unrecognized option '--scale'"},
       {&kGame, {"--folder"}, "requires a folder"},
       {&kGame, {"level.gor"}, "unexpected argument 'level.gor'"},
+      {&kGame, {"/tmp/level.gor"}, "unexpected argument '/tmp/level.gor'"},
       {&kEditor, {"a.gor", "b.gor"}, "only one level file"},
   };
   for (const Case& c : cases) {
