@@ -1,12 +1,15 @@
 // Windows text-mode files on this system: CR LF on disk, "\n" in the game, byte 26 ends the data.
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gv {
 
@@ -80,5 +83,37 @@ bool FileExists(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+LimitedRead ReadRegularTextFile(const std::string& path, size_t maxBytes, std::string& text) {
+  // Looking first leaves devices and FIFOs unopened; the open file is checked again, in case
+  // something else took the name in between.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return LimitedRead::NotFound;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return LimitedRead::NotFound;
+  LimitedRead result = LimitedRead::Ok;
+  std::string bytes;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = LimitedRead::NotFound;
+  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    result = LimitedRead::TooLarge;
+  } else {
+    // Read one byte past the limit, so a file that grew since the look is caught too.
+    bytes.resize(maxBytes + 1);
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) result = LimitedRead::NotFound;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (result == LimitedRead::Ok && got > maxBytes) result = LimitedRead::TooLarge;
+    bytes.resize(got);
+  }
+  ::close(fd);
+  if (result == LimitedRead::Ok) text = DecodeText(bytes);
+  return result;
+}
 
 }  // namespace gv

@@ -30,4 +30,11 @@ bool WriteBinaryFile(const std::string& path, const std::string& bytes, bool ato
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 
+// How a read of a file the player names (a level, a level sequence) went.
+enum class LimitedRead { Ok, NotFound, TooLarge };
+// Reads a whole text file (decoded) of at most `maxBytes` bytes on disk. Only a regular file is
+// read: a folder, a FIFO, a device or a socket counts as not found, and finding that out never
+// blocks (the type is checked before opening, and again on the file opened without waiting).
+LimitedRead ReadRegularTextFile(const std::string& path, size_t maxBytes, std::string& text);
+
 }  // namespace gv

@@ -97,7 +97,7 @@ class Game {
 
   // ---- Levels (LevelFiles.cpp) ----
   // Reads a custom sequence file into `levels` and `levelCount`; false (after the message) when the
-  // file cannot be opened.
+  // file is not a regular file that can be read, is too large or names no level.
   bool ReadSequenceFile(const std::string& name, CheckedVector<std::string>& levels,
                         int& levelCount);
   void StartLevel();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "game/sim/Game.h"
 #include "platform/TextFile.h"
@@ -39,30 +40,54 @@ LevelText ParseLevelText(const std::string& text, int maxValues) {
   return out;
 }
 
-bool IsPlainLevelName(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+bool StaysInLevelsFolder(const std::string& name) {
+  if (name.empty()) return true;
+  if (name.find('\0') != std::string::npos || name[0] == '/' || name[0] == '\\') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 bool Game::ReadSequenceFile(const std::string& name, CheckedVector<std::string>& levels,
                             int& levelCount) {
-  const auto text = ReadTextFile(NativePath(name));
-  if (!text) {
+  std::string text;
+  const LimitedRead read = ReadRegularTextFile(NativePath(name), kMaxSequenceFileBytes, text);
+  if (read == LimitedRead::NotFound) {
     platform.ui.MessageBox("Custom maps file not found!  Please re-check the file name",
                            "Illegal file name", MsgIcon::Stop, MsgButtons::Ok);
     return false;
   }
+  if (read == LimitedRead::TooLarge) {
+    platform.ui.MessageBox("Custom maps file \"" + name +
+                               "\" is too large!\nA level sequence holds at most 1 MB."
+                               "\n\nPlease re-check the file name.",
+                           "CRITICAL ERROR", MsgIcon::Stop, MsgButtons::Ok);
+    return false;
+  }
   // One name a line; the line break that ends the last line does not start another level.
-  int count = 0;
+  std::vector<std::string> names;
+  bool anyName = false;
   size_t pos = 0;
-  while (pos < text->size()) {
-    size_t eol = text->find('\n', pos);
-    if (eol == std::string::npos) eol = text->size();
-    ++count;
-    levels.Resize(count + 1);
-    levels[count] = text->substr(pos, std::min<size_t>(eol - pos, 199));
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string::npos) eol = text.size();
+    names.push_back(text.substr(pos, std::min<size_t>(eol - pos, 199)));
+    anyName = anyName || !names.back().empty();
     pos = eol + 1;
   }
+  if (!anyName) {
+    platform.ui.MessageBox("Custom maps file holds no level names!  Please re-check the file name",
+                           "Illegal file name", MsgIcon::Stop, MsgButtons::Ok);
+    return false;
+  }
+  const int count = static_cast<int>(names.size());
+  levels.Resize(count + 1);
+  for (int i = 1; i <= count; ++i) levels[i] = std::move(names[i - 1]);
   levelCount = count;
   return true;
 }
@@ -96,16 +121,19 @@ void Game::StartLevel() {
     ++match.levelIndex;
   }
   if (match.levelIndex > settings.levelCount) {
-    // Round the sequence again.
+    // Round the sequence again. Only a single player goes on to the next pass: multiplayer
+    // games always play pass 1.
     match.levelIndex = 1;
-    if (++match.pass == 5) match.bonusMode = -1;
-    if (settings.wormCount == 1) SetPassSprites();
+    if (settings.wormCount == 1) {
+      if (++match.pass == 5) match.bonusMode = -1;
+      SetPassSprites();
+    }
   }
 
   const std::string name = settings.levels[match.levelIndex];
   const std::string path = "levels//" + name + ".gor";
-  // A custom sequence may only name files in the levels folder.
-  if (!IsPlainLevelName(name)) LevelNotFound(*this, path);
+  // A custom sequence may only name files in the levels folder and the folders below it.
+  if (!StaysInLevelsFolder(name)) LevelNotFound(*this, path);
   LoadLevelFile(path);
 
   if (settings.wormCount > 1) {
@@ -123,11 +151,20 @@ void Game::StartLevel() {
 }
 
 void Game::LoadLevelFile(const std::string& path) {
-  const auto text = ReadTextFile(NativePath(path));
-  if (!text) LevelNotFound(*this, path);
+  std::string text;
+  const LimitedRead read = ReadRegularTextFile(NativePath(path), kMaxLevelFileBytes, text);
+  if (read == LimitedRead::NotFound) LevelNotFound(*this, path);
+  if (read == LimitedRead::TooLarge) {
+    platform.ui.MessageBox("Level \"" + path +
+                               "\" is too large!\nA level file holds at most 64 KB."
+                               "\n\nTerminating program...",
+                           "CRITICAL ERROR", MsgIcon::Stop, MsgButtons::Ok);
+    platform.system.Exit(1);
+    std::abort();  // Exit does not come back
+  }
 
   const bool large = settings.arenaSize == "large";
-  const LevelText level = ParseLevelText(*text, large ? kLargeValues : kNormalValues);
+  const LevelText level = ParseLevelText(text, large ? kLargeValues : kNormalValues);
   if (level.arenaWord != settings.arenaSize) {
     platform.ui.MessageBox("Level \"" + path + "\" is a" + level.arenaWord +
                                " arena!\nMake sure all arenas in your levels.txt are the same"

@@ -19,9 +19,13 @@ struct LevelText {
 // above 9 become 9.
 LevelText ParseLevelText(const std::string& text, int maxValues);
 
-// True when a level name from a sequence names a file inside the levels folder: no path
-// separators and no "..".
-bool IsPlainLevelName(const std::string& name);
+// The largest level file and level sequence file the game reads, in bytes on disk.
+constexpr size_t kMaxLevelFileBytes = 64 * 1024;
+constexpr size_t kMaxSequenceFileBytes = 1024 * 1024;
+
+// True when a level name from a sequence names a file inside the levels folder or a folder below
+// it: not absolute and no ".." step ("/" and "\\" both separate folders). "a..b" is a plain name.
+bool StaysInLevelsFolder(const std::string& name);
 
 // The nine standard levels of the normal arena, "lev1" .. "lev9", as the level list and its count.
 void UseStandardLevels(GameSettings& settings);

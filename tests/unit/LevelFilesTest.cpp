@@ -1,5 +1,9 @@
 // Level files, custom level sequences and the level start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "game/present/Pictures.h"
 #include "game/sim/LevelFiles.h"
@@ -38,11 +42,29 @@ TEST(ParseLevelText, StopsAtTheFirstNonNumberAndClampsValuesIntoTheTileRange) {
   EXPECT_EQ(ParseLevelText(std::string(150, 'n') + "\n1", 10).arenaWord, std::string(99, 'n'));
 }
 
-TEST(LevelNames, OnlyPlainNamesStayInTheLevelsFolder) {
-  for (const char* ok : {"lev1", "dm4", "my level", "a.b"}) EXPECT_TRUE(IsPlainLevelName(ok)) << ok;
-  for (const char* bad : {"../x", "a/b", "a\\b", "..", "x..y", "/etc/passwd"})
-    EXPECT_FALSE(IsPlainLevelName(bad)) << bad;
+TEST(LevelNames, OnlyAbsoluteNamesAndDotDotStepsLeaveTheLevelsFolder) {
+  for (const char* ok : {"lev1", "dm4", "my level", "a.b", "a..b", "..x", "x..", "...", "sub/inner",
+                         "sub\\inner", "sub/a..b/c", "./lev1", ""})
+    EXPECT_TRUE(StaysInLevelsFolder(ok)) << ok;
+  for (const char* bad :
+       {"..", "../x", "a/../b", "a\\..\\b", "sub/..", "x\\..", "/etc/passwd", "\\x", "//x"})
+    EXPECT_FALSE(StaysInLevelsFolder(bad)) << bad;
+  EXPECT_FALSE(StaysInLevelsFolder(std::string("lev1\0/../x", 10)));
 }
+
+// A scratch folder of the test's own, removed at the end.
+struct ScratchDir {
+  std::filesystem::path path;
+  ScratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = std::filesystem::temp_directory_path() /
+           ("gv-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path); }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
 
 class LevelFileTest : public ::testing::Test {
  protected:
@@ -111,17 +133,46 @@ TEST_F(LevelFileTest, WrongArenaWordStopsTheProgram) {
   EXPECT_EQ(Load("large", "large \n1"), 1);  // exact comparison: a trailing space is wrong too
 }
 
-TEST_F(LevelFileTest, MissingFileStopsTheProgram) {
-  try {
-    g.LoadLevelFile("levels//no such level.gor");
-    FAIL() << "no exit";
-  } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 1);
+// A missing level, and anything in its place that is not a regular file (a folder would read as
+// an empty file, a FIFO would hang the game, an endless device take all its memory), is not found.
+TEST_F(LevelFileTest, MissingOrIrregularFileStopsTheProgram) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo.gor").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.gor");
+  std::filesystem::create_symlink("/dev/urandom", dir / "random.gor");
+  for (const std::string& path : {std::string("levels//no such level.gor"), dir / "fifo.gor",
+                                  dir / "folder.gor", dir / "random.gor"}) {
+    SCOPED_TRACE(path);
+    Sim s;
+    s.game.settings.arenaSize = "normal";
+    try {
+      s.game.LoadLevelFile(path);
+      FAIL() << "no exit";
+    } catch (const ProcessExit& e) {
+      EXPECT_EQ(e.code, 1);
+    }
+    ASSERT_EQ(s.world.ui.boxes.size(), 1u);
+    EXPECT_EQ(s.world.ui.boxes[0].text, "File \"" + path +
+                                            "\" not found!\nPlease reinstall Gorlids Vrakka."
+                                            "\n\nTerminating program...");
+    EXPECT_EQ(s.world.ui.boxes[0].caption, "CRITICAL ERROR");
+    EXPECT_EQ(s.world.ui.boxes[0].icon, MsgIcon::Stop);
   }
+}
+
+TEST_F(LevelFileTest, LevelFileOver64KbStopsTheProgram) {
+  std::string text = LevelTextWith("normal", {{{2, 2}, 3}});
+  text += std::string(kMaxLevelFileBytes - EncodeText(text).size(), ' ');
+  EXPECT_EQ(Load("normal", text), 0);  // 64 KB exactly still loads
+  EXPECT_EQ(g.normalGrid[2][2], 3);
+  EXPECT_TRUE(sim.world.ui.boxes.empty());
+
+  EXPECT_EQ(Load("normal", text + " "), 1);
   ASSERT_EQ(sim.world.ui.boxes.size(), 1u);
+  const std::string path = "levels//" + WriteLevel("l", text + " ") + ".gor";
   EXPECT_EQ(sim.world.ui.boxes[0].text,
-            "File \"levels//no such level.gor\" not found!\nPlease reinstall Gorlids Vrakka."
-            "\n\nTerminating program...");
+            "Level \"" + path +
+                "\" is too large!\nA level file holds at most 64 KB.\n\nTerminating program...");
   EXPECT_EQ(sim.world.ui.boxes[0].caption, "CRITICAL ERROR");
   EXPECT_EQ(sim.world.ui.boxes[0].icon, MsgIcon::Stop);
 }
@@ -135,7 +186,7 @@ TEST(ReadSequenceFile, OneLevelPerLineWithoutTheEmptyLastLine) {
       {"one\r\ntwo\r\n", {"one", "two"}},
       {"one\ntwo", {"one", "two"}},
       {"one\n\ntwo\n", {"one", "", "two"}},  // an empty line inside the file is a level
-      {"", {}},
+      {"\n\nthree", {"", "", "three"}},
   };
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string file = std::string(info->name()) + "_MyLevels.txt";
@@ -148,9 +199,8 @@ TEST(ReadSequenceFile, OneLevelPerLineWithoutTheEmptyLastLine) {
     EXPECT_TRUE(sim.game.ReadSequenceFile(file, levels, count));
     EXPECT_EQ(count, static_cast<int>(c.names.size()));
     for (int i = 0; i < count; ++i) EXPECT_EQ(levels[i + 1], c.names[i]);
-    if (count > 0) {
-      EXPECT_EQ(levels.Count(), count + 1);
-    }
+    EXPECT_EQ(levels.Count(), count + 1);
+    EXPECT_TRUE(sim.world.ui.boxes.empty());
   }
   ASSERT_TRUE(WriteTextFile(file, std::string(250, 'x') + "\n"));
   Sim sim;
@@ -172,6 +222,62 @@ TEST(ReadSequenceFile, MissingFileIsReportedAndFails) {
             "Custom maps file not found!  Please re-check the file name");
   EXPECT_EQ(sim.world.ui.boxes[0].caption, "Illegal file name");
   EXPECT_EQ(sim.world.ui.boxes[0].icon, MsgIcon::Stop);
+}
+
+// What is not a regular file is not found, and reading it neither hangs (a FIFO without a
+// writer) nor takes all memory (an endless device); too large a file and one without a single
+// level name are refused with their own messages. Every refusal leaves the list as it was.
+TEST(ReadSequenceFile, RefusesWhatIsNotASmallRegularFileWithNames) {
+  ScratchDir dir;
+  const std::string fifo = dir / "fifo.txt", folder = dir / "folder.txt", zero = dir / "zero.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::string big = dir / "big.txt", limit = dir / "limit.txt";
+  ASSERT_TRUE(WriteBinaryFile(big, std::string(kMaxSequenceFileBytes + 1, 'x')));
+  ASSERT_TRUE(WriteBinaryFile(limit, std::string(kMaxSequenceFileBytes, 'x')));
+  const std::string empty = dir / "empty.txt", blank = dir / "blank.txt";
+  ASSERT_TRUE(WriteBinaryFile(empty, ""));
+  ASSERT_TRUE(WriteBinaryFile(blank, "\r\n\r\n"));
+
+  const std::string notFound = "Custom maps file not found!  Please re-check the file name";
+  const std::string noNames =
+      "Custom maps file holds no level names!  Please re-check the file name";
+  struct Case {
+    std::string file, text, caption;
+  };
+  const Case cases[] = {
+      {fifo, notFound, "Illegal file name"},
+      {folder, notFound, "Illegal file name"},
+      {zero, notFound, "Illegal file name"},
+      {big,
+       "Custom maps file \"" + big +
+           "\" is too large!\nA level sequence holds at most 1 MB.\n\nPlease re-check the file "
+           "name.",
+       "CRITICAL ERROR"},
+      {empty, noNames, "Illegal file name"},
+      {blank, noNames, "Illegal file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Sim sim;
+    CheckedVector<std::string> levels(3);
+    levels[1] = "kept";
+    int count = 2;
+    EXPECT_FALSE(sim.game.ReadSequenceFile(c.file, levels, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(levels.Count(), 3);
+    EXPECT_EQ(levels[1], "kept");
+    ASSERT_EQ(sim.world.ui.boxes.size(), 1u);
+    EXPECT_EQ(sim.world.ui.boxes[0].text, c.text);
+    EXPECT_EQ(sim.world.ui.boxes[0].caption, c.caption);
+    EXPECT_EQ(sim.world.ui.boxes[0].icon, MsgIcon::Stop);
+  }
+  Sim sim;
+  CheckedVector<std::string> levels;
+  int count = 0;
+  EXPECT_TRUE(sim.game.ReadSequenceFile(limit, levels, count));  // 1 MB exactly is allowed
+  EXPECT_EQ(count, 1);
 }
 
 class StartLevelTest : public ::testing::Test {
@@ -245,7 +351,7 @@ TEST_F(StartLevelTest, ResumedGameKeepsItsWormsFoodAndGate) {
 }
 
 TEST_F(StartLevelTest, NamesReachingOutOfTheLevelsFolderAreNotFound) {
-  for (const char* name : {"../secret", "sub/lev", "sub\\lev"}) {
+  for (const char* name : {"../secret", "sub/../../secret", "sub\\..\\..\\secret", "/etc/passwd"}) {
     SCOPED_TRACE(name);
     Sim s;
     s.Setup("single", "normal", 1, {name});
@@ -260,6 +366,52 @@ TEST_F(StartLevelTest, NamesReachingOutOfTheLevelsFolderAreNotFound) {
                                             ".gor\" not found!\nPlease reinstall Gorlids "
                                             "Vrakka.\n\nTerminating program...");
   }
+}
+
+TEST_F(StartLevelTest, NamesInSubfoldersAndWithDotsInsideLoad) {
+  const std::string sub = a + "_sub";
+  std::filesystem::create_directories("levels/" + sub);
+  ASSERT_TRUE(
+      WriteTextFile("levels/" + sub + "/inner.gor", LevelTextWith("normal", {{{3, 4}, 5}})));
+  const std::string dots = WriteLevel("a..b", LevelTextWith("normal", {{{3, 4}, 6}}));
+  sim.Setup("single", "normal", 1, {sub + "/inner", sub + "\\inner", dots});
+  std::vector<int> played;
+  for (int i = 0; i < 3; ++i) {
+    g.StartLevel();
+    played.push_back(g.normalGrid[3][4]);
+  }
+  EXPECT_EQ(played, (std::vector<int>{5, 5, 6}));
+  EXPECT_TRUE(sim.world.ui.boxes.empty());
+  std::filesystem::remove_all("levels/" + sub);
+}
+
+// Multiplayer games always play pass 1: rounding the sequence starts it again from its first
+// level without a new pass, without the bonus mode and without changing worm 1's colours.
+TEST_F(StartLevelTest, MultiplayerWrapsStayAtTheirPass) {
+  sim.Setup("deathmatch", "normal", 2, {a, b});
+  for (int startPass : {1, 4}) {
+    SCOPED_TRACE(startPass);
+    g.match.pass = startPass;
+    g.match.bonusMode = 0;
+    g.match.levelIndex = 0;
+    g.worms[1].sprites = g.worms[0].sprites;
+    std::vector<int> played;
+    for (int match = 0; match < 6; ++match) {
+      g.match.round = 0;  // each start begins a new match on the next level
+      g.StartLevel();
+      played.push_back(g.normalGrid[3][4]);
+    }
+    EXPECT_EQ(played, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(g.match.pass, startPass);
+    EXPECT_EQ(g.match.bonusMode, 0);
+    EXPECT_EQ(g.worms[1].sprites, g.worms[0].sprites);
+  }
+  // So the next single-player game begins at pass 1, green, without insects on every meal.
+  g.settings.wormCount = 1;
+  g.settings.mode = "single";
+  g.NewGameReset();
+  EXPECT_EQ(g.match.pass, 1);
+  EXPECT_EQ(g.worms[1].sprites, g.worms[0].sprites);
 }
 
 TEST_F(StartLevelTest, EmptySequenceEndsInTheVectorIndexReport) {

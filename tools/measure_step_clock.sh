@@ -1,0 +1,138 @@
+#!/bin/bash
+# Measures the game's step clock under Xvfb as a player runs it: for each skill, the steps per
+# second over 60 s of single-player play, and the step interval's median, 99th percentile and
+# maximum (per step timer: on "hard" two timers, of 50 and 60 ms, run side by side).
+#   tools/measure_step_clock.sh [BIN_DIR]   (default: build/bin; use a Release build without
+#                                            sanitizers: cmake -S . -B build-rel
+#                                            -DCMAKE_BUILD_TYPE=Release -DGV_TESTS=OFF)
+#   RUNS=N (default 1) runs of every skill; SECONDS_PER_RUN=S (default 60) measured per run;
+#   XVFB_FROM=N (default 99) the first display number xvfb-run tries.
+# Targets: 16.67 / 20 / 36.67 steps per second on easy / normal / hard, each within 0.5 %; the
+# 99th percentile of the interval within 5 ms of the timer's period.
+# The game writes its steps through its figures-only variables GV_STEP_LOG and GV_STEP_SKILL.
+set -u
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BIN_DIR=$(cd "${1:-$ROOT/build/bin}" && pwd)
+RUNS=${RUNS:-1}
+MEASURE=${SECONDS_PER_RUN:-60}
+
+if [ -z "${GV_CLOCK_DISPLAY_READY:-}" ]; then
+  export GV_CLOCK_DISPLAY_READY=1
+  exec timeout -k 10 $((RUNS * 3 * (MEASURE + 40) + 60)) \
+    xvfb-run -a -n "${XVFB_FROM:-99}" -s "-screen 0 1280x1024x24" bash "$0" "$BIN_DIR"
+fi
+
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+WORK=$(mktemp -d /tmp/gv-clock.XXXXXX)
+PID=""
+trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+# A fresh game folder of the shipped files only, whatever a player left in data/.
+fresh_game() {
+  rm -rf "$WORK/game"
+  mkdir -p "$WORK/game"
+  if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$ROOT/data" && git ls-files -z . | xargs -0 cp --parents -t "$WORK/game")
+  else
+    cp -r "$ROOT/data/." "$WORK/game"
+  fi
+}
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+
+# Starts a single-player game at `skill` and waits until the countdown is over; the steps go to
+# `log`. False when the game did not get that far within 30 s.
+start_game() {  # skill, log
+  fresh_game
+  : >"$2"
+  (cd "$WORK/game" && GV_STEP_SKILL=$1 GV_STEP_LOG=$2 exec "$BIN_DIR/gorlids" 2>"$WORK/stderr") &
+  PID=$!
+  local until=$((SECONDS + 30)) win="" welcome
+  while [ $SECONDS -lt $until ]; do
+    win=$(visible '^GET READY!$')
+    [ -n "$win" ] && break
+    # A game folder without records greets the player with a message box first: Return closes it.
+    welcome=$(visible '^Welcome to Gorlids Vrakka!$')
+    if [ -n "$welcome" ]; then
+      xdotool windowfocus --sync "$welcome" 2>/dev/null || xdotool windowfocus "$welcome"
+      xdotool key Return
+      while [ $SECONDS -lt $until ] && [ -n "$(visible '^Welcome to Gorlids Vrakka!$')" ]; do
+        sleep 0.05
+      done
+    fi
+    sleep 0.05
+  done
+  [ -n "$win" ] || return 1
+  while [ -n "$(visible '^GET READY!$')" ]; do sleep 0.05; done
+  local main
+  main=$(visible '^Gorlids Vrakka')
+  [ -n "$main" ] || return 1
+  xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+}
+
+stop_game() {
+  kill "$PID" 2>/dev/null
+  wait "$PID" 2>/dev/null
+  PID=""
+}
+
+# Keeps the worm alive by steering it round a square of five cells a side, turning every five
+# steps as the step log counts them, for `seconds`.
+steer() {  # log, seconds
+  local end=$((SECONDS + $2)) next=0 turn=0 n
+  local keys=(Up Left Down Right)
+  while [ $SECONDS -lt $end ]; do
+    n=$(wc -l <"$1")
+    if [ "$n" -ge "$next" ]; then
+      xdotool key "${keys[turn % 4]}"
+      turn=$((turn + 1))
+      next=$((n + 5))
+    fi
+    sleep 0.01
+  done
+}
+
+# Figures of one log: steps per second over `seconds` starting 2 s after the first step, and the
+# interval of every step timer.
+figures() {  # log, skill, seconds
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys
+path, skill, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+periods = {"easy": {1: 60}, "normal": {1: 50}, "hard": {1: 50, 2: 60}}[skill]
+nominal = sum(1000.0 / p for p in periods.values())
+steps = [(int(i), int(t)) for i, t in (line.split() for line in open(path) if line.strip())]
+if not steps:
+    print(f"{skill}: no steps logged"); sys.exit(1)
+t0 = steps[0][1] + 2e9
+window = [(i, t) for i, t in steps if t0 <= t < t0 + seconds * 1e9]
+if len(window) < 2:
+    print(f"{skill}: too few steps in the window"); sys.exit(1)
+span = (window[-1][1] - window[0][1]) / 1e9
+rate = (len(window) - 1) / span
+dev = 100.0 * (rate - nominal) / nominal
+out = [f"{skill}: {rate:.3f} steps/s over {span:.1f} s ({dev:+.2f} % of {nominal:.2f})"]
+for tid, period in periods.items():
+    times = [t for i, t in window if i == tid]
+    gaps = sorted((b - a) / 1e6 for a, b in zip(times, times[1:]))
+    n = len(gaps)
+    med = gaps[n // 2] if n % 2 else (gaps[n // 2 - 1] + gaps[n // 2]) / 2
+    p99 = gaps[max(0, -(-99 * n // 100) - 1)]
+    out.append(f"timer {tid} ({period} ms): interval median {med:.2f} ms, 99th percentile "
+               f"{p99:.2f} ms, max {gaps[-1]:.2f} ms over {n} intervals")
+print("; ".join(out))
+PY
+}
+
+for ((run = 1; run <= RUNS; run++)); do
+  for skill in easy normal hard; do
+    log="$WORK/steps-$skill-$run.log"
+    if ! start_game "$skill" "$log"; then
+      echo "run $run, $skill: the game did not start"
+      stop_game
+      continue
+    fi
+    steer "$log" $((MEASURE + 4))
+    stop_game
+    echo "run $run, $(figures "$log" "$skill" "$MEASURE")"
+  done
+done
