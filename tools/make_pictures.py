@@ -1521,6 +1521,7 @@ def build():
     pics[161] = make_main_menu()
     pics[251] = make_net_or_local()
     pics[259] = make_cheese()
+    __import__("pictures_about").add(pics)
     game = {str(k): v for k, v in pics.items()}
     game["128"] = worm_icon(48)
     game["128-32"] = worm_icon(32)

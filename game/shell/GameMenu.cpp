@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/dialogs/gtk/HelpAboutViews.h"
 #include "game/records/RecordsStore.h"
 #include "game/shell/GameWindow.h"
+#include "platform/SystemInfo.h"
 
 namespace gv {
 namespace {
@@ -111,10 +113,16 @@ void CGameDlg::OnCommand(int id) {
     case cmd::kBossKey: BossKey(); break;
     case cmd::kLevelEditor: StartLevelEditor(); break;
     case cmd::kSlimey: game_.SlimeyCommand(); break;
-    // The Help, Message of the day and About dialogs come with their own windows.
-    case cmd::kHelp:
+    // Help and About open over the game and do not stop it: a player who wants to read in peace
+    // pauses first.
+    case cmd::kHelp: gtk::RunHelpDlg(ui_, system_); break;
+    case cmd::kAbout: {
+      static PosixSystemInfo machine;
+      gtk::RunAboutDlg(game_, machine);
+      break;
+    }
+    // The Message of the day dialog comes with its own window.
     case cmd::kMessageOfTheDay:
-    case cmd::kAbout:
     default: break;
   }
 }
