@@ -19,7 +19,7 @@ std::string FormatKb(const char* format, uint64_t bytes) {
 
 const std::vector<std::string>& CAboutDlg::Credits() {
   static const std::vector<std::string> credits{
-      "Game, level editor GVedit and Nuke by the Gorlids Vrakka team",
+      "Game, GVedit and Nuke by the Gorlids Vrakka team",
       "Pictures, sounds and levels made with our own tools",
   };
   return credits;
@@ -38,6 +38,23 @@ void CAboutDlg::OnInitDialog(ScreenHost& host) {
   host.SetTimer(kTimerId, kTimerMs);
   physicalMemory = MemoryText(info_.PhysicalMemory());
   diskSpaceFree = DiskText(info_.FreeSpace("."));
+}
+
+void CAboutDlg::OnLButtonDown(ScreenHost& host, int x, int y) {
+  if (AboutHiddenGame::kMouth.Contains(x, y)) {
+    iconPressed_ = true;
+    hiddenGame.OnIconClick(host.Canvas());
+    return;
+  }
+  hiddenGame.OnLButtonDown(x, y);
+}
+
+void CAboutDlg::OnLButtonUp(ScreenHost&, int x, int y) {
+  if (iconPressed_) {
+    iconPressed_ = false;
+    return;
+  }
+  hiddenGame.OnLButtonUp(x, y);
 }
 
 void CAboutDlg::OnTimer(ScreenHost& host, int id) {

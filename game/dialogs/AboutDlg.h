@@ -25,7 +25,7 @@ class CAboutDlg {
   static const std::vector<std::string>& Credits();
 
   // Client size of the box, and the picture of the icon control (it fills the mouth exactly).
-  static constexpr int kClientWidth = 420, kClientHeight = 292;
+  static constexpr int kClientWidth = 460, kClientHeight = 312;
   static constexpr int kIconPicture = 320;
   static constexpr int kTimerId = 1, kTimerMs = 200;
 
@@ -39,10 +39,13 @@ class CAboutDlg {
   // the file system holding the game folder, the working directory.
   void OnInitDialog(ScreenHost& host);
   void OnTimer(ScreenHost& host, int id);
-  void OnIconClick(ScreenHost& host) { hiddenGame.OnIconClick(host.Canvas()); }
-  void OnLButtonDown(ScreenHost&, int x, int y) { hiddenGame.OnLButtonDown(x, y); }
+  // The left button as the box's window sees it, at client pixel (x, y). The icon control takes
+  // the presses on it and reports them as its click; the release that ends such a click is the
+  // icon's too. Every other press, move and release is the box's, over the icon as well (a cheese
+  // dragged there is let go over the mouth).
+  void OnLButtonDown(ScreenHost& host, int x, int y);
   void OnMouseMove(ScreenHost& host, int x, int y) { hiddenGame.OnMouseMove(host.Canvas(), x, y); }
-  void OnLButtonUp(ScreenHost&, int x, int y) { hiddenGame.OnLButtonUp(x, y); }
+  void OnLButtonUp(ScreenHost& host, int x, int y);
 
   // "%lu KB" of the memory, in kilobytes; "Unavailable" when the system does not say.
   static std::string MemoryText(std::optional<uint64_t> bytes);
@@ -51,6 +54,7 @@ class CAboutDlg {
 
  private:
   SystemInfo& info_;
+  bool iconPressed_ = false;  // the button went down on the icon and is still down
 };
 
 }  // namespace gv

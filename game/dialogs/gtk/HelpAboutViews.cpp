@@ -7,7 +7,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/drawingarea.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/grid.h>
@@ -220,9 +219,6 @@ void RunAboutDlg(Game& game, SystemInfo& info) {
   ApplyDarkColours(window, EditColour::Default);
 
   Gtk::Overlay overlay;
-  Gtk::EventBox events;
-  events.set_visible_window(false);
-  events.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
   Gtk::Fixed fixed;
   fixed.set_size_request(CAboutDlg::kClientWidth, CAboutDlg::kClientHeight);
 
@@ -240,9 +236,12 @@ void RunAboutDlg(Game& game, SystemInfo& info) {
     Gtk::Label* label = StaticText(text);
     if (wrap) {
       label->set_line_wrap(true);
-      label->set_max_width_chars(1);  // wrap at the width asked for, not at the text's own
+      // Wrapped at a width of its own, so the box knows how tall it is before it is laid out.
+      label->set_width_chars(46);
+      label->set_max_width_chars(46);
+    } else {
+      label->set_size_request(kTextWidth, -1);
     }
-    label->set_size_request(kTextWidth, -1);
     fixed.put(*label, kTextX, y);
     y += height;
   };
@@ -274,10 +273,9 @@ void RunAboutDlg(Game& game, SystemInfo& info) {
   ok.set_size_request(80, 26);
   ok.set_can_default(true);
   ok.signal_clicked().connect([&window] { window.Close(); });
-  fixed.put(ok, (CAboutDlg::kClientWidth - 80) / 2, CAboutDlg::kClientHeight - 36);
+  fixed.put(ok, (CAboutDlg::kClientWidth - 80) / 2, CAboutDlg::kClientHeight - 38);
 
-  events.add(fixed);
-  overlay.add(events);
+  overlay.add(fixed);
   Gtk::DrawingArea layer;
   layer.set_size_request(CAboutDlg::kClientWidth, CAboutDlg::kClientHeight);
   overlay.add_overlay(layer);
@@ -290,40 +288,50 @@ void RunAboutDlg(Game& game, SystemInfo& info) {
   AboutHost host(canvas, window, [&](int id) { behaviour.OnTimer(*hostPtr, id); });
   hostPtr = &host;
 
-  // Client pixels of a mouse event, wherever in the box it was reported.
-  auto client = [&events](double rootX, double rootY, int& x, int& y) {
+  // The box sees the mouse wherever no control takes it, in client pixels.
+  window.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
+  auto client = [&window](double rootX, double rootY, int& x, int& y) {
     int ox = 0, oy = 0;
-    events.get_window()->get_origin(ox, oy);
-    const Gtk::Allocation a = events.get_allocation();
-    x = static_cast<int>(rootX) - ox - a.get_x();
-    y = static_cast<int>(rootY) - oy - a.get_y();
+    window.get_window()->get_origin(ox, oy);
+    x = static_cast<int>(rootX) - ox;
+    y = static_cast<int>(rootY) - oy;
   };
-  events.signal_button_press_event().connect([&](GdkEventButton* e) {
+  // The toolkit may hand one event to the box twice (once through the drawing layer, which lets the
+  // mouse through): each is taken once.
+  struct Seen {
+    GdkEventType type = GDK_NOTHING;
+    guint32 time = 0;
+    double x = 0, y = 0;
+  } last;
+  auto fresh = [&last](GdkEventType type, guint32 time, double rootX, double rootY) {
+    if (type == last.type && time == last.time && rootX == last.x && rootY == last.y) return false;
+    last = {type, time, rootX, rootY};
+    return true;
+  };
+  window.signal_button_press_event().connect([&](GdkEventButton* e) {
     if (e->type != GDK_BUTTON_PRESS || e->button != 1) return false;
+    if (!fresh(e->type, e->time, e->x_root, e->y_root)) return false;
     int x = 0, y = 0;
     client(e->x_root, e->y_root, x, y);
-    // The icon takes the presses on it and reports them as its click.
-    if (mouth.Contains(x, y))
-      behaviour.OnIconClick(host);
-    else
-      behaviour.OnLButtonDown(host, x, y);
+    behaviour.OnLButtonDown(host, x, y);
     return false;
   });
-  events.signal_button_release_event().connect([&](GdkEventButton* e) {
-    if (e->button != 1) return false;
+  window.signal_button_release_event().connect([&](GdkEventButton* e) {
+    if (e->button != 1 || !fresh(e->type, e->time, e->x_root, e->y_root)) return false;
     int x = 0, y = 0;
     client(e->x_root, e->y_root, x, y);
     behaviour.OnLButtonUp(host, x, y);
     return false;
   });
-  events.signal_motion_notify_event().connect([&](GdkEventMotion* e) {
+  window.signal_motion_notify_event().connect([&](GdkEventMotion* e) {
+    if (!fresh(e->type, e->time, e->x_root, e->y_root)) return false;
     int x = 0, y = 0;
     client(e->x_root, e->y_root, x, y);
     behaviour.OnMouseMove(host, x, y);
     return false;
   });
 
-  window.show_all();  // realised, so the events have their window before the first tick
+  window.show_all();  // realised, so the mouse has its window before the first tick
   behaviour.OnInitDialog(host);
   memoryValue.set_text(behaviour.physicalMemory);
   diskValue.set_text(behaviour.diskSpaceFree);
