@@ -6,7 +6,7 @@ PKGS="build-essential cmake pkg-config git
 libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libglib2.0-dev-bin
-xvfb xauth xdotool x11-utils imagemagick
+xvfb xauth xdotool x11-utils imagemagick xclip
 espeak-ng sox libsox-fmt-all
 fonts-dejavu-core python3-pil"
 missing=""

@@ -189,6 +189,7 @@ void RunHelpDlg(Ui& ui, System& system) {
   box->pack_start(*StaticText(CHelpDlg::kFileName), Gtk::PACK_SHRINK);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+  scroller->set_overlay_scrolling(false);  // a scroll bar that is always there, as on the edit
   scroller->set_shadow_type(Gtk::SHADOW_IN);
   scroller->set_size_request(560, 400);
   auto* field = Gtk::make_managed<Gtk::TextView>();
