@@ -22,6 +22,7 @@
 #include "game/dialogs/AboutDlg.h"
 #include "game/dialogs/HelpDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
+#include "game/present/Pictures.h"
 #include "platform/gtk/GlibTimers.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/TopWindow.h"
@@ -338,6 +339,9 @@ void RunAboutDlg(Game& game, SystemInfo& info) {
   diskValue.set_text(behaviour.diskSpaceFree);
   ok.grab_focus();
   window.RunModal();
+  // The splash picture is as large as a screen and shown in here once in a while: decoded again
+  // the next time rather than kept while the game plays.
+  GtkPictures::Shared().Forget(pic::kSplash);
 }
 
 }  // namespace gv::gtk
