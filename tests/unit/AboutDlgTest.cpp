@@ -1,6 +1,8 @@
 // The About box: its machine lines, and the hidden game of the cheese and the worm's mouth.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/dialogs/AboutDlg.h"
 #include "game/present/Pictures.h"
 #include "support/FakeScreenHost.h"
@@ -252,6 +254,21 @@ TEST_F(About, AfterFeedingTheNextSinglePlayerGameStartsAtPassFiveAndAMatchAtPass
   DropTheCheese();
   Drag({305, 125}, {40, 50});
   ASSERT_EQ(game.match.bonusMode, -1);
+
+  // The levels go into a folder of this test's own.
+  namespace fs = std::filesystem;
+  const fs::path old = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / "gv-about-pass5";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  struct Back {
+    fs::path old, dir;
+    ~Back() {
+      fs::current_path(old);
+      fs::remove_all(dir);
+    }
+  } back{old, dir};
 
   const std::string level = test::WriteLevel("normal", test::LevelTextWith("normal"));
   sim.Setup("single", "normal", 1, {level});
