@@ -17,6 +17,7 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "game/dialogs/AboutDlg.h"
@@ -129,6 +130,7 @@ class OverlayCanvas final : public Screen {
     cr_->set_operator(Cairo::OPERATOR_SOURCE);
     cr_->paint();
     cr_->restore();
+    Painted(x, y, std::min(w, picture->get_width()), std::min(h, picture->get_height()));
     area_.queue_draw_area(x, y, w, h);
   }
   void DrawPictureStretched(int id, int x, int y, int w, int h) override {
@@ -145,13 +147,23 @@ class OverlayCanvas final : public Screen {
     cr_->set_operator(Cairo::OPERATOR_SOURCE);
     cr_->paint();
     cr_->restore();
+    Painted(x, y, w, h);
     area_.queue_draw_area(x, y, w, h);
   }
   // The About box draws no text over itself.
   void DrawText(int, int, const std::string&, Rgb, bool, Rgb) override {}
   void Invalidate() override { area_.queue_draw(); }
 
+  // Everything under the layer is hidden by a picture (pictures have no clear pixels): what lies
+  // under it need not be drawn.
+  bool CoversAll() const { return coversAll_; }
+
  private:
+  void Painted(int x, int y, int w, int h) {
+    if (x <= 0 && y <= 0 && x + w >= surface_->get_width() && y + h >= surface_->get_height())
+      coversAll_ = true;
+  }
+  bool coversAll_ = false;
   Gtk::DrawingArea& area_;
   Cairo::RefPtr<Cairo::ImageSurface> surface_;
   Cairo::RefPtr<Cairo::Context> cr_;
@@ -286,6 +298,10 @@ void RunAboutDlg(Game& game, SystemInfo& info) {
   window.set_default(ok);
 
   OverlayCanvas canvas(layer, CAboutDlg::kClientWidth, CAboutDlg::kClientHeight);
+  // Once the growing picture hides the whole box, the controls under it are not drawn any more:
+  // each tick then costs the picture alone.
+  fixed.signal_draw().connect(
+      [&canvas](const Cairo::RefPtr<Cairo::Context>&) { return canvas.CoversAll(); }, false);
   AboutHost* hostPtr = nullptr;
   AboutHost host(canvas, window, [&](int id) { behaviour.OnTimer(*hostPtr, id); });
   hostPtr = &host;
