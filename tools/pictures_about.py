@@ -53,8 +53,8 @@ def hungry_worm():
         x = 33 + t * 4
         top = 20 - (x - 24) * 11.5 / 21
         bottom = 20 + (x - 24) * 10.5 / 21
-        d.polygon([(x * s, top * s), ((x + 2.6) * s, (top - 1.4) * s), ((x + 1.6) * s, (top + 3) * s)],
-                  fill=TOOTH)
+        d.polygon([(x * s, top * s), ((x + 2.6) * s, (top - 1.4) * s),
+                   ((x + 1.6) * s, (top + 3) * s)], fill=TOOTH)
         d.polygon([(x * s, bottom * s), ((x + 2.6) * s, (bottom + 1.4) * s),
                    ((x + 1.4) * s, (bottom - 2.8) * s)], fill=TOOTH)
     # a big eye above the mouth, looking at the cheese

@@ -90,7 +90,9 @@ until=$(deadline 5)
 yum=""
 while [ -z "$yum" ]; do
   yum=$(other_window "$main" "Gorlids Vrakka") || yum=""
-  [ -n "$yum" ] || { before "$until" || fail "no YUM box after the cheese was let go over the mouth"; sleep 0.05; }
+  [ -n "$yum" ] && break
+  before "$until" || fail "no YUM box after the cheese was let go over the mouth"
+  sleep 0.05
 done
 pass "the cheese let go over the mouth: a box pops up"
 send_keys "$yum" Return
@@ -121,10 +123,11 @@ eval "$(xdotool getwindowgeometry --shell "$help")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 120)) click 1
 send_keys "$help" ctrl+a ctrl+c
 sleep 0.3
-timeout 5 xclip -o -selection clipboard >"$WORK/shown.txt" || fail "nothing to copy from the help field"
+timeout 5 xclip -o -selection clipboard >"$WORK/shown.txt" ||
+  fail "nothing to copy from the help field"
 { printf '\r\n'; cat "$GAME_DIR/ReadMe.txt"; } >"$WORK/expected.txt"
 cmp -s "$WORK/shown.txt" "$WORK/expected.txt" ||
-  fail "the help field does not hold the line break and ReadMe.txt ($(wc -c <"$WORK/shown.txt") bytes)"
+  fail "the help field is not a line break and ReadMe.txt ($(wc -c <"$WORK/shown.txt") bytes)"
 pass "Help shows ReadMe.txt whole, after one line break"
 send_keys "$help" Return
 wait_gone "$help" 5
@@ -133,7 +136,10 @@ wait_gone "$help" 5
 for _ in 1 2; do
   send_keys "$main" F2  # the first F2 may only end the demo
   ready=$(xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | head -n 1)
-  [ -z "$ready" ] && { sleep 1; ready=$(xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | head -n 1); }
+  if [ -z "$ready" ]; then
+    sleep 1
+    ready=$(xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | head -n 1)
+  fi
   [ -n "$ready" ] && break
 done
 [ -n "$ready" ] || fail "F2 started no new game"
@@ -147,9 +153,10 @@ xdotool key Left
 sleep 0.5
 shot "$WORK/grey.png"
 read -r ox oy < <(arena_origin "$main" 464)
-grey=$(pixels find "$WORK/grey.png" "$ox" "$oy" "$pics"/{239,240,241,242,243,244,245,246,247,248,249,250}.png)
-green=$(pixels find "$WORK/grey.png" "$ox" "$oy" "$pics"/{142,143,144,145,146,147,148,149,150,151,152,153}.png)
-[ -n "$grey" ] && [ -z "$green" ] || fail "the new game's worm is not grey (grey: ${grey:-none}; green: ${green:-none})"
+grey=$(pixels find "$WORK/grey.png" "$ox" "$oy" "$pics"/2{39,40,41,42,43,44,45,46,47,48,49,50}.png)
+green=$(pixels find "$WORK/grey.png" "$ox" "$oy" "$pics"/1{42,43,44,45,46,47,48,49,50,51,52,53}.png)
+[ -n "$grey" ] && [ -z "$green" ] ||
+  fail "the new game's worm is not grey (grey: ${grey:-none}; green: ${green:-none})"
 pass "the next single-player game plays in grey: pass 5"
 
 # ---- Help without ReadMe.txt ----
