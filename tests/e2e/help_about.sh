@@ -60,7 +60,6 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$about")"
 ax=$X; ay=$Y
 shot "$WORK/about.png"
-cp "$WORK/about.png" /tmp/help_about-about.png 2>/dev/null
 xdotool mousemove $((ax + 30)) $((ay + 50)) click 1
 sleep 1.8  # the laugh plays to its end first
 shot "$WORK/cheese.png"
@@ -99,7 +98,6 @@ send_keys "$yum" Return
 wait_gone "$yum" 5
 sleep 1.2
 shot "$WORK/growing.png"
-cp "$WORK/growing.png" /tmp/help_about-growing.png 2>/dev/null
 pixels same "$WORK/about.png" "$WORK/growing.png" $((ax + 0)) $((ay + 0)) 40 20 &&
   fail "nothing grows from the About box's top-left corner after the feast"
 pixels same "$WORK/about.png" "$WORK/growing.png" $((ax + 150)) $((ay + 250)) 20 20 ||
@@ -118,7 +116,6 @@ help_menu "$main" h
 help=$(wait_window '^Help$' 5)
 sleep 0.5
 shot "$WORK/help.png"
-cp "$WORK/help.png" /tmp/help_about-help.png 2>/dev/null
 eval "$(xdotool getwindowgeometry --shell "$help")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 120)) click 1
 send_keys "$help" ctrl+a ctrl+c
