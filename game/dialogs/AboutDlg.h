@@ -21,7 +21,7 @@ class CAboutDlg {
       "Insects are finally here!  The ladybugs, ants, and flies are now a new source of food.  "
       "They are here to give you HELL!";
   static constexpr const char* kHoursWorked = "Total hours worked on: 119";
-  static constexpr const char* kWebAddress = "http://gorlids.example.org/gorlids/";
+  static constexpr const char* kWebAddress = "https://gorlids.net/";
   static const std::vector<std::string>& Credits();
 
   // Client size of the box, and the picture of the icon control (it fills the mouth exactly).
