@@ -1522,6 +1522,7 @@ def build():
     pics[251] = make_net_or_local()
     pics[259] = make_cheese()
     __import__("pictures_about").add(pics)
+    __import__("pictures_online").add(pics)  # 107: the message of the day's bulb
     game = {str(k): v for k, v in pics.items()}
     game["128"] = worm_icon(48)
     game["128-32"] = worm_icon(32)

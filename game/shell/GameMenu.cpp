@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "game/dialogs/gtk/HelpAboutViews.h"
+#include "game/online/gtk/MessageOfTheDay.h"
 #include "game/records/RecordsStore.h"
 #include "game/shell/GameWindow.h"
 #include "platform/SystemInfo.h"
@@ -121,8 +122,7 @@ void CGameDlg::OnCommand(int id) {
       gtk::RunAboutDlg(game_, machine);
       break;
     }
-    // The Message of the day dialog comes with its own window.
-    case cmd::kMessageOfTheDay:
+    case cmd::kMessageOfTheDay: gtk::ShowMessageOfTheDay(system_); break;
     default: break;
   }
 }

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "game/dialogs/PictureDialogs.h"
+#include "game/online/gtk/MessageOfTheDay.h"
 #include "game/shell/GameWindow.h"
 #include "game/sim/CheckedVector.h"
 #include "platform/gtk/GtkPictures.h"
@@ -30,7 +31,7 @@ void Trace(const char* what) {
 
 class CGorlidsApp {
  public:
-  CGorlidsApp() {
+  explicit CGorlidsApp(std::vector<std::string> args) : args_(std::move(args)) {
     random_.Seed(static_cast<uint32_t>(system_.Now()));
     system_.AtExit([this] { sound_.Shutdown(); });
     // A bad level index ends the program through the same exit as everything else.
@@ -49,6 +50,7 @@ class CGorlidsApp {
       host.OnMapped([] { Trace("splash-mapped"); });
       host.Run();
     }
+    gtk::ShowMessageOfTheDayAtStartup(args_, system_, [] { Trace("motd-mapped"); });
     CGameDlg window(gtk::GtkPictures::Shared(), sound_, system_, random_);
     window.signal_map_event().connect([](GdkEventAny*) {
       Trace("main-mapped");
@@ -62,6 +64,7 @@ class CGorlidsApp {
   }
 
  private:
+  std::vector<std::string> args_;  // the command line after the program name
   CRandom random_;
   gtk::PosixSystem system_;
   gtk::SdlSound sound_;
@@ -85,6 +88,6 @@ int main(int argc, char** argv) {
   if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) g_setenv("NO_AT_BRIDGE", "1", FALSE);
   if (!start.Begin()) return 1;
   gv::Trace("gtk-ready");
-  gv::CGorlidsApp app;
+  gv::CGorlidsApp app(std::vector<std::string>(argv + 1, argv + argc));
   return app.InitInstance();
 }

@@ -1,0 +1,31 @@
+// The per-user settings in a GLib key file, ~/.config/gorlids/gorlids.ini (under the user's
+// configuration folder, XDG_CONFIG_HOME). Every read looks at the file afresh; every write keeps
+// the rest of the file (other values, comments) and replaces the file in one step.
+#pragma once
+
+#include <string>
+
+#include "game/online/UserSettings.h"
+
+namespace gv::gtk {
+
+class KeyFileSettings final : public UserSettings {
+ public:
+  explicit KeyFileSettings(std::string path) : path_(std::move(path)) {}
+  // gorlids/gorlids.ini in the user's configuration folder.
+  static std::string DefaultPath();
+
+  std::string GetString(const std::string& group, const std::string& key,
+                        const std::string& fallback) override;
+  int GetInt(const std::string& group, const std::string& key, int fallback) override;
+  void WriteString(const std::string& group, const std::string& key,
+                   const std::string& value) override;
+  void WriteInt(const std::string& group, const std::string& key, int value) override;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace gv::gtk
