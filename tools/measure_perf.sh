@@ -38,7 +38,8 @@ wait_line() {  # file, pattern, seconds
 start() {
   : >"$WORK/log"
   # The wall clock just before the program's own exec: the start the splash time counts from.
-  (cd "$WORK/game" && date +%s%N >"$WORK/t0" && exec "$BIN_DIR/gorlids" 2>"$WORK/log") &
+  # -Automation leaves out the message of the day: no downloads between the splash and the game.
+  (cd "$WORK/game" && date +%s%N >"$WORK/t0" && exec "$BIN_DIR/gorlids" -Automation 2>"$WORK/log") &
   PID=$!
 }
 

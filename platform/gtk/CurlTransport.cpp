@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <string.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace gv::gtk {
@@ -48,7 +49,12 @@ class CurlRequest final : public HttpRequest {
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, CurlTransport::kConnectTimeoutMs);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, CurlTransport::kStallSeconds);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, CurlTransport::kLowSpeedSeconds);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+    lastBytes_ = -1;
+    lastByteAt_ = std::chrono::steady_clock::now();
     curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, CurlTransport::kTotalTimeoutMs);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);
     curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
@@ -109,6 +115,16 @@ class CurlRequest final : public HttpRequest {
     request->rawHeaders_ += line;
     return size * count;
   }
+  static int OnProgress(void* self, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* request = static_cast<CurlRequest*>(self);
+    const auto at = std::chrono::steady_clock::now();
+    if (now != request->lastBytes_) {
+      request->lastBytes_ = now;
+      request->lastByteAt_ = at;
+      return 0;
+    }
+    return at - request->lastByteAt_ > std::chrono::milliseconds(CurlTransport::kStallMs);
+  }
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto* request = static_cast<CurlRequest*>(self);
     const size_t n = size * count;
@@ -126,6 +142,8 @@ class CurlRequest final : public HttpRequest {
   int status_ = 0;
   std::string rawHeaders_, body_, error_;
   bool broken_ = false, handedOut_ = false;
+  curl_off_t lastBytes_ = -1;  // body bytes at the last progress report
+  std::chrono::steady_clock::time_point lastByteAt_;
 };
 
 }  // namespace

@@ -28,7 +28,10 @@ class CurlTransport final : public HttpTransport {
 
   static constexpr long kConnectTimeoutMs = 2000;
   // Less than one byte a second over this long ends the download.
-  static constexpr long kStallSeconds = 4;
+  static constexpr long kLowSpeedSeconds = 4;
+  // No byte of the body for this long ends it too (libcurl's own speed check averages over
+  // several seconds, so a stall after a first burst would outlast it).
+  static constexpr long kStallMs = 3500;
   // A whole download never takes longer, however slowly the bytes trickle in.
   static constexpr long kTotalTimeoutMs = 10000;
   // The files are a few lines long: a body larger than this is cut there.

@@ -23,6 +23,18 @@ GAME_DIR="$WORK/game"
 cp -r "$SOURCE_DIR/data" "$GAME_DIR"
 GAME_PID=""
 
+# The game's per-user settings live in the work folder, and its online server is a closed port on
+# loopback, so nothing is fetched from this machine. The message of the day is left out with the
+# game's own switch for unattended starts; a script that wants it sets GAME_ARGS=() and may point
+# the game at a server of its own with set_online_server.
+export XDG_CONFIG_HOME="$WORK/config"
+GAME_ARGS=(-Automation)
+set_online_server() {
+  mkdir -p "$XDG_CONFIG_HOME/gorlids"
+  printf '[Online]\nServer=%s\n' "$1" >"$XDG_CONFIG_HOME/gorlids/gorlids.ini"
+}
+set_online_server "127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+
 cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
     kill "$GAME_PID" 2>/dev/null
@@ -44,7 +56,7 @@ pass() { echo "ok: $*"; }
 
 # Starts the game in the game folder copy; its output goes to $WORK/game.log.
 start_game() {
-  (cd "$GAME_DIR" && exec "$BIN_DIR/gorlids" >"$WORK/game.log" 2>&1) &
+  (cd "$GAME_DIR" && exec "$BIN_DIR/gorlids" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1) &
   GAME_PID=$!
 }
 

@@ -1,0 +1,63 @@
+// The settings key file: missing means the fallbacks and is made on the first write, other values
+// and comments survive a write, a broken file gives the fallbacks and is left alone, and the
+// default place is gorlids/gorlids.ini in the user's configuration folder.
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/TextFile.h"
+#include "platform/gtk/KeyFileSettings.h"
+
+namespace gv::gtk {
+namespace {
+
+class KeyFileSettingsTest : public ::testing::Test {
+ protected:
+  KeyFileSettingsTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gv-settings-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+  }
+  ~KeyFileSettingsTest() override { std::filesystem::remove_all(folder_); }
+  std::string folder_;
+};
+
+TEST_F(KeyFileSettingsTest, MissingFileGivesFallbacksAndIsMadeOnWrite) {
+  KeyFileSettings settings(folder_ + "/config/gorlids/gorlids.ini");
+  EXPECT_EQ(settings.GetString("Online", "Server", "localhost:8134"), "localhost:8134");
+  EXPECT_EQ(settings.GetInt("Tip", "FilePos", -1), -1);
+  settings.WriteString("Tip", "TimeStamp", "Thu Dec 24 08:45:43 2026");
+  settings.WriteInt("Tip", "FilePos", 42);
+  EXPECT_EQ(settings.GetString("Tip", "TimeStamp", ""), "Thu Dec 24 08:45:43 2026");
+  EXPECT_EQ(settings.GetInt("Tip", "FilePos", -1), 42);
+  EXPECT_EQ(std::filesystem::status(folder_ + "/config/gorlids").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
+TEST_F(KeyFileSettingsTest, WritesKeepTheRestAndABrokenFileIsLeftAlone) {
+  const std::string path = folder_ + "/gorlids.ini";
+  ASSERT_TRUE(WriteBinaryFile(path, "# my server\n[Online]\nServer=news.example.org:8080\n"));
+  KeyFileSettings settings(path);
+  settings.WriteInt("Tip", "StartUp", 0);
+  EXPECT_EQ(settings.GetString("Online", "Server", ""), "news.example.org:8080");
+  EXPECT_EQ(settings.GetInt("Tip", "StartUp", -1), 0);
+  EXPECT_NE(ReadBinaryFile(path)->find("# my server"), std::string::npos);
+  // Not a number: the fallback.
+  ASSERT_TRUE(WriteBinaryFile(path, "[Tip]\nFilePos=many\n"));
+  EXPECT_EQ(settings.GetInt("Tip", "FilePos", 7), 7);
+
+  const std::string broken = "this is not a key file\n[Online\nServer=x\n";
+  ASSERT_TRUE(WriteBinaryFile(path, broken));
+  EXPECT_EQ(settings.GetString("Online", "Server", "fallback"), "fallback");
+  settings.WriteInt("Tip", "FilePos", 3);
+  EXPECT_EQ(ReadBinaryFile(path), broken);
+}
+
+TEST(KeyFileSettingsPlaceTest, UnderTheUsersConfigurationFolder) {
+  EXPECT_EQ(KeyFileSettings::DefaultPath(),
+            std::string(g_get_user_config_dir()) + "/gorlids/gorlids.ini");
+}
+
+}  // namespace
+}  // namespace gv::gtk
