@@ -45,7 +45,7 @@ visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 start_game() {  # skill, log
   fresh_game
   : >"$2"
-  (cd "$WORK/game" && GV_STEP_SKILL=$1 GV_STEP_LOG=$2 exec "$BIN_DIR/gorlids" 2>"$WORK/stderr") &
+  (cd "$WORK/game" && GV_STEP_SKILL=$1 GV_STEP_LOG=$2 exec "$BIN_DIR/gorlids" -Automation 2>"$WORK/stderr") &
   PID=$!
   local until=$((SECONDS + 30)) win="" welcome
   while [ $SECONDS -lt $until ]; do
