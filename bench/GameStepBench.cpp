@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "game/shell/WiredGame.h"
 #include "game/sim/Game.h"
 #include "game/sim/NullHooks.h"
 #include "platform/NullPlatform.h"
@@ -13,7 +14,8 @@ namespace {
 struct Bench {
   NullServices services;
   NullHooks hooks;
-  Game game{services.Platform_(), hooks};
+  WiredGame wired{services.Platform_(), hooks};
+  Game& game = wired.game;
   long step = 0;
 
   Bench(const std::string& mode, const std::string& arena, int worms) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/shell/WiredGame.h"
 #include "game/sim/Game.h"
 #include "game/sim/NullHooks.h"
 #include "platform/NullPlatform.h"
@@ -25,7 +26,8 @@ void BM_ReadSequenceFile100000Lines(benchmark::State& state) {
 
   NullServices services;
   NullHooks hooks;
-  Game game{services.Platform_(), hooks};
+  WiredGame wired{services.Platform_(), hooks};
+  Game& game = wired.game;
   for (auto _ : state) {
     CheckedVector<std::string> levels;
     int count = 0;

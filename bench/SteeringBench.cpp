@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/shell/WiredGame.h"
 #include "game/sim/Game.h"
 #include "game/sim/NullHooks.h"
 #include "platform/NullPlatform.h"
@@ -16,7 +17,6 @@
 namespace {
 
 using namespace gv;
-
 
 // A large level of our own in a folder of its own, entered for the length of one benchmark: rounds
 // end during the run and load the level again.
@@ -48,11 +48,13 @@ class LevelFolder {
 struct Match {
   NullServices services;
   NullHooks hooks;
-  std::unique_ptr<Game> game;
+  std::unique_ptr<WiredGame> wired;
+  Game* game = nullptr;
 
   Match() {
     services.random.Seed(1);
-    game = std::make_unique<Game>(services.Platform_(), hooks);
+    wired = std::make_unique<WiredGame>(services.Platform_(), hooks);
+    game = &wired->game;
     GameSettings& s = game->settings;
     s.skill = "hard";
     s.arenaSize = "large";
@@ -98,7 +100,7 @@ void BM_SteerFourLongWorms(benchmark::State& state) {
   for (auto _ : state) {
     for (int w = 1; w <= 4; ++w) {
       g.worms[w].heading = "right";
-      g.SteerWorm(w);
+      m.wired->computer.SteerWorm(w);
     }
     benchmark::DoNotOptimize(g.worms[4].heading);
   }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "game/shell/WiredGame.h"
 #include "game/sim/Game.h"
 #include "game/sim/LevelFiles.h"
 #include "platform/NullPlatform.h"
@@ -25,7 +26,6 @@ namespace {
 using namespace gv;
 
 // ---- A platform that draws nothing and plays nothing ----
-
 
 // Listens to the cues instead: eating and dying are both heard.
 class CountingSound : public Sound {
@@ -69,7 +69,6 @@ class QuietUi : public Ui {
   }
 };
 
-
 class HeadlessSystem : public System {
  public:
   [[noreturn]] void Exit(int code) override { throw ProcessExit{code}; }
@@ -109,12 +108,14 @@ struct Table {
   CRandom random;
   HeadlessHooks hooks;
   // The game is big (five worm records of 303 segments): keep it off the stack.
-  std::unique_ptr<Game> game;
+  std::unique_ptr<WiredGame> wired;
+  Game* game = nullptr;
 
   explicit Table(uint32_t seed) {
     random.Seed(seed);
-    game = std::make_unique<Game>(Platform{screen, sound, ui, timers, system, random}, hooks);
-    sound.game = game.get();
+    wired = std::make_unique<WiredGame>(Platform{screen, sound, ui, timers, system, random}, hooks);
+    game = &wired->game;
+    sound.game = game;
   }
 };
 
@@ -162,7 +163,7 @@ void PlayDemo(int n, long steps, uint32_t seed) {
   try {
     // As after a game lost on this level: the demo replays it.
     g.match.levelIndex = n;
-    g.StartDemo();
+    t.wired->computer.StartDemo();
     for (; s < steps; ++s) {
       if (g.worms[1].lives > 0) ++aliveSteps;
       g.OnTimer(1);
@@ -170,11 +171,11 @@ void PlayDemo(int n, long steps, uint32_t seed) {
         // Slimey left through the gate and the next level began: back to ours.
         ++finished;
         g.match.levelIndex = n;
-        g.StartDemo();
+        t.wired->computer.StartDemo();
       } else if (g.worms[1].lives <= 0) {
         // Out of lives; the clock would start the demo again ten seconds from now.
         ++gamesOver;
-        g.StartDemo();
+        t.wired->computer.StartDemo();
       }
     }
   } catch (const ProcessExit& e) {

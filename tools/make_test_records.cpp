@@ -1,5 +1,6 @@
 // make_test_records: writes and reads records files the way the game does, for the end-to-end
-// tests, which need a table that a given score can enter and a way to look inside the scrambled file.
+// tests, which need a table that a given score can enter and a way to look inside the scrambled
+// file.
 //
 //   make_test_records --table FILE SKILL NAME1 MESSAGE NAME2 NAME3 SCORE1 SCORE2 SCORE3
 //       rewrites the block of SKILL in FILE with the table given, as the game's highscore rules
@@ -15,8 +16,8 @@
 #include <ctime>
 #include <string>
 
-#include "game/records/HighscoreTable.h"
 #include "game/records/RecordsText.h"
+#include "game/sim/HighscoreTable.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
 

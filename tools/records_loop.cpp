@@ -41,6 +41,7 @@
 #include "game/records/RecordsStore.h"
 #include "game/records/RecordsText.h"
 #include "game/records/SavedGame.h"
+#include "game/shell/WiredGame.h"
 #include "platform/NullPlatform.h"
 #include "platform/TextFile.h"
 
@@ -84,7 +85,8 @@ struct World {
   Platform platform{services.screen, services.sound,  ui,
                     services.timers, services.system, services.random};
   RecordsStore store;
-  Game game{platform, hooks};
+  WiredGame wired{platform, hooks};
+  Game& game = wired.game;
   Answers answers;
   explicit World(const std::string& folder) : store(platform, folder) {
     game.settings.mode = "single";

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/sim/Game.h"
+#include "game/ai/ComputerPlayers.h"
 
 namespace gv {
 
@@ -49,21 +49,22 @@ bool GateOpenFor(const Game& game, const Worm& worm) {
 
 }  // namespace
 
-void Game::SteerWorm(int w) {
+void ComputerPlayers::SteerWorm(int w) {
   // Drawn before every step of the demo worm, so the arena redraws never wipe it out for long.
-  if (settings.mode == "demo") DrawDemoBanner();
+  if (game_.settings.mode == "demo") game_.view().DrawDemoBanner();
 
-  Worm& worm = worms[w];
+  Worm& worm = game_.worms[w];
   int tx, ty;
   if (worm.wandering) {
     tx = worm.wanderX;
     ty = worm.wanderY;
-  } else if (worm.length + worm.growth == 66 && settings.mode != "vrakka" && match.gateState >= 1) {
-    tx = kCell * match.gateCells[0].col;
-    ty = kCell * match.gateCells[0].row;
+  } else if (worm.length + worm.growth == 66 && game_.settings.mode != "vrakka" &&
+             game_.match.gateState >= 1) {
+    tx = kCell * game_.match.gateCells[0].col;
+    ty = kCell * game_.match.gateCells[0].row;
   } else {
-    tx = match.foodX;
-    ty = match.foodY;
+    tx = game_.match.foodX;
+    ty = game_.match.foodY;
   }
 
   const Point head = worm.body[1];
@@ -76,7 +77,7 @@ void Game::SteerWorm(int w) {
   worm.steerSteps += 1;
   if (worm.steerSteps > kStepsBeforeWander) {
     int c = 0, r = 0;
-    if (PickWanderCell(*this, c, r)) {
+    if (PickWanderCell(game_, c, r)) {
       worm.wandering = 1;
       worm.wanderX = kCell * c;
       worm.wanderY = kCell * r;
@@ -116,7 +117,7 @@ void Game::SteerWorm(int w) {
   if (!horizontal && !vertical) return;
   const bool okAhead = h == "right" ? okRight : h == "left" ? okLeft : h == "up" ? okUp : okDown;
   if (okAhead) return;
-  const int k = platform.random.Next() % 2 + 1;
+  const int k = game_.platform.random.Next() % 2 + 1;
   if (horizontal) {
     if (k == 1) {
       if (okUp)
@@ -147,8 +148,8 @@ void Game::SteerWorm(int w) {
 // One step of worm w in direction d, simulated on the head alone: after the body shift, segments
 // 2..length of the moved worm are the old segments 1..length-1, so those are what the new head may
 // hit. Nothing of the game is changed.
-bool Game::MoveIsSafe(int w, const std::string& d) const {
-  const Worm& worm = worms[w];
+bool ComputerPlayers::MoveIsSafe(int w, const std::string& d) const {
+  const Worm& worm = game_.worms[w];
   // The test sees the shield as it will be after the step.
   const int shield = worm.shield > 0 ? worm.shield - 1 : worm.shield;
   const bool exposed = shield <= 0;
@@ -170,16 +171,16 @@ bool Game::MoveIsSafe(int w, const std::string& d) const {
     for (int i = 1; i <= length - 1; ++i)
       if (worm.body[i].x == x && worm.body[i].y == y) return false;
 
-  if (settings.arenaSize == "normal") {
+  if (game_.settings.arenaSize == "normal") {
     // Cells off the grid (through the open gate) read as open floor.
-    if (exposed && GridAt(x / kCell, y / kCell) > 0) return false;
+    if (exposed && game_.GridAt(x / kCell, y / kCell) > 0) return false;
     // The wall kills shielded worms too. With the gate open for this worm the look-ahead is
     // lenient and judges the walls by where the gate lies: the top wall counts unless the gate is
     // in the top or right wall, the left and right walls only while it is in the bottom wall, the
     // bottom wall only while it is in the right wall. The step's own wall check still kills.
-    if (GateOpenFor(*this, worm)) {
-      const int gx = kCell * match.gateCells[0].col;
-      const int gy = kCell * match.gateCells[0].row;
+    if (GateOpenFor(game_, worm)) {
+      const int gx = kCell * game_.match.gateCells[0].col;
+      const int gy = kCell * game_.match.gateCells[0].row;
       if (x <= 620 && y <= 1 && gx < 620 && gy > 16) return false;
       if (x <= 14 && y <= 440 && gx > 16 && gy > 440) return false;
       if (x >= 620 && y <= 440 && gx < 620 && gy > 440) return false;
@@ -190,16 +191,17 @@ bool Game::MoveIsSafe(int w, const std::string& d) const {
       if (x >= 620 && y <= 440) return false;  // right wall
       if (x <= 620 && y >= 440) return false;  // bottom wall
     }
-  } else if (settings.arenaSize == "large") {
+  } else if (game_.settings.arenaSize == "large") {
     // No walls; beyond the field the step wraps the head, the look-ahead does not.
-    if (exposed && x >= 0 && x <= 784 && y >= 0 && y <= 544 && largeGrid[x / kCell][y / kCell] > 0)
+    if (exposed && x >= 0 && x <= 784 && y >= 0 && y <= 544 &&
+        game_.largeGrid[x / kCell][y / kCell] > 0)
       return false;
   }
 
   // Other worms where they stand now; corpses and finished worms are no danger.
-  if (settings.wormCount > 1 && worm.length > 1 && exposed)
+  if (game_.settings.wormCount > 1 && worm.length > 1 && exposed)
     for (int k = 1; k <= 4; ++k) {
-      const Worm& other = worms[k];
+      const Worm& other = game_.worms[k];
       if (other.number == worm.number || other.lives <= 0) continue;
       const int otherLength = std::min(other.length, kBodySlots - 1);
       for (int j = 1; j <= otherLength; ++j)

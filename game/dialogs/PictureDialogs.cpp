@@ -1,7 +1,7 @@
 // Splash, title and fatality pictures: what closes them and when.
 #include "game/dialogs/PictureDialogs.h"
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 
 namespace gv {

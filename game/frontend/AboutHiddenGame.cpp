@@ -1,7 +1,7 @@
 // The cheese in the About box: dropped by the icon, dragged by the mouse, eaten by the icon.
 #include "game/frontend/AboutHiddenGame.h"
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 
 namespace gv {
 
@@ -21,7 +21,7 @@ void AboutHiddenGame::OnIconClick(Screen& canvas) {
   game_.cheeseX = kCheeseStartX;
   game_.cheeseY = kCheeseStartY;
   // The laugh first, to its end; then the cheese is there.
-  game_.PlayCue("sound\\mk\\animality", true);
+  game_.cues().PlayCue("sound\\mk\\animality", true);
   canvas.DrawPicture(kCheesePicture, game_.cheeseX, game_.cheeseY);
 }
 
@@ -48,7 +48,7 @@ void AboutHiddenGame::OnLButtonUp(int x, int y) {
   if (bonusMode <= 0) return;
   // Let go over the mouth, dragged or not: the worm eats the cheese.
   if (!kMouth.Contains(x, y)) return;
-  game_.PlayCue("sound\\worms\\eat1", true);
+  game_.cues().PlayCue("sound\\worms\\eat1", true);
   game_.platform.ui.MessageBox("YUM", kAppName, MsgIcon::None, MsgButtons::Ok);
   bonusMode = -1;
   game_.match.pass = 5;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 
 namespace gv {

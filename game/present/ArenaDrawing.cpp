@@ -1,11 +1,12 @@
 // Arena drawing: every picture and text the game step puts on the arena.
 // There is no scene kept anywhere: each operation paints straight onto the screen at the pixel
 // positions of the cells it changes.
+#include "game/present/ArenaDrawing.h"
+
 #include <cstdio>
 #include <string>
 
-#include "game/present/Pictures.h"
-#include "game/sim/Game.h"
+#include "game/resources/Pictures.h"
 
 namespace gv {
 
@@ -64,40 +65,39 @@ int DirectionalSlot(int base, const std::string& d) {
 
 }  // namespace
 
-void Game::DrawArena(bool full) {
-  Screen& screen = platform.screen;
-  if (IsLarge()) {
+void ArenaDrawing::DrawArena(bool full) {
+  if (game_.IsLarge()) {
     for (int c = 0; c < kLargeCols; ++c)
       for (int r = 0; r < kLargeRows; ++r) {
-        const int v = largeGrid[c][r];
+        const int v = game_.largeGrid[c][r];
         if (v >= 1)
-          DrawBarrier(screen, v, c * kCell, r * kCell);
+          DrawBarrier(screen_, v, c * kCell, r * kCell);
         else if (full)
-          screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
+          screen_.DrawPicture(pic::kFloor, c * kCell, r * kCell);
       }
   } else {
     // Column 0 and row 0 belong to the wall strips; row 29 lies below the window and is clipped.
     for (int c = 1; c < kNormalCols; ++c)
       for (int r = 1; r < kNormalRows; ++r) {
-        const int v = normalGrid[c][r];
+        const int v = game_.normalGrid[c][r];
         if (v >= 1)
-          DrawBarrier(screen, v, c * kCell, r * kCell);
+          DrawBarrier(screen_, v, c * kCell, r * kCell);
         else if (full)
-          screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
+          screen_.DrawPicture(pic::kFloor, c * kCell, r * kCell);
       }
     if (full) {
-      screen.DrawPicture(pic::kWallVertical, 0, 0);
-      screen.DrawPicture(pic::kWallVertical, 624, 0);
-      screen.DrawPicture(pic::kWallHorizontal, 0, 0);
-      screen.DrawPicture(pic::kWallHorizontal, 0, 448);  // covers row 28
+      screen_.DrawPicture(pic::kWallVertical, 0, 0);
+      screen_.DrawPicture(pic::kWallVertical, 624, 0);
+      screen_.DrawPicture(pic::kWallHorizontal, 0, 0);
+      screen_.DrawPicture(pic::kWallHorizontal, 0, 448);  // covers row 28
     }
   }
   // The redraw has painted over the gate; the gate's own tick puts it back.
-  if (match.gateState >= 1) GateTick();
+  if (game_.match.gateState >= 1) game_.GateTick();
 }
 
-void Game::DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse) {
-  const Worm& worm = worms[w];
+void ArenaDrawing::DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse) {
+  const Worm& worm = game_.worms[w];
   // Growth stops at the body's capacity; never read past it whatever the length says.
   const int length = worm.length < kBodySlots - 1 ? worm.length : kBodySlots - 1;
   const int middle = length / 2 + 1;
@@ -115,23 +115,22 @@ void Game::DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse) {
     if (slot < 0) continue;
     // A corpse greys from the head down, one more segment each second it lies there.
     const int id = (corpse && i < worm.decay) ? pic::kGreySet[slot] : set[slot];
-    platform.screen.DrawPicture(id, worm.body[i].x, worm.body[i].y);
+    screen_.DrawPicture(id, worm.body[i].x, worm.body[i].y);
   }
 }
 
-void Game::DrawWorm(int w) { DrawWormWithSet(w, worms[w].sprites, false); }
+void ArenaDrawing::DrawWorm(int w) { DrawWormWithSet(w, game_.worms[w].sprites, false); }
 
-void Game::DrawShieldedWorm(int w) { DrawWormWithSet(w, pic::kYellowSet, false); }
+void ArenaDrawing::DrawShieldedWorm(int w) { DrawWormWithSet(w, pic::kYellowSet, false); }
 
-void Game::DrawCorpse(int w) { DrawWormWithSet(w, worms[w].sprites, true); }
+void ArenaDrawing::DrawCorpse(int w) { DrawWormWithSet(w, game_.worms[w].sprites, true); }
 
-void Game::DrawFood() {
-  Screen& screen = platform.screen;
-  if (match.foodState != 2) {
-    screen.DrawPicture(pic::kFood, match.foodX, match.foodY);
+void ArenaDrawing::DrawFood() {
+  if (game_.match.foodState != 2) {
+    screen_.DrawPicture(pic::kFood, game_.match.foodX, game_.match.foodY);
     return;
   }
-  const Insect& insect = match.insect;
+  const Insect& insect = game_.match.insect;
   // A walking insect straddles cells: wipe the block round where it last stood back to what the
   // arena holds there. Only these nine cells can have been touched, so they are all that is
   // repainted (barriers and the wall come back with them); the gate, whose cycle runs with every
@@ -139,66 +138,66 @@ void Game::DrawFood() {
   const int c0 = insect.lastX / kCell, r0 = insect.lastY / kCell;
   for (int dr = -1; dr <= 1; ++dr)
     for (int dc = -1; dc <= 1; ++dc) PaintCell(c0 + dc, r0 + dr);
-  if (match.gateState >= 1) GateTick();
+  if (game_.match.gateState >= 1) game_.GateTick();
   if (insect.kind < 1 || insect.kind > 3 || insect.facing < 1 || insect.facing > 8) return;
   const int id = insect.frame ? pic::kInsectA[insect.kind][insect.facing]
                               : pic::kInsectB[insect.kind][insect.facing];
   // Some ant pictures are 21 x 21; only the top-left 16 x 16 is the insect.
-  screen.DrawPicturePart(id, match.foodX, match.foodY, kCell, kCell);
+  screen_.DrawPicturePart(id, game_.match.foodX, game_.match.foodY, kCell, kCell);
 }
 
-void Game::DrawGate() {
+void ArenaDrawing::DrawGate() {
   int tile = pic::kGate[0];
-  const int turn = match.gateTurn;
+  const int turn = game_.match.gateTurn;
   // A worm sees its own colour in the gate when it is the one allowed through; a lone worm in the
   // normal arena always sees a black hole.
-  if (turn >= 1 && turn <= 4 && worms[turn].length + worms[turn].growth == 66 &&
-      (IsLarge() || settings.wormCount > 1))
+  if (turn >= 1 && turn <= 4 && game_.worms[turn].length + game_.worms[turn].growth == 66 &&
+      (game_.IsLarge() || game_.settings.wormCount > 1))
     tile = pic::kGate[turn];
-  const int cells = IsLarge() ? 4 : 2;
+  const int cells = game_.IsLarge() ? 4 : 2;
   for (int i = 0; i < cells; ++i)
-    platform.screen.DrawPicture(tile, match.gateCells[i].col * kCell,
-                                match.gateCells[i].row * kCell);
+    screen_.DrawPicture(tile, game_.match.gateCells[i].col * kCell,
+                        game_.match.gateCells[i].row * kCell);
 }
 
-void Game::DrawScore(int n) {
+void ArenaDrawing::DrawScore(int n) {
   if (n < 1 || n > 4) return;
   Rgb colour = kScoreColour[n];
-  if (n == 1 && settings.wormCount == 1 && match.bonusMode < 0) colour = kBonusGrey;
-  const int x = (n == 1 && IsLarge()) ? kScoreXLarge1 : kScoreX[n];
-  platform.screen.DrawText(x, kScoreY, FourWide(worms[n].score), colour, true,
-                           IsLarge() ? kLargeBrown : kWallGreen);
+  if (n == 1 && game_.settings.wormCount == 1 && game_.match.bonusMode < 0) colour = kBonusGrey;
+  const int x = (n == 1 && game_.IsLarge()) ? kScoreXLarge1 : kScoreX[n];
+  screen_.DrawText(x, kScoreY, FourWide(game_.worms[n].score), colour, true,
+                   game_.IsLarge() ? kLargeBrown : kWallGreen);
 }
 
-void Game::DrawLives(int w) {
+void ArenaDrawing::DrawLives(int w) {
   if (w < 1 || w > 4) return;
-  const Worm& worm = worms[w];
+  const Worm& worm = game_.worms[w];
   Rgb colour = kLivesColour[w];
-  if (w == 1 && settings.wormCount == 1 && match.bonusMode < 0) colour = kBonusGrey;
+  if (w == 1 && game_.settings.wormCount == 1 && game_.match.bonusMode < 0) colour = kBonusGrey;
   // Two digits do not fit on a 16-pixel head.
   const std::string text = worm.lives >= 10 ? " x" : FourWide(worm.lives);
-  platform.screen.DrawText(worm.body[1].x, worm.body[1].y, text, colour, false, kBlack);
+  screen_.DrawText(worm.body[1].x, worm.body[1].y, text, colour, false, kBlack);
 }
 
-void Game::PaintCell(int c, int r) {
+void ArenaDrawing::PaintCell(int c, int r) {
   // A worm that died in the normal arena's wall must not leave a hole in it: wall cells get their
   // wall tile back (the strips repeat every cell, so their first cell is the tile).
-  if (!IsLarge() && (c == 0 || c == 39 || r == 0 || r == 28)) {
+  if (!game_.IsLarge() && (c == 0 || c == 39 || r == 0 || r == 28)) {
     const int strip = (r == 0 || r == 28) ? pic::kWallHorizontal : pic::kWallVertical;
-    platform.screen.DrawPicturePart(strip, c * kCell, r * kCell, kCell, kCell);
+    screen_.DrawPicturePart(strip, c * kCell, r * kCell, kCell, kCell);
     return;
   }
-  const int v = GridAt(c, r);
+  const int v = game_.GridAt(c, r);
   if (v >= 1)
-    DrawBarrier(platform.screen, v, c * kCell, r * kCell);
+    DrawBarrier(screen_, v, c * kCell, r * kCell);
   else
-    platform.screen.DrawPicture(pic::kFloor, c * kCell, r * kCell);
+    screen_.DrawPicture(pic::kFloor, c * kCell, r * kCell);
 }
 
-void Game::EraseCell(int x, int y) { platform.screen.DrawPicture(pic::kFloor, x, y); }
+void ArenaDrawing::EraseCell(int x, int y) { screen_.DrawPicture(pic::kFloor, x, y); }
 
-void Game::DrawDemoBanner() {
-  platform.screen.DrawText(256, 0, "D   E   M   O", kBannerRed, false, kBlack);
+void ArenaDrawing::DrawDemoBanner() {
+  screen_.DrawText(256, 0, "D   E   M   O", kBannerRed, false, kBlack);
 }
 
 }  // namespace gv

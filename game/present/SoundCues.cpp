@@ -1,8 +1,5 @@
 // The sound cue catalogue and its random pickers.
-#include <array>
-#include <cstddef>
-
-#include "game/sim/Game.h"
+#include "game/present/SoundCues.h"
 
 namespace gv {
 
@@ -45,30 +42,30 @@ constexpr std::array<const char*, 5> kColourCues{"", "sound\\mk\\green", "sound\
 
 constexpr bool kAsync = false, kSync = true;
 
-// One picker for all the lists; a template so each list keeps its own size.
-template <std::size_t N>
-void PickAndPlay(Game& game, const std::array<const char*, N>& cues, bool synchronous) {
-  const int n = game.RandomRange(1, static_cast<int>(N));
-  game.PlayCue(cues[n - 1], synchronous);
-}
-
 }  // namespace
 
-void Game::PlayCue(const std::string& name, bool synchronous) {
-  platform.sound.Play(name, synchronous);
+// One picker for all the lists; a template so each list keeps its own size.
+template <std::size_t N>
+void SoundCues::PickAndPlay(const std::array<const char*, N>& cues, bool synchronous) {
+  const int n = random_.Next() % static_cast<int>(N) + 1;
+  PlayCue(cues[n - 1], synchronous);
 }
 
-void Game::PlayDeathCue() { PickAndPlay(*this, kDeathCues, kAsync); }
-// The level-complete cue is heard to its end before the next level loads.
-void Game::PlayLevelCompleteCue() { PickAndPlay(*this, kLevelCompleteCues, kSync); }
-void Game::PlayPraiseCue() { PickAndPlay(*this, kPraiseCues, kAsync); }
-void Game::PlayHighscoreCue() { PickAndPlay(*this, kHighscoreCues, kAsync); }
-void Game::PlayMenuTaunt() { PickAndPlay(*this, kMenuTaunts, kAsync); }
-// The farewell taunt plays out before the program ends.
-void Game::PlayFarewellTaunt() { PickAndPlay(*this, kFarewellTaunts, kSync); }
-void Game::PlayEatCue() { PickAndPlay(*this, kEatCues, kAsync); }
+void SoundCues::PlayCue(const std::string& name, bool synchronous) {
+  sound_.Play(name, synchronous);
+}
 
-void Game::PlayColourCue(int w, bool synchronous) {
+void SoundCues::PlayDeathCue() { PickAndPlay(kDeathCues, kAsync); }
+// The level-complete cue is heard to its end before the next level loads.
+void SoundCues::PlayLevelCompleteCue() { PickAndPlay(kLevelCompleteCues, kSync); }
+void SoundCues::PlayPraiseCue() { PickAndPlay(kPraiseCues, kAsync); }
+void SoundCues::PlayHighscoreCue() { PickAndPlay(kHighscoreCues, kAsync); }
+void SoundCues::PlayMenuTaunt() { PickAndPlay(kMenuTaunts, kAsync); }
+// The farewell taunt plays out before the program ends.
+void SoundCues::PlayFarewellTaunt() { PickAndPlay(kFarewellTaunts, kSync); }
+void SoundCues::PlayEatCue() { PickAndPlay(kEatCues, kAsync); }
+
+void SoundCues::PlayColourCue(int w, bool synchronous) {
   if (w < 1 || w > 4) return;
   PlayCue(kColourCues[w], synchronous);
 }

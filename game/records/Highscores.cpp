@@ -49,7 +49,7 @@ void CheckHighscore(Game& game, RecordsStore& store, RecordsDialogs& dialogs, in
   if (place == 0) return;  // not good enough: nothing is written
 
   // The dialogs run nested loops; no lock is held while they are open.
-  game.PlayHighscoreCue();
+  game.cues().PlayHighscoreCue();
   const std::string name = dialogs.RunNameEntry();
   NamePlace(game.highscores, place, name);
   std::string message;

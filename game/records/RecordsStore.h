@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "game/records/HighscoreTable.h"
 #include "game/records/RecordsDisk.h"
+#include "game/sim/HighscoreTable.h"
 #include "platform/Platform.h"
 
 namespace gv {

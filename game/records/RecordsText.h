@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/records/HighscoreTable.h"
+#include "game/sim/HighscoreTable.h"
 #include "platform/Platform.h"
 
 namespace gv::records {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/present/Pictures.h"
 #include "game/records/PlayerName.h"
 #include "game/records/RecordsText.h"
+#include "game/resources/Pictures.h"
 
 namespace gv {
 

@@ -25,9 +25,12 @@ namespace {
 std::string Mnemonic(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += '_';
-    else if (c == '_') out += "__";
-    else out += c;
+    if (c == '&')
+      out += '_';
+    else if (c == '_')
+      out += "__";
+    else
+      out += c;
   }
   return out;
 }
@@ -42,7 +45,8 @@ struct MenuEntry {
 Gtk::MenuItem* MakeItem(const MenuEntry& entry) {
   auto* item = Gtk::make_managed<Gtk::MenuItem>();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 24);
-  auto* label = Gtk::make_managed<Gtk::Label>(entry.mnemonic ? Mnemonic(entry.text) : entry.text, entry.mnemonic);
+  auto* label = Gtk::make_managed<Gtk::Label>(entry.mnemonic ? Mnemonic(entry.text) : entry.text,
+                                              entry.mnemonic);
   label->set_xalign(0);
   row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
   if (entry.shortcut) {
@@ -75,7 +79,9 @@ void CGameDlg::BuildMenu() {
   };
   const MenuPopup popups[] = {
       {"&Game",
-       {{"&New Game", "F2", cmd::kNewGame}, {"&Main Menu", "F3", cmd::kMainMenu}, {"E&xit", nullptr, cmd::kExit}}},
+       {{"&New Game", "F2", cmd::kNewGame},
+        {"&Main Menu", "F3", cmd::kMainMenu},
+        {"E&xit", nullptr, cmd::kExit}}},
       {"&Options",
        {{"&Pause", "SPC", cmd::kPause},
         {"&Boss Key", "F4", cmd::kBossKey},
@@ -107,23 +113,41 @@ void CGameDlg::BuildMenu() {
 
 void CGameDlg::OnCommand(int id) {
   switch (id) {
-    case cmd::kNewGame: game_.NewGame(); break;
-    case cmd::kMainMenu: MainMenu(); break;
-    case cmd::kExit: ExitProgram();
-    case cmd::kPause: game_.Pause(); break;
-    case cmd::kBossKey: BossKey(); break;
-    case cmd::kLevelEditor: StartLevelEditor(); break;
-    case cmd::kSlimey: game_.SlimeyCommand(); break;
+    case cmd::kNewGame:
+      game_.NewGame();
+      break;
+    case cmd::kMainMenu:
+      MainMenu();
+      break;
+    case cmd::kExit:
+      ExitProgram();
+    case cmd::kPause:
+      game_.Pause();
+      break;
+    case cmd::kBossKey:
+      BossKey();
+      break;
+    case cmd::kLevelEditor:
+      StartLevelEditor();
+      break;
+    case cmd::kSlimey:
+      wired_.computer.SlimeyCommand();
+      break;
     // Help and About open over the game and do not stop it: a player who wants to read in peace
     // pauses first.
-    case cmd::kHelp: gtk::RunHelpDlg(ui_, system_); break;
+    case cmd::kHelp:
+      gtk::RunHelpDlg(ui_, system_);
+      break;
     case cmd::kAbout: {
       static PosixSystemInfo machine;
       gtk::RunAboutDlg(game_, machine);
       break;
     }
-    case cmd::kMessageOfTheDay: gtk::ShowMessageOfTheDay(system_); break;
-    default: break;
+    case cmd::kMessageOfTheDay:
+      gtk::ShowMessageOfTheDay(system_);
+      break;
+    default:
+      break;
   }
 }
 
@@ -132,7 +156,8 @@ void CGameDlg::OnCommand(int id) {
 void CGameDlg::StartLevelEditor() {
   const std::string folder = ProgramFolder();
   std::string editor = "GVedit";
-  if (!folder.empty() && access((folder + "/GVedit").c_str(), X_OK) == 0) editor = folder + "/GVedit";
+  if (!folder.empty() && access((folder + "/GVedit").c_str(), X_OK) == 0)
+    editor = folder + "/GVedit";
   system_.StartProgram(editor);
 }
 
@@ -147,7 +172,7 @@ void CGameDlg::ExitProgram() {
   get_display()->flush();
   records_.AddPlayTime(game_);
   records_.DeleteWorkingCopy();
-  game_.PlayFarewellTaunt();
+  wired_.cues.PlayFarewellTaunt();
   system_.Exit(1);
 }
 

@@ -4,8 +4,8 @@
 #include <gdkmm/monitor.h>
 #include <gdkmm/pixbuf.h>
 
-#include "game/present/Pictures.h"
 #include "game/records/PlayerName.h"
+#include "game/resources/Pictures.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv {
@@ -18,7 +18,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       random_(random),
       screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
       timers_([this](int id) { game_.OnTimer(id); }),
-      game_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this),
+      wired_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this),
       recordsDialogs_(game_.platform),
       records_(game_.platform, recordsDialogs_) {
   set_title("Gorlids Vrakka");
@@ -32,7 +32,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   box_.show_all();
 
   // The paint handler of a repaint the game asked for (Invalidate) redraws the whole arena.
-  screen_.SetRepaint([this] { game_.DrawArena(true); });
+  screen_.SetRepaint([this] { wired_.drawing.DrawArena(true); });
   arena_.signal_size_allocate().connect([this](Gtk::Allocation& a) {
     clientWidth_ = a.get_width();
     clientHeight_ = a.get_height();

@@ -12,7 +12,7 @@
 
 #include "game/dialogs/gtk/HighscoreDialogViews.h"
 #include "game/records/RecordsService.h"
-#include "game/sim/Game.h"
+#include "game/shell/WiredGame.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "platform/gtk/GlibTimers.h"
 #include "platform/gtk/GtkPictures.h"
@@ -35,7 +35,8 @@ constexpr int kAbout = 32771, kExit = 32772, kNewGame = 32773, kHelp = 32775, kP
 
 class CGameDlg final : public Gtk::Window, public GameHooks {
  public:
-  CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixSystem& system, Random& random);
+  CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixSystem& system,
+           Random& random);
   ~CGameDlg() override;
 
   // Runs once the window is on screen: icon, player name, then the main menu.
@@ -50,7 +51,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   // ---- GameHooks ----
   bool RunCountdown(int round, int rounds) override;
   void ShowFatality() override;
-  void ShowMatchBoard(const std::array<std::string, 4>& names, const std::array<int, 4>& scores) override;
+  void ShowMatchBoard(const std::array<std::string, 4>& names,
+                      const std::array<int, 4>& scores) override;
   void ShowPauseScreen() override;
   void SetTitle(const std::string& title) override;
   void LoadHighscores() override;
@@ -84,11 +86,12 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Gtk::DrawingArea arena_;
   gtk::ArenaScreen screen_;
   gtk::GlibTimers timers_;
-  Game game_;
+  WiredGame wired_;  // the game and the parts connected to it
+  Game& game_ = wired_.game;
   gtk::GtkRecordsDialogs recordsDialogs_;
   RecordsService records_;  // statistics, highscores and saved games, for the whole run
 
-  std::string playerName_;              // the user's name, or "Gorlids"
+  std::string playerName_;                  // the user's name, or "Gorlids"
   int clientWidth_ = 0, clientHeight_ = 0;  // last size of the arena's client area
 };
 

@@ -18,7 +18,7 @@ bool CGameDlg::OnArenaButtonPress(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS || (event->button != 1 && event->button != 3)) return false;
   int x = 0, y = 0;
   screen_.ToSurface(event->x, event->y, x, y);
-  game_.OnMouseDown(x, y, event->button == 3);
+  wired_.computer.OnMouseDown(x, y, event->button == 3);
   return false;
 }
 

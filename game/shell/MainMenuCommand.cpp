@@ -1,8 +1,8 @@
 // The Main Menu command (F3, and the start of the program): stop everything, show the main menu,
 // take over the settings it hands back and start the game they describe.
 #include "game/records/PlayerName.h"
-#include "game/sim/LevelFiles.h"
 #include "game/shell/GameWindow.h"
+#include "game/sim/LevelFiles.h"
 
 namespace gv {
 
@@ -16,7 +16,8 @@ GameSettings CGameDlg::RunMainMenuScreen() {
   const std::string userName = MenuUserName(system_);
   int singleGames = 0, multiGames = 0;
   std::string playTime;
-  if (records_.CheckAtMainMenu(userName, singleGames, multiGames, playTime) == MenuRecordsCheck::SavedGame) {
+  if (records_.CheckAtMainMenu(userName, singleGames, multiGames, playTime) ==
+      MenuRecordsCheck::SavedGame) {
     RecordsService::SetUpResume(choice);
     return choice;
   }
@@ -61,7 +62,7 @@ void CGameDlg::MainMenu() {
   timers_.KillTimer(2);
   timers_.KillTimer(3);
   ShrinkForMenu();
-  game_.PlayCue("sound\\mk\\destiny", false);
+  wired_.cues.PlayCue("sound\\mk\\destiny", false);
   ApplyMenuChoice(RunMainMenuScreen());
   SizeForArena();
   for (int i = 1; i <= 4; ++i) game_.worms[i].number = i;

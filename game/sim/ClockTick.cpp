@@ -57,7 +57,7 @@ void Game::ClockTick() {
   if (worms[1].lives == -1 && settings.wormCount == 1) {
     if (--gameOverCountdown == 0) {
       gameOverCountdown = 10;
-      StartDemo();
+      autopilot().StartDemo();
     }
   }
   if ((settings.wormCount == 1 || settings.mode == "demo") && worms[1].lives == 0) {
@@ -68,18 +68,18 @@ void Game::ClockTick() {
   // Cues earned during the steps, one of each kind a second so none cuts another off.
   if (match.praiseDue > 0) {
     --match.praiseDue;
-    PlayPraiseCue();
+    cues().PlayPraiseCue();
   }
   if (match.flawlessDue > 0) {
     --match.flawlessDue;
-    PlayCue("sound\\mk\\flawless", false);
+    cues().PlayCue("sound\\mk\\flawless", false);
   }
 
   // Corpses turn grey from the head, one segment a second.
   for (int w = 1; w <= settings.wormCount; ++w) {
     if (worms[w].lives == 0) {
       ++worms[w].decay;
-      DrawCorpse(w);
+      view().DrawCorpse(w);
     }
   }
 }

@@ -1,7 +1,7 @@
 // The game object: construction, random draws and the grid look-ups every operation shares.
 #include "game/sim/Game.h"
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 
 namespace gv {
 
@@ -15,6 +15,12 @@ Game::Game(Platform p, GameHooks& h) : platform(p), hooks(h) {
     worms[i].number = i;
     worms[i].name = settings.wormNames[i];
   }
+}
+
+void Game::Connect(ArenaView& view, GameCues& cues, Autopilot& autopilot) {
+  view_ = &view;
+  cues_ = &cues;
+  autopilot_ = &autopilot;
 }
 
 int Game::RandomRange(int a, int b) { return platform.random.Next() % (b - a + 1) + a; }

@@ -1,5 +1,5 @@
 // One game step: food and insect, every worm's move, eating, growth, the exit gate and collisions.
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 
 namespace gv {
@@ -21,26 +21,26 @@ void Game::GameStep() {
                                (settings.wormCount == 1 && match.gateState < 1)))
     PlaceFood();
   if (match.foodState == 2) InsectStep();
-  if (settings.mode != "vrakka") DrawFood();
+  if (settings.mode != "vrakka") view().DrawFood();
 
   // Anything below may run a dialog or restart the level, so every field is read afresh.
   for (int w = 1; w <= settings.wormCount; ++w) {
     if (worms[w].lives > 0) {
-      if (worms[w].computerSteered) SteerWorm(w);
+      if (worms[w].computerSteered) autopilot().SteerWorm(w);
       MoveWorm(w);
 
       Worm& worm = worms[w];
       if (worm.shield >= 1) {
         --worm.shield;
-        DrawShieldedWorm(w);
+        view().DrawShieldedWorm(w);
       } else if (worm.shield == -10) {
         // The shield has long gone: mend the barriers a shielded worm crawled over.
-        DrawArena(false);
+        view().DrawArena(false);
         --worm.shield;
       } else if (worm.shield > -10) {
         --worm.shield;
       }
-      if (worm.shield < 1) DrawWorm(w);
+      if (worm.shield < 1) view().DrawWorm(w);
 
       if (settings.mode != "vrakka") EatAndGate(w);
       if (worms[w].growth > 0) GrowOne(w);
@@ -50,14 +50,14 @@ void Game::GameStep() {
       if (settings.mode == "vrakka") {
         // Vrakka worms grow by themselves every 80 steps.
         if (++worms[w].vrakkaTicks > 79) {
-          PlayCue("sound\\worms\\eat1", false);
+          cues().PlayCue("sound\\worms\\eat1", false);
           worms[w].vrakkaTicks = 0;
           worms[w].growth += 6;
         }
       }
-      if (worms[w].lives >= 0) DrawLives(w);
+      if (worms[w].lives >= 0) view().DrawLives(w);
     }
-    DrawScore(w);
+    view().DrawScore(w);
   }
 
   if (match.gateState > 0) GateTick();
@@ -89,7 +89,7 @@ void Game::MoveWorm(int w) {
     head.y += kCell;
   worm.segmentDir[1] = worm.heading;
   const Point tail = worm.body[worm.length + 1];
-  EraseCell(tail.x, tail.y);
+  view().EraseCell(tail.x, tail.y);
 }
 
 void Game::EatAndGate(int w) {
@@ -116,13 +116,13 @@ void Game::EatAndGate(int w) {
         worms[o].wandering = 0;
       }
     }
-    PlayEatCue();
+    cues().PlayEatCue();
     if (worm.length + worm.growth < kGateTotal && settings.mode != "vrakka") {
       worm.score += match.foodState != 0 ? match.insect.kind : 1;
       worm.growth += 6;
     }
     match.foodState = 1;
-    EraseCell(match.foodX, match.foodY);
+    view().EraseCell(match.foodX, match.foodY);
   }
 }
 
@@ -168,14 +168,14 @@ void Game::GrowOne(int w) {
       }
     }
     match.gateState = 2;
-    DrawArena(false);
+    view().DrawArena(false);
     match.foodX = match.foodY = -32;
   }
 
   if (worms[w].length + worms[w].growth >= kFinishTotal && settings.mode != "vrakka") {
     // Through the gate: the worm leaves the board segment by segment.
     for (int i = 1; i <= worms[w].length; ++i) {
-      EraseCell(worms[w].body[i].x, worms[w].body[i].y);
+      view().EraseCell(worms[w].body[i].x, worms[w].body[i].y);
       GateTick();
     }
     if (settings.wormCount != 1) {
@@ -184,7 +184,7 @@ void Game::GrowOne(int w) {
       RoundEndCheck();
     } else {
       StopGameTimers();
-      PlayLevelCompleteCue();
+      cues().PlayLevelCompleteCue();
       StartLevel();
       StartGameTimers();
     }
@@ -262,7 +262,7 @@ void Game::CheckCollisions(int w) {
 }
 
 void Game::KillWorm(int w) {
-  PlayDeathCue();
+  cues().PlayDeathCue();
   worms[w].lives -= 1;
   // In single player a death closes the exit gate; it opens again at the next total of 66.
   if (settings.wormCount == 1) match.gateState = 0;
@@ -273,7 +273,7 @@ void Game::KillWorm(int w) {
   }
   for (int i = 1; i <= worms[w].length; ++i) {
     const Point p = worms[w].body[i];
-    PaintCell(p.x / kCell, p.y / kCell);
+    view().PaintCell(p.x / kCell, p.y / kCell);
   }
   worms[w].Respawn(settings.arenaSize);
 }
@@ -379,7 +379,7 @@ void Game::GateTick() {
     match.gateTurn = match.gateTurn % count + 1;
     match.gateState = 40;
   }
-  DrawGate();
+  view().DrawGate();
 }
 
 }  // namespace gv

@@ -38,7 +38,7 @@ struct StepFigures {
 
 void Game::StartGameTimers() {
   if (!StepFigures::Get().skill.empty()) settings.skill = StepFigures::Get().skill;
-  DrawArena(true);
+  view().DrawArena(true);
   const std::string& skill = settings.skill;
   if (skill == "easy") {
     platform.timers.SetTimer(1, 60);

@@ -137,7 +137,7 @@ void Game::StartLevel() {
   LoadLevelFile(path);
 
   if (settings.wormCount > 1) {
-    DrawArena(true);
+    view().DrawArena(true);
     if (hooks.RunCountdown(match.round, settings.rounds)) {
       hooks.ExitProgram();
       return;

@@ -1,5 +1,5 @@
 // New games, lives and wins, the end of rounds and matches, and the single-player passes.
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 
 namespace gv {
@@ -25,7 +25,7 @@ void Game::NewGame() {
   }
   StopGameTimers();
   NewGameReset();
-  DrawArena(true);
+  view().DrawArena(true);
   if (settings.wormCount == 1 && hooks.RunCountdown(match.round, settings.rounds)) {
     hooks.ExitProgram();
     return;
@@ -102,8 +102,8 @@ void Game::RoundEndCheck() {
     if (settings.mode != "vrakka") return;
     int survivor = 1;
     while (survivor < 4 && worms[survivor].lives <= 0) ++survivor;
-    PlayColourCue(survivor, true);
-    PlayCue("sound\\mk\\wins", true);
+    cues().PlayColourCue(survivor, true);
+    cues().PlayCue("sound\\mk\\wins", true);
     worms[survivor].score += 5;
     ++worms[survivor].wins;
     StopGameTimers();
@@ -113,8 +113,8 @@ void Game::RoundEndCheck() {
     for (int w = 1; w <= 4; ++w) {
       if (worms[w].lives == -1) {
         // The first to finish takes the round; its +3 came with the settlement above.
-        PlayColourCue(w, true);
-        PlayCue("sound\\mk\\wins", true);
+        cues().PlayColourCue(w, true);
+        cues().PlayCue("sound\\mk\\wins", true);
         ++worms[w].wins;
         break;
       }

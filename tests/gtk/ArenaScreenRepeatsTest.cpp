@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "tests/gtk/GtkTestSupport.h"
 

@@ -1,12 +1,11 @@
 // The arena surface: pictures land pixel for pixel where they are drawn, clipped at the edges,
 // only the changed rectangle is redrawn, and texts have the box and colours asked for.
-#include "platform/gtk/ArenaScreen.h"
-
 #include <gtest/gtest.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/offscreenwindow.h>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
+#include "platform/gtk/ArenaScreen.h"
 #include "tests/gtk/GtkTestSupport.h"
 
 namespace gv::gtk {
@@ -35,7 +34,8 @@ class ArenaScreenTest : public ::testing::Test {
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i)
         if (PixelOf(shot, x + i, y + j) != PixelOf(picture, px + i, py + j))
-          return ::testing::AssertionFailure() << "pixel (" << x + i << ", " << y + j << ") differs";
+          return ::testing::AssertionFailure()
+                 << "pixel (" << x + i << ", " << y + j << ") differs";
     return ::testing::AssertionSuccess();
   }
 
@@ -85,7 +85,8 @@ TEST_F(ArenaScreenTest, StretchedPicturesKeepTheirPixelsWhenEnlarged) {
 }
 
 TEST_F(ArenaScreenTest, OnlyTheChangedRectangleIsRedrawn) {
-  ASSERT_TRUE(gtktest::RunUntil([&] { return !gdk_window_get_update_area(area.get_window()->gobj()); }, 1000));
+  ASSERT_TRUE(gtktest::RunUntil(
+      [&] { return !gdk_window_get_update_area(area.get_window()->gobj()); }, 1000));
   screen.DrawPicture(pic::kFood, 48, 32);
   screen.DrawPicture(pic::kFood, 630, 10);  // clipped: only its visible part counts
   cairo_region_t* region = gdk_window_get_update_area(area.get_window()->gobj());

@@ -1,13 +1,12 @@
 // The modal picture window: its size and caption come from the behaviour, keys reach the behaviour
 // as virtual-key codes before anything else, timers tick, the close box asks the behaviour, and Run
 // returns what the behaviour closed with.
-#include "platform/gtk/PictureScreenHost.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
+#include "platform/gtk/PictureScreenHost.h"
 #include "tests/gtk/GtkTestSupport.h"
 
 namespace gv::gtk {
@@ -48,7 +47,8 @@ void PressKey(Gtk::Window& window, guint16 keycode, guint keyval, bool modifier 
   event->key.hardware_keycode = keycode;
   event->key.keyval = keyval;
   event->key.is_modifier = modifier;
-  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_set_device(
+      event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_main_do_event(event);
   gdk_event_free(event);
 }
@@ -90,13 +90,16 @@ TEST(PictureScreenHost, KeysReachTheBehaviourAsVirtualKeysBeforeAnyDefaultHandli
   host.OnMapped([&] {
     EXPECT_FALSE(host.Window().get_decorated());
     // Enter would activate a default widget, Escape close a dialog: the behaviour sees both first.
-    Glib::signal_timeout().connect_once([&] {
-      PressKey(host.Window(), 36, GDK_KEY_Return);
-      PressKey(host.Window(), 38, GDK_KEY_q);  // the AZERTY "A" position: VK 'A'
-      PressKey(host.Window(), 50, GDK_KEY_Shift_L, true);  // Shift alone is a key-down too (it ends a pause)
-      PressKey(host.Window(), 64, GDK_KEY_Alt_L, true);    // Alt is a system key, for the window
-      PressKey(host.Window(), 9, GDK_KEY_Escape);
-    }, 10);
+    Glib::signal_timeout().connect_once(
+        [&] {
+          PressKey(host.Window(), 36, GDK_KEY_Return);
+          PressKey(host.Window(), 38, GDK_KEY_q);  // the AZERTY "A" position: VK 'A'
+          PressKey(host.Window(), 50, GDK_KEY_Shift_L,
+                   true);  // Shift alone is a key-down too (it ends a pause)
+          PressKey(host.Window(), 64, GDK_KEY_Alt_L, true);  // Alt is a system key, for the window
+          PressKey(host.Window(), 9, GDK_KEY_Escape);
+        },
+        10);
   });
   EXPECT_EQ(host.Run(), kResultCancel);
   EXPECT_EQ(keys, (std::vector<int>{13, 65, 16, 27}));
@@ -108,12 +111,15 @@ TEST(PictureScreenHost, TheCloseBoxAsksTheBehaviourAndTheCanvasKeepsItsText) {
   ScriptedScreen screen;
   PictureScreenHost host(pictures, screen, nullptr);
   host.OnMapped([&] {
-    Glib::signal_timeout().connect_once([&] {
-      GdkEvent* event = gdk_event_new(GDK_DELETE);
-      event->any.window = static_cast<GdkWindow*>(g_object_ref(host.Window().get_window()->gobj()));
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }, 10);
+    Glib::signal_timeout().connect_once(
+        [&] {
+          GdkEvent* event = gdk_event_new(GDK_DELETE);
+          event->any.window =
+              static_cast<GdkWindow*>(g_object_ref(host.Window().get_window()->gobj()));
+          gtk_main_do_event(event);
+          gdk_event_free(event);
+        },
+        10);
   });
   EXPECT_EQ(host.Run(), kResultCancel);  // the default close box handling
   auto& canvas = static_cast<ArenaScreen&>(host.Canvas());

@@ -2,15 +2,14 @@
 // that come through the display's queue reach the behaviour (keys as virtual-key codes, the close
 // request), timers tick until the behaviour closes it, and GTK's own windows keep getting their
 // events while it is open and after it has gone.
-#include "platform/gtk/PopupScreenHost.h"
-
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
 #include <string>
 #include <vector>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
+#include "platform/gtk/PopupScreenHost.h"
 #include "tests/gtk/GtkTestSupport.h"
 
 namespace gv::gtk {
@@ -50,7 +49,8 @@ void Queue(GdkWindow* window, GdkEventType type, guint16 keycode = 0, guint keyv
     event->key.hardware_keycode = keycode;
     event->key.keyval = keyval;
     event->key.is_modifier = modifier;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gdk_event_set_device(
+        event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   }
   gdk_display_put_event(gdk_display_get_default(), event);
   gdk_event_free(event);
@@ -94,17 +94,21 @@ TEST(PopupScreenHost, QueuedKeysAndTheCloseRequestReachTheBehaviourAndGtkWindows
     ScriptedPopup popup;
     PopupScreenHost host(pictures, popup);
     host.OnMapped([&] {
-      Glib::signal_timeout().connect_once([&] {
-        Queue(host.Window(), GDK_KEY_PRESS, 36, GDK_KEY_Return);
-        Queue(host.Window(), GDK_KEY_PRESS, 38, GDK_KEY_q);  // the AZERTY "A" position: VK 'A'
-        Queue(host.Window(), GDK_KEY_PRESS, 50, GDK_KEY_Shift_L, true);  // a key-down like any other
-        Queue(host.Window(), GDK_KEY_PRESS, 64, GDK_KEY_Alt_L, true);    // a system key: not one
-        Queue(other.get_window()->gobj(), GDK_KEY_PRESS, 38, GDK_KEY_a);
-        Queue(host.Window(), GDK_KEY_PRESS, 9, GDK_KEY_Escape);
-      }, 10);
+      Glib::signal_timeout().connect_once(
+          [&] {
+            Queue(host.Window(), GDK_KEY_PRESS, 36, GDK_KEY_Return);
+            Queue(host.Window(), GDK_KEY_PRESS, 38, GDK_KEY_q);  // the AZERTY "A" position: VK 'A'
+            Queue(host.Window(), GDK_KEY_PRESS, 50, GDK_KEY_Shift_L,
+                  true);  // a key-down like any other
+            Queue(host.Window(), GDK_KEY_PRESS, 64, GDK_KEY_Alt_L, true);  // a system key: not one
+            Queue(other.get_window()->gobj(), GDK_KEY_PRESS, 38, GDK_KEY_a);
+            Queue(host.Window(), GDK_KEY_PRESS, 9, GDK_KEY_Escape);
+          },
+          10);
     });
     EXPECT_EQ(host.Run(), kResultCancel);
-    EXPECT_EQ(popup.log, (std::vector<std::string>{"init", "key 13", "key 65", "key 16", "key 27"}));
+    EXPECT_EQ(popup.log,
+              (std::vector<std::string>{"init", "key 13", "key 65", "key 16", "key 27"}));
     EXPECT_EQ(otherKeys, 1);
 
     // The window manager's close request goes to the behaviour: its default closes with Cancel.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/shell/WiredGame.h"
 #include "game/sim/Game.h"
 #include "platform/TextFile.h"
 #include "support/FakePlatform.h"
@@ -46,7 +47,8 @@ inline std::string WriteLevel(const std::string& tag, const std::string& text) {
 // A game on the recording fakes.
 struct Sim {
   FakeWorld world;
-  Game game{world.Platform_(), world.hooks};
+  WiredGame wired{world.Platform_(), world.hooks};
+  Game& game = wired.game;
 
   // Settings for a game on the given levels (element 1.. of the sequence).
   void Setup(const std::string& mode, const std::string& arena, int wormCount,

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "game/dialogs/AboutDlg.h"
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "support/FakeScreenHost.h"
 #include "support/SimFixture.h"
 
@@ -97,9 +97,10 @@ TEST_F(About, TheIconDropsTheCheeseOnceAfterTheLaughHasEnded) {
     }
   } sound;
   sound.canvas = &host.canvas;
-  Game withRecorder(Platform{sim.world.screen, sound, sim.world.ui, sim.world.timers,
-                             sim.world.system, sim.world.random},
-                    sim.world.hooks);
+  WiredGame recorder(Platform{sim.world.screen, sound, sim.world.ui, sim.world.timers,
+                              sim.world.system, sim.world.random},
+                     sim.world.hooks);
+  Game& withRecorder = recorder.game;
   CAboutDlg box(withRecorder, info);
   box.OnInitDialog(host);
   box.OnLButtonDown(host, 15, 32);  // the icon's top-left pixel

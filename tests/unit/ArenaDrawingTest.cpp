@@ -5,7 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
+#include "game/shell/WiredGame.h"
 #include "support/FakePlatform.h"
 
 namespace gv {
@@ -17,7 +18,8 @@ using Pic = std::tuple<int, int, int>;  // id, x, y
 class ArenaDrawing : public ::testing::Test {
  protected:
   test::FakeWorld world;
-  Game game{world.Platform_(), world.hooks};
+  WiredGame wired{world.Platform_(), world.hooks};
+  Game& game = wired.game;
 
   void SetUp() override { game.settings.arenaSize = "normal"; }
 
@@ -56,14 +58,14 @@ struct CellCase {
 
 TEST_F(ArenaDrawing, FullNormalArenaDrawsCellsThenTheFourWalls) {
   const std::vector<CellCase> cells{
-      {1, 1, 1, 164},         {5, 3, 6, 190},          {7, 2, 7, 214}, {10, 10, 9, 157},
-      {20, 20, 12, 157},  // beyond the table: the last barrier picture
-      {39, 29, 2, 165},   // the last row is drawn too, below the window
+      {1, 1, 1, 164},         {5, 3, 6, 190},          {7, 2, 7, 214},
+      {10, 10, 9, 157},       {20, 20, 12, 157},  // beyond the table: the last barrier picture
+      {39, 29, 2, 165},                           // the last row is drawn too, below the window
       {2, 2, 0, pic::kFloor}, {3, 3, -4, pic::kFloor}, {0, 5, 3, 0},  // column 0 is wall: only the
                                                                       // strip shows there
   };
   for (const auto& k : cells) game.normalGrid[k.c][k.r] = k.v;
-  game.DrawArena(true);
+  wired.drawing.DrawArena(true);
 
   const auto pics = Pictures();
   ASSERT_EQ(pics.size(), 39u * 29u + 4u);
@@ -80,7 +82,7 @@ TEST_F(ArenaDrawing, BarrierRepairTouchesOnlyBarrierCells) {
   game.normalGrid[1][1] = 1;
   game.normalGrid[38][27] = 8;
   game.normalGrid[0][0] = 4;  // wall corner: never part of the normal arena's cells
-  game.DrawArena(false);
+  wired.drawing.DrawArena(false);
   EXPECT_EQ(Pictures(), (std::vector<Pic>{{164, 16, 16}, {213, 608, 432}}));
   // Value 8 borrows the wall strip: only its top-left cell is copied.
   const DrawOp& last = world.screen.ops.back();
@@ -93,7 +95,7 @@ TEST_F(ArenaDrawing, LargeArenaDrawsEveryCellAndNoWalls) {
   game.largeGrid[0][0] = 2;
   game.largeGrid[49][36] = 5;
   game.normalGrid[1][1] = 1;  // the other grid is not looked at
-  game.DrawArena(true);
+  wired.drawing.DrawArena(true);
 
   const auto pics = Pictures();
   ASSERT_EQ(pics.size(), 50u * 37u);
@@ -106,12 +108,12 @@ TEST_F(ArenaDrawing, LargeArenaDrawsEveryCellAndNoWalls) {
 TEST_F(ArenaDrawing, RedrawWithTheGateOpenPutsTheGateBackLast) {
   game.normalGrid[5][5] = 1;
   game.match.gateCells = {Cell{0, 5}, Cell{0, 6}, Cell{}, Cell{}};
-  game.DrawArena(false);
+  wired.drawing.DrawArena(false);
   EXPECT_EQ(Pictures(), (std::vector<Pic>{{164, 80, 80}}));  // closed: no gate
 
   world.screen.Clear();
   game.match.gateState = 10;
-  game.DrawArena(false);
+  wired.drawing.DrawArena(false);
   EXPECT_EQ(game.match.gateState, 9);  // the redraw ran one gate tick
   EXPECT_EQ(Pictures(), (std::vector<Pic>{{164, 80, 80}, {260, 0, 80}, {260, 0, 96}}));
 }
@@ -133,17 +135,17 @@ TEST_F(ArenaDrawing, WormSegmentsPickHeadMiddleBodyAndTailPictures) {
   for (const auto& k : cases) {
     world.screen.Clear();
     Lay(2, k.dirs);
-    game.DrawWorm(2);
+    wired.drawing.DrawWorm(2);
     EXPECT_EQ(Pictures(), Expected(pic::kOrangeSet, k.slots)) << "length " << k.dirs.size();
   }
 }
 
 TEST_F(ArenaDrawing, ShieldedWormIsYellowFromHeadToTail) {
   Lay(3, {"left", "left", "left", "left"});
-  game.DrawShieldedWorm(3);
+  wired.drawing.DrawShieldedWorm(3);
   EXPECT_EQ(Pictures(), Expected(pic::kYellowSet, {1, 11, 5, 7}));
   world.screen.Clear();
-  game.DrawWorm(3);
+  wired.drawing.DrawWorm(3);
   EXPECT_EQ(Pictures(), Expected(pic::kBlueSet, {1, 11, 5, 7}));
 }
 
@@ -153,12 +155,12 @@ TEST_F(ArenaDrawing, CorpseGreysFromTheHeadOneSegmentPerSecond) {
   Worm& worm = game.worms[4];
 
   worm.decay = 1;  // nothing grey yet
-  game.DrawCorpse(4);
+  wired.drawing.DrawCorpse(4);
   EXPECT_EQ(Pictures(), Expected(pic::kRedSet, slots));
 
   world.screen.Clear();
   worm.decay = 3;  // segments 1 and 2 grey
-  game.DrawCorpse(4);
+  wired.drawing.DrawCorpse(4);
   auto expected = Expected(pic::kGreySet, {3, 10});
   auto own = Expected(pic::kRedSet, slots);
   expected.insert(expected.end(), own.begin() + 2, own.end());
@@ -166,7 +168,7 @@ TEST_F(ArenaDrawing, CorpseGreysFromTheHeadOneSegmentPerSecond) {
 
   world.screen.Clear();
   worm.decay = 9;
-  game.DrawCorpse(4);
+  wired.drawing.DrawCorpse(4);
   EXPECT_EQ(Pictures(), Expected(pic::kGreySet, slots));
 }
 
@@ -174,7 +176,7 @@ TEST_F(ArenaDrawing, PlainFoodIsOnePicture) {
   game.match.foodState = 1;
   game.match.foodX = 48;
   game.match.foodY = 64;
-  game.DrawFood();
+  wired.drawing.DrawFood();
   EXPECT_EQ(Pictures(), (std::vector<Pic>{{pic::kFood, 48, 64}}));
 }
 
@@ -190,7 +192,7 @@ TEST_F(ArenaDrawing, InsectHalfWayIsDrawnAtItsExactPixelsAfterWipingItsOldBlock)
   m.foodY = 168;
   game.normalGrid[11][10] = 3;  // a barrier right of the old cell: the wipe must not leave a hole
 
-  game.DrawFood();
+  wired.drawing.DrawFood();
   const auto& ops = world.screen.ops;
   ASSERT_EQ(ops.size(), 10u);
   std::vector<Pic> wipe;
@@ -212,14 +214,14 @@ TEST_F(ArenaDrawing, InsectHalfWayIsDrawnAtItsExactPixelsAfterWipingItsOldBlock)
   world.screen.Clear();
   m.insect.lastX = 160;
   m.insect.lastY = 16;
-  game.DrawFood();
+  wired.drawing.DrawFood();
   EXPECT_EQ(world.screen.PictureAt(160, 0), pic::kWallHorizontal);
 
   world.screen.Clear();
   m.insect.kind = 3;  // a fly with the frame cleared shows set B
   m.insect.frame = 0;
   m.insect.facing = 8;
-  game.DrawFood();
+  wired.drawing.DrawFood();
   EXPECT_EQ(world.screen.ops.back().id, 296);
 }
 
@@ -245,7 +247,7 @@ TEST_F(ArenaDrawing, GateShowsTheColourOfTheWormWhoseTurnItIsWhenThatWormMayEnte
     const int w = k.turn == 0 ? 1 : k.turn;
     game.worms[w].length = k.length;
     game.worms[w].growth = k.growth;
-    game.DrawGate();
+    wired.drawing.DrawGate();
     std::vector<Pic> expected{{k.tile, 0, 80}, {k.tile, 0, 96}};
     if (k.large) expected.insert(expected.end(), {{k.tile, 160, 176}, {k.tile, 176, 176}});
     EXPECT_EQ(Pictures(), expected) << "worms " << k.wormCount << " turn " << k.turn;
@@ -276,7 +278,7 @@ TEST_F(ArenaDrawing, ScorePanelsSitOnTheTopWallFourCharactersWide) {
     game.settings.wormCount = k.wormCount;
     game.match.bonusMode = k.bonusMode;
     game.worms[k.n].score = k.score;
-    game.DrawScore(k.n);
+    wired.drawing.DrawScore(k.n);
     const auto texts = world.screen.Texts();
     ASSERT_EQ(texts.size(), 1u);
     const DrawOp& t = texts[0];
@@ -308,7 +310,7 @@ TEST_F(ArenaDrawing, LivesFigureSitsOnTheHeadAndTwoDigitsBecomeAnX) {
     game.match.bonusMode = k.bonusMode;
     game.worms[k.w].lives = k.lives;
     game.worms[k.w].body[1] = {100 + k.w, 200};
-    game.DrawLives(k.w);
+    wired.drawing.DrawLives(k.w);
     const auto texts = world.screen.Texts();
     ASSERT_EQ(texts.size(), 1u);
     SCOPED_TRACE("worm " + std::to_string(k.w) + " lives " + std::to_string(k.lives));
@@ -322,32 +324,34 @@ TEST_F(ArenaDrawing, LivesFigureSitsOnTheHeadAndTwoDigitsBecomeAnX) {
 TEST_F(ArenaDrawing, CellsRepaintFromTheCurrentGridAndErasingIsPlainFloor) {
   game.normalGrid[3][4] = 5;
   game.largeGrid[3][4] = 1;
-  game.PaintCell(3, 4);
-  game.PaintCell(4, 4);
-  game.EraseCell(100, 36);  // pixel position, not snapped to the raster
+  wired.drawing.PaintCell(3, 4);
+  wired.drawing.PaintCell(4, 4);
+  wired.drawing.EraseCell(100, 36);  // pixel position, not snapped to the raster
   game.settings.arenaSize = "large";
-  game.PaintCell(3, 4);
+  wired.drawing.PaintCell(3, 4);
   EXPECT_EQ(Pictures(),
             (std::vector<Pic>{{191, 48, 64}, {154, 64, 64}, {154, 100, 36}, {164, 48, 64}}));
 }
 
 TEST_F(ArenaDrawing, RepaintedWallCellsOfTheNormalArenaStayWall) {
   // A worm that died in the wall is repainted cell by cell: no hole may be left.
-  game.PaintCell(39, 14);
-  game.PaintCell(0, 3);
-  game.PaintCell(12, 0);
-  game.PaintCell(12, 28);
-  EXPECT_EQ(Pictures(), (std::vector<Pic>{{213, 624, 224}, {213, 0, 48}, {214, 192, 0}, {214, 192, 448}}));
-  for (const DrawOp& op : world.screen.ops) EXPECT_EQ(std::make_pair(op.w, op.h), std::make_pair(16, 16));
+  wired.drawing.PaintCell(39, 14);
+  wired.drawing.PaintCell(0, 3);
+  wired.drawing.PaintCell(12, 0);
+  wired.drawing.PaintCell(12, 28);
+  EXPECT_EQ(Pictures(),
+            (std::vector<Pic>{{213, 624, 224}, {213, 0, 48}, {214, 192, 0}, {214, 192, 448}}));
+  for (const DrawOp& op : world.screen.ops)
+    EXPECT_EQ(std::make_pair(op.w, op.h), std::make_pair(16, 16));
   // The large arena has no wall: its edge cells are ordinary cells.
   world.screen.Clear();
   game.settings.arenaSize = "large";
-  game.PaintCell(0, 3);
+  wired.drawing.PaintCell(0, 3);
   EXPECT_EQ(Pictures(), (std::vector<Pic>{{154, 0, 48}}));
 }
 
 TEST_F(ArenaDrawing, DemoBannerIsRedAndTransparentAtTheTop) {
-  game.DrawDemoBanner();
+  wired.drawing.DrawDemoBanner();
   const auto texts = world.screen.Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "D   E   M   O");

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
+#include "game/shell/WiredGame.h"
 #include "platform/TextFile.h"
 #include "support/FakePlatform.h"
 
@@ -57,7 +58,8 @@ class Demo : public testing::Test {
  protected:
   OwnGameFolder folder;
   FakeWorld world;
-  Game game{world.Platform_(), world.hooks};
+  WiredGame wired{world.Platform_(), world.hooks};
+  Game& game = wired.game;
 
   void SetUp() override {
     // Each level marks itself with a barrier in its own column of row 20.
@@ -94,7 +96,7 @@ class Demo : public testing::Test {
 
 TEST_F(Demo, StartsOnTheLevelWhereTheGameWasLostWithAFreshMatch) {
   LoseGameOn(2);
-  game.StartDemo();
+  wired.computer.StartDemo();
   EXPECT_EQ(game.match.levelIndex, 2);
   EXPECT_EQ(LoadedLevel(), 2);
   EXPECT_EQ(game.settings.mode, "demo");
@@ -117,7 +119,7 @@ TEST_F(Demo, KeepsTheLargeArenaOfTheLastGame) {
   game.settings.levels[1] = "demotestbig";
   game.settings.levelCount = 1;
   LoseGameOn(1);
-  game.StartDemo();
+  wired.computer.StartDemo();
   EXPECT_EQ(game.settings.arenaSize, "large");
   EXPECT_EQ(game.worms[1].body[1], (Point{368, 272}));
 }
@@ -135,7 +137,7 @@ void Trap(Game& game) {
 
 TEST_F(Demo, LastLifeLostShowsNoFatalityAndTheDemoRestartsTenSecondsLater) {
   LoseGameOn(3);
-  game.StartDemo();
+  wired.computer.StartDemo();
   game.worms[1].lives = 1;
   Trap(game);
   game.OnTimer(1);
@@ -155,7 +157,7 @@ TEST_F(Demo, LastLifeLostShowsNoFatalityAndTheDemoRestartsTenSecondsLater) {
 
 TEST_F(Demo, AKeyStopsSlimeyWhereItIsAndTheDemoComesBack) {
   LoseGameOn(1);
-  game.StartDemo();
+  wired.computer.StartDemo();
   game.OnTimer(1);
   game.OnKeyDown(vk::kF2);  // only ends the demo; no new game
   EXPECT_EQ(game.settings.mode, "single");
@@ -179,7 +181,7 @@ TEST_F(Demo, SlimeyCommandRestartsASinglePlayerGameWithoutAHighscoreCheck) {
     game.worms[1].lives = 2;
     game.worms[1].score = 2000;
     game.match.levelIndex = 3;
-    game.SlimeyCommand();
+    wired.computer.SlimeyCommand();
     EXPECT_EQ(world.system.sleeps, std::vector<int>{1500});
     EXPECT_EQ(game.settings.mode, "demo");
     EXPECT_EQ(game.match.levelIndex, 3);
@@ -197,7 +199,7 @@ TEST_F(Demo, SlimeyCommandOutsideSingleAndDemoOnlySaysSo) {
     world.system.sleeps.clear();
     world.ui.boxes.clear();
     game.settings.mode = mode;
-    game.SlimeyCommand();
+    wired.computer.SlimeyCommand();
     EXPECT_EQ(world.system.sleeps, std::vector<int>{1500});
     ASSERT_EQ(world.ui.boxes.size(), 1u);
     EXPECT_EQ(world.ui.boxes[0].text, "Slimey can only play in single player mode.");
@@ -213,11 +215,11 @@ TEST_F(Demo, MouseDoesNothingOutsideTheDemo) {
   for (const std::string mode : {"single", "deathmatch", "vrakka", "saved"}) {
     SCOPED_TRACE(mode);
     game.settings.mode = mode;
-    game.OnMouseDown(100, 100, false);
-    game.OnMouseDown(100, 100, true);
-    game.OnMouseDown(200, 200, true);
+    wired.computer.OnMouseDown(100, 100, false);
+    wired.computer.OnMouseDown(100, 100, true);
+    wired.computer.OnMouseDown(200, 200, true);
     game.normalGrid[12][12] = 4;
-    game.OnMouseDown(200, 200, true);
+    wired.computer.OnMouseDown(200, 200, true);
     EXPECT_EQ(game.normalGrid[6][6], 0);
     EXPECT_EQ(game.normalGrid[12][12], 4);
     EXPECT_EQ(game.worms[1].wandering, 0);
@@ -234,12 +236,12 @@ TEST_F(Demo, LeftClickSendsSlimeyToTheClickedCell) {
   slimey.length = 1;
   slimey.heading = "down";
   game.match.foodX = 400, game.match.foodY = 400;
-  game.OnMouseDown(37, 50, false);
+  wired.computer.OnMouseDown(37, 50, false);
   EXPECT_EQ(slimey.wandering, 1);
   EXPECT_EQ(slimey.steerSteps, 0);
   EXPECT_EQ(slimey.wanderX, 32);
   EXPECT_EQ(slimey.wanderY, 48);
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   EXPECT_EQ(slimey.heading, "left") << "away from the food, towards the click";
 }
 
@@ -247,22 +249,22 @@ TEST_F(Demo, RightClickTogglesABarrierOnInnerCellsOfTheNormalGrid) {
   game.settings.mode = "demo";
   // Column 0, row 0, column 39 and row 28 are wall: nothing happens there.
   for (auto [x, y] : {std::pair{15, 100}, {100, 15}, {624, 100}, {100, 448}}) {
-    game.OnMouseDown(x, y, true);
+    wired.computer.OnMouseDown(x, y, true);
     EXPECT_EQ(game.normalGrid[x / 16][y / 16], 0) << x << "," << y;
   }
   EXPECT_TRUE(world.screen.ops.empty());
 
   world.random.script = {4};  // tile 5
-  game.OnMouseDown(16, 16, true);
+  wired.computer.OnMouseDown(16, 16, true);
   EXPECT_EQ(game.normalGrid[1][1], 5);
   EXPECT_EQ(world.screen.PictureAt(16, 16), pic::kBarrier[5]);
-  game.OnMouseDown(31, 31, true);
+  wired.computer.OnMouseDown(31, 31, true);
   EXPECT_EQ(game.normalGrid[1][1], 0);
   EXPECT_EQ(world.screen.PictureAt(16, 16), pic::kFloor);
 
   // The far corner of the inner cells, and a barrier value beyond the six tiles, are taken away.
   game.normalGrid[38][27] = 9;
-  game.OnMouseDown(623, 447, true);
+  wired.computer.OnMouseDown(623, 447, true);
   EXPECT_EQ(game.normalGrid[38][27], 0);
   EXPECT_EQ(world.random.draws, 1);
 }
@@ -271,7 +273,7 @@ TEST_F(Demo, RightClickChangesTheNormalGridAlsoInTheLargeArena) {
   game.settings.mode = "demo";
   game.settings.arenaSize = "large";
   world.random.script = {0};
-  game.OnMouseDown(100, 100, true);
+  wired.computer.OnMouseDown(100, 100, true);
   EXPECT_EQ(game.normalGrid[6][6], 1);
   EXPECT_EQ(game.largeGrid[6][6], 0);
   EXPECT_EQ(world.screen.PictureAt(96, 96), pic::kBarrier[1]);
@@ -282,7 +284,8 @@ TEST(ComputerMatch, FourComputerWormsChaseFoodAndTheGate) {
   OwnGameFolder folder;
   WriteLevel("demotestdm", true, {{10, 10}, {11, 10}, {12, 10}, {30, 20}, {30, 21}, {30, 22}});
   FakeWorld world;
-  Game game(world.Platform_(), world.hooks);
+  WiredGame wired(world.Platform_(), world.hooks);
+  Game& game = wired.game;
   world.random.Seed(7);
   game.settings.arenaSize = "large";
   game.settings.mode = "deathmatch";

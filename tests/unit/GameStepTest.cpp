@@ -1,7 +1,7 @@
 // The game step: respawn, timers, moving, eating, growth and the gate, collisions, food, insects.
 #include <gtest/gtest.h>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "support/SimFixture.h"
 
 namespace gv::test {

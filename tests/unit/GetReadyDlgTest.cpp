@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/frontend/GetReadyDlg.h"
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 #include "support/FakeScreenHost.h"
 

@@ -1,7 +1,8 @@
 // The highscore rules: loading the table, who moves in where, the praise and the dialogs, and what
 // is written back.
-#include "support/RecordsFixture.h"
 #include "game/records/Highscores.h"
+#include "game/shell/WiredGame.h"
+#include "support/RecordsFixture.h"
 
 namespace gv::test {
 namespace {
@@ -43,7 +44,8 @@ class Highscores : public RecordsFolder {
     game.worms[1].score = score;
     LoadHighscores(game, store, dialogs);
   }
-  Game game{world.Platform_(), world.hooks};
+  WiredGame wired{world.Platform_(), world.hooks};
+  Game& game = wired.game;
   ScriptedDialogs dialogs{world.sound};
 };
 
@@ -133,8 +135,9 @@ TEST_F(Highscores, WithoutTheSkillsBlockTheOldTableIsCheckedAndTheEntryLost) {
 }
 
 TEST_F(Highscores, MissingRecordsEndTheProgram) {
-  ExpectStopExit([&] { GameOver(10); },
-                 "Cannot load highScores!  Please re-run Gorlids Vrakka\nprogram will terminate...");
+  ExpectStopExit(
+      [&] { GameOver(10); },
+      "Cannot load highScores!  Please re-run Gorlids Vrakka\nprogram will terminate...");
   EXPECT_TRUE(dialogs.runs.empty());
 }
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "game/sim/LevelFiles.h"
 #include "support/SimFixture.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/dialogs/PictureDialogs.h"
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 #include "support/FakeScreenHost.h"
 

@@ -13,6 +13,7 @@
 #include "game/records/Highscores.h"
 #include "game/records/RecordsService.h"
 #include "game/records/SavedGame.h"
+#include "game/shell/WiredGame.h"
 #include "support/RecordsFixture.h"
 
 namespace gv::test {
@@ -75,7 +76,8 @@ class RecordsFaults : public RecordsFolder {
     ASSERT_NE(store.ReadRecords(text), RecordsRead::Failed);
   }
 
-  Game game{world.Platform_(), world.hooks};
+  WiredGame wired{world.Platform_(), world.hooks};
+  Game& game = wired.game;
   NoDialogs dialogs;
 };
 
@@ -326,7 +328,8 @@ TEST_F(RecordsFaults, AHighscoreIsPlacedIntoTheTableAsItIsWhenTheNameIsIn) {
     WriteRecords(kRecords);
     FakeWorld otherWorld;
     RecordsStore other{otherWorld.Platform_(), folder};
-    Game otherGame{otherWorld.Platform_(), otherWorld.hooks};
+    WiredGame otherWired{otherWorld.Platform_(), otherWorld.hooks};
+    Game& otherGame = otherWired.game;
     otherGame.settings.skill = "normal";
     otherGame.settings.mode = "single";
     SecondGameDialogs ours, theirs;

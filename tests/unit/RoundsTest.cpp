@@ -1,7 +1,7 @@
 // New games, match bookkeeping, the end of rounds and matches, and the pass colours.
 #include <gtest/gtest.h>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "support/SimFixture.h"
 
 namespace gv::test {

@@ -1,8 +1,8 @@
 // The boss key's saved game: what F4 writes, what the resume restores and removes, and records that
 // cannot be resumed.
-#include "support/RecordsFixture.h"
-#include "game/present/Pictures.h"
 #include "game/records/SavedGame.h"
+#include "game/resources/Pictures.h"
+#include "support/RecordsFixture.h"
 
 namespace gv::test {
 namespace {
@@ -161,9 +161,9 @@ TEST_F(SavedGame, BossKeyRefreshesThePlayerName) {
   struct Case {
     std::string user, before, after;
   };
-  for (const Case& c : {Case{"anna", "old", "anna"}, Case{std::string(50, 'u'), "old", "old"},
-                        Case{std::string(49, 'u'), "old", std::string(49, 'u')},
-                        Case{"", "", "Gorlids"}}) {
+  for (const Case& c :
+       {Case{"anna", "old", "anna"}, Case{std::string(50, 'u'), "old", "old"},
+        Case{std::string(49, 'u'), "old", std::string(49, 'u')}, Case{"", "", "Gorlids"}}) {
     world.system.userName = c.user;
     Game g(world.Platform_(), world.hooks);
     std::string playerName = c.before;

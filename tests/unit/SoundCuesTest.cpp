@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/present/SoundCues.h"
 #include "support/FakePlatform.h"
 
 namespace gv {
@@ -11,7 +12,7 @@ namespace {
 
 struct PickerCase {
   const char* name;
-  void (Game::*play)();
+  void (SoundCues::*play)();
   bool synchronous;
   std::vector<std::string> entries;
 };
@@ -20,34 +21,34 @@ std::vector<PickerCase> Pickers() {
   std::vector<std::string> deaths;
   for (int i = 1; i <= 12; ++i) deaths.push_back("sound\\worms\\death" + std::to_string(i));
   return {
-      {"death", &Game::PlayDeathCue, false, deaths},
+      {"death", &SoundCues::PlayDeathCue, false, deaths},
       {"level complete",
-       &Game::PlayLevelCompleteCue,
+       &SoundCues::PlayLevelCompleteCue,
        true,
        {"sound\\mk\\prepdie", "sound\\mk\\easy", "sound\\mk\\excelent", "sound\\mk\\laugh1",
         "sound\\mk\\laugh2", "sound\\mk\\laugh3", "sound\\mk\\outstand", "sound\\mk\\superb",
         "sound\\mk\\welldone", "sound\\mk\\willdie", "sound\\mk\\never"}},
       {"praise",
-       &Game::PlayPraiseCue,
+       &SoundCues::PlayPraiseCue,
        false,
        {"sound\\mk\\animality", "sound\\mk\\babality", "sound\\mk\\excelent", "sound\\mk\\fatality",
         "sound\\mk\\outstand", "sound\\mk\\superb", "sound\\mk\\welldone"}},
       {"highscore",
-       &Game::PlayHighscoreCue,
+       &SoundCues::PlayHighscoreCue,
        false,
        {"sound\\mk\\welldone", "sound\\mk\\excelent", "sound\\mk\\superb"}},
       {"menu taunt",
-       &Game::PlayMenuTaunt,
+       &SoundCues::PlayMenuTaunt,
        false,
        {"sound\\mk\\prepdie", "sound\\mk\\excelent", "sound\\mk\\laugh1", "sound\\mk\\laugh2",
         "sound\\mk\\laugh3", "sound\\mk\\still_trying", "sound\\mk\\make_laugh",
         "sound\\mk\\willdie", "sound\\mk\\never", "sound\\mk\\never"}},
       {"farewell taunt",
-       &Game::PlayFarewellTaunt,
+       &SoundCues::PlayFarewellTaunt,
        true,
        {"sound\\mk\\fool", "sound\\mk\\nuthin", "sound\\mk\\laugh1", "sound\\mk\\laugh2",
         "sound\\mk\\laugh3", "sound\\mk\\iwin", "sound\\mk\\fatality", "sound\\mk\\yousuck"}},
-      {"eat", &Game::PlayEatCue, false, {"sound\\worms\\eat1", "sound\\worms\\eat2"}},
+      {"eat", &SoundCues::PlayEatCue, false, {"sound\\worms\\eat1", "sound\\worms\\eat2"}},
   };
 }
 
@@ -55,14 +56,14 @@ TEST(SoundCues, EachPickerPlaysTheEntryOfItsDrawInItsMode) {
   for (const auto& k : Pickers()) {
     SCOPED_TRACE(k.name);
     test::FakeWorld world;
-    Game game(world.Platform_(), world.hooks);
+    SoundCues cues(world.sound, world.random);
     const int size = static_cast<int>(k.entries.size());
     // Draws 0..size-1 walk the list in order; then a large draw wraps round by the list's size,
     // and 32767 (the generator's top) still lands inside it.
     for (int v = 0; v < size; ++v) world.random.script.push_back(v);
     world.random.script.push_back(5 * size + 1);
     world.random.script.push_back(32767);
-    for (int i = 0; i < size + 2; ++i) (game.*k.play)();
+    for (int i = 0; i < size + 2; ++i) (cues.*k.play)();
 
     std::vector<test::PlayedCue> expected;
     for (const auto& e : k.entries) expected.push_back({e, k.synchronous});
@@ -75,12 +76,12 @@ TEST(SoundCues, EachPickerPlaysTheEntryOfItsDrawInItsMode) {
 
 TEST(SoundCues, ColourCueNamesTheWormInTheModeAsked) {
   test::FakeWorld world;
-  Game game(world.Platform_(), world.hooks);
-  game.PlayColourCue(1, true);
-  game.PlayColourCue(2, false);
-  game.PlayColourCue(3, true);
-  game.PlayColourCue(4, true);
-  game.PlayCue("sound\\mk\\wins", true);
+  SoundCues cues(world.sound, world.random);
+  cues.PlayColourCue(1, true);
+  cues.PlayColourCue(2, false);
+  cues.PlayColourCue(3, true);
+  cues.PlayColourCue(4, true);
+  cues.PlayCue("sound\\mk\\wins", true);
   EXPECT_EQ(world.sound.played, (std::vector<test::PlayedCue>{{"sound\\mk\\green", true},
                                                               {"sound\\mk\\orange", false},
                                                               {"sound\\mk\\blue", true},

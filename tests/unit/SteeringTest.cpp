@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "game/shell/WiredGame.h"
 #include "support/FakePlatform.h"
 
 namespace gv {
@@ -14,7 +15,8 @@ using test::FakeWorld;
 class Steering : public testing::Test {
  protected:
   FakeWorld world;
-  Game game{world.Platform_(), world.hooks};
+  WiredGame wired{world.Platform_(), world.hooks};
+  Game& game = wired.game;
 
   void SetUp() override {
     game.settings.arenaSize = "normal";
@@ -50,13 +52,13 @@ TEST_F(Steering, NeverReversesTowardsFoodBehindAndTurnsOnceItCan) {
   Worm& worm = Place(1, {At(10, 10), At(9, 10), At(8, 10)}, "right");
   game.match.foodX = 16 * 8;  // two cells behind the head, in the same row
   game.match.foodY = 16 * 10;
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   EXPECT_EQ(worm.heading, "right");
   EXPECT_EQ(world.random.draws, 0) << "no side is drawn while the way ahead is clear";
 
   // Once it has gone round the corner, the greedy rule turns it towards the food.
   Place(1, {At(11, 9), At(11, 10), At(10, 10)}, "up");
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   EXPECT_EQ(worm.heading, "left");
 }
 
@@ -101,7 +103,7 @@ TEST_F(Steering, BlockedAheadTurnsToARandomSafeSide) {
       if (c.blockFirst) Barrier(11, 10);
       if (c.blockSecond) Barrier(9, 10);
     }
-    game.SteerWorm(1);
+    wired.computer.SteerWorm(1);
     EXPECT_EQ(game.worms[1].heading, c.expected);
     EXPECT_EQ(world.random.draws, 1);
   }
@@ -125,7 +127,7 @@ TEST_F(Steering, GreedyTurnPrefersRightLeftUpDown) {
     SCOPED_TRACE(c.heading + " -> " + c.expected);
     Place(1, {At(10, 10)}, c.heading);
     game.match.foodX = c.food.x, game.match.foodY = c.food.y;
-    game.SteerWorm(1);
+    wired.computer.SteerWorm(1);
     EXPECT_EQ(game.worms[1].heading, c.expected);
   }
 }
@@ -153,7 +155,7 @@ TEST_F(Steering, HeadsForTheGateOnlyAtSixtySixOutsideVrakka) {
     game.match.gateCells[0] = {39, 10};
     game.match.gateCells[1] = {39, 11};
     game.match.foodX = 16 * 3, game.match.foodY = 16 * 3;
-    game.SteerWorm(1);
+    wired.computer.SteerWorm(1);
     EXPECT_EQ(worm.heading, c.expected);
   }
 }
@@ -168,7 +170,7 @@ TEST_F(Steering, WandersAfterEightyOneStepsOnTheNormalGridInEitherArena) {
     worm.steerSteps = 0;
     worm.wandering = 0;
     game.match.foodX = 16 * 30, game.match.foodY = 16 * 10;  // straight ahead, never reached
-    for (int i = 0; i < 80; ++i) game.SteerWorm(1);
+    for (int i = 0; i < 80; ++i) wired.computer.SteerWorm(1);
     EXPECT_EQ(worm.wandering, 0);
     EXPECT_EQ(worm.steerSteps, 80);
 
@@ -177,14 +179,14 @@ TEST_F(Steering, WandersAfterEightyOneStepsOnTheNormalGridInEitherArena) {
     Barrier(5, 5);
     game.largeGrid[20][2] = 1;
     world.random.script = {4, 4, 19 + 38, 1 + 27 * 3};
-    game.SteerWorm(1);
+    wired.computer.SteerWorm(1);
     EXPECT_EQ(worm.wandering, 1);
     EXPECT_EQ(worm.steerSteps, 0);
     EXPECT_EQ(worm.wanderX, 16 * 20);
     EXPECT_EQ(worm.wanderY, 16 * 2);
     EXPECT_EQ(worm.heading, "right") << "this step still chases the food";
 
-    game.SteerWorm(1);
+    wired.computer.SteerWorm(1);
     EXPECT_EQ(worm.heading, "up") << "the next one heads for the wander cell";
   }
 }
@@ -194,7 +196,7 @@ TEST_F(Steering, ReachingTheTargetStopsWandering) {
   worm.wandering = 1;
   worm.wanderX = 16 * 7, worm.wanderY = 16 * 7;
   worm.steerSteps = 50;
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   EXPECT_EQ(worm.wandering, 0);
   EXPECT_EQ(worm.steerSteps, 1);
 }
@@ -206,7 +208,7 @@ TEST_F(Steering, WanderDrawEndsOnAGridWithoutOpenInnerCells) {
   Worm& worm = Place(1, {At(20, 10)}, "right");
   world.random.script.assign(2000, 0);
   worm.steerSteps = 80;
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   EXPECT_TRUE(world.random.script.empty());
   EXPECT_EQ(worm.wandering, 1);
   EXPECT_EQ(worm.wanderX, 16 * 38);
@@ -216,7 +218,7 @@ TEST_F(Steering, WanderDrawEndsOnAGridWithoutOpenInnerCells) {
   game.normalGrid[38][27] = 3;
   worm.wandering = 0;
   worm.steerSteps = 80;
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   EXPECT_EQ(worm.wandering, 0);
   EXPECT_EQ(worm.steerSteps, 0);
   EXPECT_EQ(worm.wanderX, 16 * 38);
@@ -247,7 +249,7 @@ TEST_F(Steering, ShieldPassesBarriersAndWormsButNotWalls) {
       if (ahead == "worm") Place(2, {At(9, 11), At(9, 10)}, "up");
     }
     game.worms[1].shield = c.shield;
-    EXPECT_EQ(game.MoveIsSafe(1, "left"), c.safe);
+    EXPECT_EQ(wired.computer.MoveIsSafe(1, "left"), c.safe);
   }
 }
 
@@ -255,15 +257,16 @@ TEST_F(Steering, SelfTestSeesTheBodyAfterTheShift) {
   // Turning back onto the neck kills a worm of three or more; with two segments the tail moves
   // away.
   Place(1, {At(10, 10), At(9, 10)}, "right");
-  EXPECT_TRUE(game.MoveIsSafe(1, "left"));
+  EXPECT_TRUE(wired.computer.MoveIsSafe(1, "left"));
   Place(1, {At(10, 10), At(9, 10), At(8, 10)}, "right");
-  EXPECT_FALSE(game.MoveIsSafe(1, "left"));
+  EXPECT_FALSE(wired.computer.MoveIsSafe(1, "left"));
   // The tail end moves out of the way: a worm of four may step where its last segment is.
   Place(1, {At(10, 10), At(10, 11), At(11, 11), At(11, 10)}, "down");
-  EXPECT_TRUE(game.MoveIsSafe(1, "right"));
+  EXPECT_TRUE(wired.computer.MoveIsSafe(1, "right"));
   Place(1, {At(10, 10), At(10, 11), At(11, 11), At(11, 10), At(12, 10)}, "down");
-  EXPECT_FALSE(game.MoveIsSafe(1, "right"));
-  EXPECT_FALSE(game.MoveIsSafe(1, "sideways")) << "an unknown heading leaves the head on its neck";
+  EXPECT_FALSE(wired.computer.MoveIsSafe(1, "right"));
+  EXPECT_FALSE(wired.computer.MoveIsSafe(1, "sideways"))
+      << "an unknown heading leaves the head on its neck";
 }
 
 TEST_F(Steering, OtherWormsCountOnlyInAGameOfSeveralAndWhileAlive) {
@@ -291,7 +294,7 @@ TEST_F(Steering, OtherWormsCountOnlyInAGameOfSeveralAndWhileAlive) {
     Worm& other = Place(3, {At(11, 12), At(11, 11), At(11, 10)}, "up");
     other.lives = c.otherLives;
     other.number = c.otherNumber;
-    EXPECT_EQ(game.MoveIsSafe(1, "right"), c.safe);
+    EXPECT_EQ(wired.computer.MoveIsSafe(1, "right"), c.safe);
   }
 }
 
@@ -339,17 +342,17 @@ TEST_F(Steering, WallsWithTheGateOpen) {
     game.match.gateCells[0] = c.gate;
     Worm& worm = Place(1, {At(c.head.col, c.head.row)}, c.dir);
     worm.growth = 65;
-    EXPECT_EQ(game.MoveIsSafe(1, c.dir), c.safe);
+    EXPECT_EQ(wired.computer.MoveIsSafe(1, c.dir), c.safe);
     // With the gate shut, or in "vrakka", every wall cell is deadly.
     const bool wallAhead = c.dir == "right"  ? c.head.col >= 38
                            : c.dir == "left" ? c.head.col <= 1
                            : c.dir == "up"   ? c.head.row <= 1
                                              : c.head.row >= 27;
     worm.growth = 60;
-    EXPECT_EQ(game.MoveIsSafe(1, c.dir), !wallAhead);
+    EXPECT_EQ(wired.computer.MoveIsSafe(1, c.dir), !wallAhead);
     worm.growth = 65;
     game.settings.mode = "vrakka";
-    EXPECT_EQ(game.MoveIsSafe(1, c.dir), !wallAhead);
+    EXPECT_EQ(wired.computer.MoveIsSafe(1, c.dir), !wallAhead);
   }
 }
 
@@ -358,24 +361,24 @@ TEST_F(Steering, LargeArenaHasNoWallsAndNoWrapInTheLookAhead) {
   game.largeGrid[0][10] = 1;  // where a wrapped head would land
   game.largeGrid[20][20] = 1;
   Place(1, {At(49, 10)}, "right");
-  EXPECT_TRUE(game.MoveIsSafe(1, "right"));
+  EXPECT_TRUE(wired.computer.MoveIsSafe(1, "right"));
   Place(1, {At(0, 0)}, "up");
-  EXPECT_TRUE(game.MoveIsSafe(1, "up"));
+  EXPECT_TRUE(wired.computer.MoveIsSafe(1, "up"));
   Place(1, {At(0, 0)}, "left");
-  EXPECT_TRUE(game.MoveIsSafe(1, "left"));
+  EXPECT_TRUE(wired.computer.MoveIsSafe(1, "left"));
   Place(1, {At(19, 20)}, "right");
-  EXPECT_FALSE(game.MoveIsSafe(1, "right"));
+  EXPECT_FALSE(wired.computer.MoveIsSafe(1, "right"));
   game.largeGrid[20][35] = 1;  // below the field: the head never stands there
   Place(1, {At(20, 34)}, "down");
-  EXPECT_TRUE(game.MoveIsSafe(1, "down"));
+  EXPECT_TRUE(wired.computer.MoveIsSafe(1, "down"));
 }
 
 TEST_F(Steering, DemoBannerComesFirstAndOnlyInTheDemo) {
   Place(1, {At(10, 10)}, "right");
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   EXPECT_TRUE(world.screen.Texts().empty());
   game.settings.mode = "demo";
-  game.SteerWorm(1);
+  wired.computer.SteerWorm(1);
   ASSERT_EQ(world.screen.ops.size(), 1u);
   const auto& banner = world.screen.ops[0];
   EXPECT_EQ(banner.kind, test::DrawOp::Text);

@@ -2,7 +2,7 @@
 // passes to game over and the demo, a deathmatch and a vrakka match with rounds and winners.
 #include <gtest/gtest.h>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "support/SimFixture.h"
 
 namespace gv::test {

@@ -23,7 +23,7 @@
 #include "game/dialogs/AboutDlg.h"
 #include "game/dialogs/HelpDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "platform/gtk/GlibTimers.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/TopWindow.h"

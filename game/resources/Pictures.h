@@ -41,9 +41,9 @@ constexpr std::array<std::array<int, 9>, 4> kInsectB{{
 }};
 
 // Picture screens.
-constexpr int kSplash = 157;        // 350 x 150
-constexpr int kGetReady = 169;      // 236 x 136
-constexpr int kTitle = 171;         // 236 x 136, "G O R L I D S   V R A K K A"
-constexpr int kFatality = 163;      // 236 x 136, "Fatality"
+constexpr int kSplash = 157;    // 350 x 150
+constexpr int kGetReady = 169;  // 236 x 136
+constexpr int kTitle = 171;     // 236 x 136, "G O R L I D S   V R A K K A"
+constexpr int kFatality = 163;  // 236 x 136, "Fatality"
 
 }  // namespace gv::pic

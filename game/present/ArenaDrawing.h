@@ -1,0 +1,33 @@
+// Arena drawing: every picture and text the game step puts on the arena, onto the Screen.
+#pragma once
+
+#include <array>
+
+#include "game/sim/Game.h"
+
+namespace gv {
+
+class ArenaDrawing final : public ArenaView {
+ public:
+  ArenaDrawing(Game& game, Screen& screen) : game_(game), screen_(screen) {}
+
+  void DrawArena(bool full) override;
+  void DrawWorm(int w) override;
+  void DrawShieldedWorm(int w) override;
+  void DrawCorpse(int w) override;
+  void DrawFood() override;
+  void DrawGate() override;
+  void DrawScore(int n) override;
+  void DrawLives(int w) override;
+  void PaintCell(int c, int r) override;
+  void EraseCell(int x, int y) override;
+  void DrawDemoBanner() override;
+
+ private:
+  void DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse);
+
+  Game& game_;
+  Screen& screen_;
+};
+
+}  // namespace gv
