@@ -2,7 +2,7 @@
 #include "game/dialogs/PictureDialogs.h"
 
 #include "game/resources/Pictures.h"
-#include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 
 namespace gv {
 

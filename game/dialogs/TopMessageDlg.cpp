@@ -2,7 +2,7 @@
 #include "game/dialogs/TopMessageDlg.h"
 
 #include "game/dialogs/FieldText.h"
-#include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 
 namespace gv {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/resources/Pictures.h"
-#include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 
 namespace gv {
 

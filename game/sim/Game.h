@@ -14,15 +14,6 @@
 
 namespace gv {
 
-// Windows virtual-key codes the keyboard filter understands; the window maps physical keys to them.
-namespace vk {
-constexpr int kReturn = 13, kPause = 19, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38,
-              kRight = 39, kDown = 40;
-constexpr int kA = 65, kD = 68, kI = 73, kJ = 74, kK = 75, kL = 76, kS = 83, kW = 87;
-constexpr int kNum2 = 98, kNum4 = 100, kNum5 = 101, kNum6 = 102, kNum8 = 104;
-constexpr int kF1 = 112, kF2 = 113, kF3 = 114, kF4 = 115;
-}  // namespace vk
-
 class Game {
  public:
   Game(Platform platform, GameHooks& hooks);

@@ -1,5 +1,6 @@
 // The keyboard filter: steering keys of the four players, command keys, and the Pause command.
 #include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 
 namespace gv {
 

@@ -5,7 +5,9 @@
 
 namespace gv::gtk {
 
-int VirtualKeyOf(const GdkEventKey* event) { return keys::VirtualKeyFromKeycode(event->hardware_keycode); }
+int VirtualKeyOf(const GdkEventKey* event) {
+  return vk::VirtualKeyFromKeycode(event->hardware_keycode);
+}
 
 bool IsKeyDown(const GdkEventKey* event) {
   if (event->state & (GDK_MOD1_MASK | GDK_META_MASK)) return false;

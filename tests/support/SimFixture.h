@@ -12,6 +12,7 @@
 
 #include "game/shell/WiredGame.h"
 #include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 #include "platform/TextFile.h"
 #include "support/FakePlatform.h"
 

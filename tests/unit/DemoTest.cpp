@@ -12,6 +12,7 @@
 
 #include "game/resources/Pictures.h"
 #include "game/shell/WiredGame.h"
+#include "platform/KeyCodes.h"
 #include "platform/TextFile.h"
 #include "support/FakePlatform.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/frontend/GetReadyDlg.h"
 #include "game/resources/Pictures.h"
-#include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 #include "support/FakeScreenHost.h"
 
 namespace gv {

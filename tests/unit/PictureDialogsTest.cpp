@@ -3,7 +3,7 @@
 
 #include "game/dialogs/PictureDialogs.h"
 #include "game/resources/Pictures.h"
-#include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 #include "support/FakeScreenHost.h"
 
 namespace gv {

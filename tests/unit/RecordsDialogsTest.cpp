@@ -1,10 +1,11 @@
 // The dialogs at the end of a game: name entry, first-place message and the match board.
 #include <gtest/gtest.h>
 
-#include "support/FakePlatform.h"
 #include "game/dialogs/HighscoreBoardDlg.h"
 #include "game/dialogs/NameEntryDlg.h"
 #include "game/dialogs/TopMessageDlg.h"
+#include "platform/KeyCodes.h"
+#include "support/FakePlatform.h"
 
 namespace gv::test {
 namespace {

@@ -3,6 +3,7 @@
 #include "game/dialogs/gtk/HighscoreDialogViews.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -12,13 +13,12 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
-#include <glibmm/main.h>
 
 #include "game/dialogs/HighscoreBoardDlg.h"
 #include "game/dialogs/NameEntryDlg.h"
 #include "game/dialogs/TopMessageDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
-#include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/TopWindow.h"
 
@@ -47,7 +47,8 @@ class ModalDialog : public Gtk::Dialog {
 };
 
 bool IsEnter(const GdkEventKey* e) {
-  return e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter || e->keyval == GDK_KEY_ISO_Enter;
+  return e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter ||
+         e->keyval == GDK_KEY_ISO_Enter;
 }
 
 Gtk::Label* StaticText(const std::string& text) {
@@ -148,7 +149,8 @@ std::string RunTopMessageDlg(Ui& ui) {
   return behaviour.topMessage;
 }
 
-void RunHighscoreBoardDlg(const std::array<std::string, 4>& names, const std::array<int, 4>& scores) {
+void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
+                          const std::array<int, 4>& scores) {
   CHighscoreBoardDlg behaviour;
   for (int i = 0; i < 4; ++i) {
     behaviour.entryNames[i + 1] = names[i];
@@ -165,8 +167,8 @@ void RunHighscoreBoardDlg(const std::array<std::string, 4>& names, const std::ar
   board.set_size_request(kWidth, kHeight);
   auto picture = [&board](int id, int x, int y) {
     if (auto surface = GtkPictures::Shared().Get(id)) {
-      auto* image = Gtk::manage(new Gtk::Image(Gdk::Pixbuf::create(surface, 0, 0, surface->get_width(),
-                                                                   surface->get_height())));
+      auto* image = Gtk::manage(new Gtk::Image(
+          Gdk::Pixbuf::create(surface, 0, 0, surface->get_width(), surface->get_height())));
       board.put(*image, x, y);
     }
   };
