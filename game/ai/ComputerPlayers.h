@@ -26,6 +26,17 @@ class ComputerPlayers final : public Autopilot {
   void SlimeyCommand();
 
  private:
+  // Which of the four one-cell moves MoveIsSafe allows.
+  struct SafeMoves {
+    bool left, right, up, down;
+  };
+  // The steps of SteerWorm, in the order it takes them.
+  Point TargetOf(int w) const;
+  void ForgetReachedTarget(int w, Point target);
+  void WanderWhenChasedTooLong(int w);
+  bool TurnTowards(int w, Point target, const SafeMoves& safe);
+  void GoOnOrSidestep(int w, const SafeMoves& safe);
+
   Game& game_;
 };
 

@@ -15,7 +15,7 @@ void ComputerPlayers::StartDemo() {
   Worm& slimey = game_.worms[1];
   slimey.computerSteered = 1;
   game_.settings.wormCount = 1;
-  game_.settings.mode = "demo";
+  game_.settings.mode = kModeDemo;
   slimey.wandering = 0;
   slimey.steerSteps = 0;
   game_.StartGameTimers();

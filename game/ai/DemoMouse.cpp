@@ -7,7 +7,7 @@ namespace gv {
 // A left click sends Slimey to the clicked cell; a right click puts a barrier on an open cell of
 // the normal grid or takes one away. Outside the demo the clicks are the window's business only.
 void ComputerPlayers::OnMouseDown(int x, int y, bool right) {
-  if (game_.settings.mode != "demo") return;
+  if (game_.settings.mode != kModeDemo) return;
   if (!right) {
     Worm& slimey = game_.worms[1];
     slimey.wandering = 1;
@@ -18,8 +18,8 @@ void ComputerPlayers::OnMouseDown(int x, int y, bool right) {
   }
   const int c = x / kCell, r = y / kCell;
   // Only the inner cells: the wall of the normal arena stays as it is.
-  if (c < 1 || r < 1) return;
-  if (c > 38 || r > 27) return;
+  if (c < kFirstInnerCol || r < kFirstInnerRow) return;
+  if (c > kLastInnerCol || r > kLastInnerRow) return;
   // Always the normal grid, whatever arena the demo plays in. Nobody checks what stands on the
   // cell: a barrier dropped in Slimey's path kills it when its head gets there.
   int& cell = game_.normalGrid[c][r];
@@ -36,7 +36,7 @@ void ComputerPlayers::OnMouseDown(int x, int y, bool right) {
 // Help > Play with "Slimey". The pause is part of the act: the window stands still for 1.5 seconds.
 void ComputerPlayers::SlimeyCommand() {
   game_.platform.system.Sleep(1500);
-  if (game_.settings.mode == "single" || game_.settings.mode == "demo") {
+  if (game_.settings.mode == kModeSingle || game_.settings.mode == kModeDemo) {
     StartDemo();
     return;
   }

@@ -6,6 +6,7 @@
 // random safe side. It never reverses.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/ai/ComputerPlayers.h"
 
@@ -18,21 +19,24 @@ constexpr int kStepsBeforeWander = 80;
 // Draws of a wander cell before we give up on luck and look for an open cell in order; a normal
 // grid with every inner cell a barrier would otherwise keep us drawing for ever.
 constexpr int kWanderDraws = 1000;
+// The lines at which the look-ahead sees the normal arena's walls, in head pixels: a head at or
+// beyond one is in that wall (the right wall starts at 624 and the bottom wall at 448).
+constexpr int kLeftLine = 14, kTopLine = 1, kRightLine = 620, kBottomLine = 440;
 
 // The wander cell is always drawn on the normal grid's inner cells, also in the large arena (the
 // large arena's worms then wander about its top-left part). False when there is no open cell.
 bool PickWanderCell(Game& game, int& col, int& row) {
   for (int i = 0; i < kWanderDraws; ++i) {
-    const int c = game.platform.random.Next() % 38 + 1;
-    const int r = game.platform.random.Next() % 27 + 1;
+    const int c = game.platform.random.Next() % kLastInnerCol + kFirstInnerCol;
+    const int r = game.platform.random.Next() % kLastInnerRow + kFirstInnerRow;
     if (game.normalGrid[c][r] <= 0) {
       col = c;
       row = r;
       return true;
     }
   }
-  for (int c = 1; c <= 38; ++c)
-    for (int r = 1; r <= 27; ++r)
+  for (int c = kFirstInnerCol; c <= kLastInnerCol; ++c)
+    for (int r = kFirstInnerRow; r <= kLastInnerRow; ++r)
       if (game.normalGrid[c][r] <= 0) {
         col = c;
         row = r;
@@ -43,7 +47,7 @@ bool PickWanderCell(Game& game, int& col, int& row) {
 
 // The gate lets this worm out when it has eaten its ten meals; "vrakka" has no way out.
 bool GateOpenFor(const Game& game, const Worm& worm) {
-  return worm.length + worm.growth >= 66 && game.settings.mode != "vrakka" &&
+  return worm.length + worm.growth >= kGateTotal && game.settings.mode != kModeVrakka &&
          game.match.gateState >= 1;
 }
 
@@ -51,98 +55,97 @@ bool GateOpenFor(const Game& game, const Worm& worm) {
 
 void ComputerPlayers::SteerWorm(int w) {
   // Drawn before every step of the demo worm, so the arena redraws never wipe it out for long.
-  if (game_.settings.mode == "demo") game_.view().DrawDemoBanner();
+  if (game_.settings.mode == kModeDemo) game_.view().DrawDemoBanner();
 
+  const Point target = TargetOf(w);
+  ForgetReachedTarget(w, target);
+  WanderWhenChasedTooLong(w);
+  const SafeMoves safe{MoveIsSafe(w, kDirLeft), MoveIsSafe(w, kDirRight), MoveIsSafe(w, kDirUp),
+                       MoveIsSafe(w, kDirDown)};
+  if (TurnTowards(w, target, safe)) return;
+  GoOnOrSidestep(w, safe);
+}
+
+// The wander cell while wandering; the gate when the worm may leave; else the food.
+Point ComputerPlayers::TargetOf(int w) const {
+  const Worm& worm = game_.worms[w];
+  if (worm.wandering) return {worm.wanderX, worm.wanderY};
+  if (worm.length + worm.growth == kGateTotal && game_.settings.mode != kModeVrakka &&
+      game_.match.gateState >= 1)
+    return {kCell * game_.match.gateCells[0].col, kCell * game_.match.gateCells[0].row};
+  return {game_.match.foodX, game_.match.foodY};
+}
+
+void ComputerPlayers::ForgetReachedTarget(int w, Point target) {
   Worm& worm = game_.worms[w];
-  int tx, ty;
-  if (worm.wandering) {
-    tx = worm.wanderX;
-    ty = worm.wanderY;
-  } else if (worm.length + worm.growth == 66 && game_.settings.mode != "vrakka" &&
-             game_.match.gateState >= 1) {
-    tx = kCell * game_.match.gateCells[0].col;
-    ty = kCell * game_.match.gateCells[0].row;
-  } else {
-    tx = game_.match.foodX;
-    ty = game_.match.foodY;
-  }
-
-  const Point head = worm.body[1];
-  if (head.x == tx && head.y == ty) {
+  if (worm.body[1] == target) {
     worm.wandering = 0;
     worm.steerSteps = 0;
   }
+}
 
-  // Chased too long: wander somewhere else from the next step on (this step keeps its target).
+// Chased too long: wander somewhere else from the next step on (this step keeps its target).
+void ComputerPlayers::WanderWhenChasedTooLong(int w) {
+  Worm& worm = game_.worms[w];
   worm.steerSteps += 1;
-  if (worm.steerSteps > kStepsBeforeWander) {
-    int c = 0, r = 0;
-    if (PickWanderCell(game_, c, r)) {
-      worm.wandering = 1;
-      worm.wanderX = kCell * c;
-      worm.wanderY = kCell * r;
-    }
-    // Without an open cell the worm keeps its target; it tries again after another 81 steps.
-    worm.steerSteps = 0;
+  if (worm.steerSteps <= kStepsBeforeWander) return;
+  int c = 0, r = 0;
+  if (PickWanderCell(game_, c, r)) {
+    worm.wandering = 1;
+    worm.wanderX = kCell * c;
+    worm.wanderY = kCell * r;
   }
+  // Without an open cell the worm keeps its target; it tries again after another 81 steps.
+  worm.steerSteps = 0;
+}
 
+// Greedy: the first safe turn towards the target that is not a reversal. False when there is none.
+bool ComputerPlayers::TurnTowards(int w, Point target, const SafeMoves& safe) {
+  Worm& worm = game_.worms[w];
+  const Point head = worm.body[1];
   const std::string h = worm.heading;
-  const bool okLeft = MoveIsSafe(w, "left");
-  const bool okRight = MoveIsSafe(w, "right");
-  const bool okUp = MoveIsSafe(w, "up");
-  const bool okDown = MoveIsSafe(w, "down");
+  const char* turn = nullptr;
+  if (head.x < target.x && h != kDirLeft && safe.right)
+    turn = kDirRight;
+  else if (head.x > target.x && h != kDirRight && safe.left)
+    turn = kDirLeft;
+  else if (head.y > target.y && h != kDirDown && safe.up)
+    turn = kDirUp;
+  else if (head.y < target.y && h != kDirUp && safe.down)
+    turn = kDirDown;
+  if (!turn) return false;
+  worm.heading = turn;
+  return true;
+}
 
-  // Greedy: the first safe turn towards the target that is not a reversal.
-  if (head.x < tx && h != "left" && okRight) {
-    worm.heading = "right";
-    return;
-  }
-  if (head.x > tx && h != "right" && okLeft) {
-    worm.heading = "left";
-    return;
-  }
-  if (head.y > ty && h != "down" && okUp) {
-    worm.heading = "up";
-    return;
-  }
-  if (head.y < ty && h != "up" && okDown) {
-    worm.heading = "down";
-    return;
-  }
-
-  // Nothing brings it nearer: straight on if it can, else a side picked at random. The draw is made
-  // only when the way ahead is blocked.
-  const bool horizontal = h == "right" || h == "left";
-  const bool vertical = h == "up" || h == "down";
+// Nothing brings it nearer: straight on if it can, else a side picked at random. The draw is made
+// only when the way ahead is blocked.
+void ComputerPlayers::GoOnOrSidestep(int w, const SafeMoves& safe) {
+  Worm& worm = game_.worms[w];
+  const std::string h = worm.heading;
+  const bool horizontal = h == kDirRight || h == kDirLeft;
+  const bool vertical = h == kDirUp || h == kDirDown;
   if (!horizontal && !vertical) return;
-  const bool okAhead = h == "right" ? okRight : h == "left" ? okLeft : h == "up" ? okUp : okDown;
+  const bool okAhead = h == kDirRight  ? safe.right
+                       : h == kDirLeft ? safe.left
+                       : h == kDirUp   ? safe.up
+                                       : safe.down;
   if (okAhead) return;
-  const int k = game_.platform.random.Next() % 2 + 1;
-  if (horizontal) {
-    if (k == 1) {
-      if (okUp)
-        worm.heading = "up";
-      else if (okDown)
-        worm.heading = "down";
-    } else {
-      if (okDown)
-        worm.heading = "down";
-      else if (okUp)
-        worm.heading = "up";
-    }
-  } else {
-    if (k == 1) {
-      if (okRight)
-        worm.heading = "right";
-      else if (okLeft)
-        worm.heading = "left";
-    } else {
-      if (okLeft)
-        worm.heading = "left";
-      else if (okRight)
-        worm.heading = "right";
-    }
+  const bool firstSide = game_.platform.random.Next() % 2 + 1 == 1;
+  // Across the heading: up before down (or right before left) on the first side, else the other
+  // way round; a worm with neither side safe keeps its heading.
+  const char* a = horizontal ? kDirUp : kDirRight;
+  const char* b = horizontal ? kDirDown : kDirLeft;
+  bool okA = horizontal ? safe.up : safe.right;
+  bool okB = horizontal ? safe.down : safe.left;
+  if (!firstSide) {
+    std::swap(a, b);
+    std::swap(okA, okB);
   }
+  if (okA)
+    worm.heading = a;
+  else if (okB)
+    worm.heading = b;
 }
 
 // One step of worm w in direction d, simulated on the head alone: after the body shift, segments
@@ -155,13 +158,13 @@ bool ComputerPlayers::MoveIsSafe(int w, const std::string& d) const {
   const bool exposed = shield <= 0;
 
   int x = worm.body[1].x, y = worm.body[1].y;
-  if (d == "left")
+  if (d == kDirLeft)
     x -= kCell;
-  else if (d == "right")
+  else if (d == kDirRight)
     x += kCell;
-  else if (d == "up")
+  else if (d == kDirUp)
     y -= kCell;
-  else if (d == "down")
+  else if (d == kDirDown)
     y += kCell;
 
   // Growth stops at the body's capacity; never look past it whatever the length says.
@@ -171,7 +174,7 @@ bool ComputerPlayers::MoveIsSafe(int w, const std::string& d) const {
     for (int i = 1; i <= length - 1; ++i)
       if (worm.body[i].x == x && worm.body[i].y == y) return false;
 
-  if (game_.settings.arenaSize == "normal") {
+  if (game_.settings.arenaSize == kArenaNormal) {
     // Cells off the grid (through the open gate) read as open floor.
     if (exposed && game_.GridAt(x / kCell, y / kCell) > 0) return false;
     // The wall kills shielded worms too. With the gate open for this worm the look-ahead is
@@ -181,19 +184,19 @@ bool ComputerPlayers::MoveIsSafe(int w, const std::string& d) const {
     if (GateOpenFor(game_, worm)) {
       const int gx = kCell * game_.match.gateCells[0].col;
       const int gy = kCell * game_.match.gateCells[0].row;
-      if (x <= 620 && y <= 1 && gx < 620 && gy > 16) return false;
-      if (x <= 14 && y <= 440 && gx > 16 && gy > 440) return false;
-      if (x >= 620 && y <= 440 && gx < 620 && gy > 440) return false;
-      if (x <= 620 && y >= 440 && gx > 620 && gy < 440) return false;
+      if (x <= kRightLine && y <= kTopLine && gx < kRightLine && gy > kCell) return false;
+      if (x <= kLeftLine && y <= kBottomLine && gx > kCell && gy > kBottomLine) return false;
+      if (x >= kRightLine && y <= kBottomLine && gx < kRightLine && gy > kBottomLine) return false;
+      if (x <= kRightLine && y >= kBottomLine && gx > kRightLine && gy < kBottomLine) return false;
     } else {
-      if (x <= 620 && y <= 1) return false;    // top wall
-      if (x <= 14 && y <= 440) return false;   // left wall
-      if (x >= 620 && y <= 440) return false;  // right wall
-      if (x <= 620 && y >= 440) return false;  // bottom wall
+      if (x <= kRightLine && y <= kTopLine) return false;     // top wall
+      if (x <= kLeftLine && y <= kBottomLine) return false;   // left wall
+      if (x >= kRightLine && y <= kBottomLine) return false;  // right wall
+      if (x <= kRightLine && y >= kBottomLine) return false;  // bottom wall
     }
-  } else if (game_.settings.arenaSize == "large") {
+  } else if (game_.settings.arenaSize == kArenaLarge) {
     // No walls; beyond the field the step wraps the head, the look-ahead does not.
-    if (exposed && x >= 0 && x <= 784 && y >= 0 && y <= 544 &&
+    if (exposed && x >= 0 && x <= kLargeLastX && y >= 0 && y <= kLargeLastY &&
         game_.largeGrid[x / kCell][y / kCell] > 0)
       return false;
   }

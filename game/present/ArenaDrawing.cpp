@@ -52,14 +52,14 @@ std::string FourWide(int n) {
   return std::string(buf).substr(0, 4);
 }
 
-bool Horizontal(const std::string& d) { return d == "left" || d == "right"; }
+bool Horizontal(const std::string& d) { return d == kDirLeft || d == kDirRight; }
 
 // Slot of a head (0..3) or tail (6..9) by direction; -1 for no direction, which draws nothing.
 int DirectionalSlot(int base, const std::string& d) {
-  if (d == "right") return base;
-  if (d == "left") return base + 1;
-  if (d == "up") return base + 2;
-  if (d == "down") return base + 3;
+  if (d == kDirRight) return base;
+  if (d == kDirLeft) return base + 1;
+  if (d == kDirUp) return base + 2;
+  if (d == kDirDown) return base + 3;
   return -1;
 }
 
@@ -86,10 +86,10 @@ void ArenaDrawing::DrawArena(bool full) {
           screen_.DrawPicture(pic::kFloor, c * kCell, r * kCell);
       }
     if (full) {
-      screen_.DrawPicture(pic::kWallVertical, 0, 0);
-      screen_.DrawPicture(pic::kWallVertical, 624, 0);
-      screen_.DrawPicture(pic::kWallHorizontal, 0, 0);
-      screen_.DrawPicture(pic::kWallHorizontal, 0, 448);  // covers row 28
+      screen_.DrawPicture(pic::kWallVertical, kWallLeftCol * kCell, 0);
+      screen_.DrawPicture(pic::kWallVertical, kWallRightCol * kCell, 0);
+      screen_.DrawPicture(pic::kWallHorizontal, 0, kWallTopRow * kCell);
+      screen_.DrawPicture(pic::kWallHorizontal, 0, kWallBottomRow * kCell);
     }
   }
   // The redraw has painted over the gate; the gate's own tick puts it back.
@@ -151,7 +151,7 @@ void ArenaDrawing::DrawGate() {
   const int turn = game_.match.gateTurn;
   // A worm sees its own colour in the gate when it is the one allowed through; a lone worm in the
   // normal arena always sees a black hole.
-  if (turn >= 1 && turn <= 4 && game_.worms[turn].length + game_.worms[turn].growth == 66 &&
+  if (turn >= 1 && turn <= 4 && game_.worms[turn].length + game_.worms[turn].growth == kGateTotal &&
       (game_.IsLarge() || game_.settings.wormCount > 1))
     tile = pic::kGate[turn];
   const int cells = game_.IsLarge() ? 4 : 2;
@@ -182,8 +182,9 @@ void ArenaDrawing::DrawLives(int w) {
 void ArenaDrawing::PaintCell(int c, int r) {
   // A worm that died in the normal arena's wall must not leave a hole in it: wall cells get their
   // wall tile back (the strips repeat every cell, so their first cell is the tile).
-  if (!game_.IsLarge() && (c == 0 || c == 39 || r == 0 || r == 28)) {
-    const int strip = (r == 0 || r == 28) ? pic::kWallHorizontal : pic::kWallVertical;
+  const bool row = r == kWallTopRow || r == kWallBottomRow;
+  if (!game_.IsLarge() && (c == kWallLeftCol || c == kWallRightCol || row)) {
+    const int strip = row ? pic::kWallHorizontal : pic::kWallVertical;
     screen_.DrawPicturePart(strip, c * kCell, r * kCell, kCell, kCell);
     return;
   }

@@ -26,11 +26,11 @@ MenuRecordsCheck RecordsService::CheckAtMainMenu(const std::string& userName, in
 }
 
 void RecordsService::SetUpResume(GameSettings& copy) {
-  copy.arenaSize = "normal";
+  copy.arenaSize = kArenaNormal;
   copy.wormCount = 1;
   copy.rounds = 1;
   UseStandardLevels(copy);
-  copy.mode = "saved";
+  copy.mode = kModeSaved;
 }
 
 void RecordsService::CountGame(bool multiplayer, int& singleGames, int& multiGames) {

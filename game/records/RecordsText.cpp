@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 
+#include "game/sim/GameState.h"
 #include "platform/TextFile.h"
 
 namespace gv::records {
@@ -100,7 +101,7 @@ std::string Unscramble(std::string_view storedBytes) {
 
 std::string FreshRecordsText() {
   std::string text = "deaths\n0\n0\n0\n0\n0\n";
-  for (const char* skill : {"easy", "normal", "hard"}) {
+  for (const char* skill : {kSkillEasy, kSkillNormal, kSkillHard}) {
     text += skill;
     text += "\nGorlids Vrakka \n";
     text += kMakerLine;

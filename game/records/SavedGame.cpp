@@ -6,7 +6,6 @@
 
 #include "game/records/PlayerName.h"
 #include "game/records/RecordsText.h"
-#include "game/resources/Pictures.h"
 
 namespace gv {
 
@@ -18,9 +17,6 @@ using records::StorableLine;
 void Line(std::string& out, int32_t v) { out += std::to_string(v) + "\n"; }
 void Line(std::string& out, const std::string& text) { out += StorableLine(text) + "\n"; }
 
-// Worm 1's start in the normal arena: where a head goes that the record could not hold.
-constexpr Point kWorm1Start{288, 224};
-constexpr int32_t kOffBoardX = -20;
 // A resumed game plays the nine standard levels.
 constexpr int32_t kStandardLevelCount = 9;
 
@@ -145,11 +141,9 @@ void ApplySavedGame(Game& game, const SavedGameRecord& rec) {
   // What the record does not keep follows from the kind; anything unknown is a fly.
   in.frame = 1;
   in.turnRight = 1;
-  const int pictures = (rec.insectKind == 1 || rec.insectKind == 2) ? rec.insectKind : 3;
-  in.moveChance = pictures == 1 ? 60 : pictures == 2 ? 90 : 40;
-  in.pace = pictures == 1 ? 10 : pictures == 2 ? 3 : 1;
-  in.picturesA = pic::kInsectA[pictures];
-  in.picturesB = pic::kInsectB[pictures];
+  const int kind = (rec.insectKind == kLadybug || rec.insectKind == kAnt) ? rec.insectKind : kFly;
+  in.moveChance = kInsectKinds[kind].moveChance;
+  in.pace = kInsectKinds[kind].pace;
 
   m.bonusMode = rec.bonusMode;
   game.cheeseX = rec.cheeseX;
@@ -173,14 +167,14 @@ void ApplySavedGame(Game& game, const SavedGameRecord& rec) {
   // The tail was not saved: it waits off the board (as after a respawn) and the first step pulls
   // the body after it. A worm of one segment had no position saved at all: it starts afresh.
   if (n == 1) {
-    w.body[1] = kWorm1Start;
+    w.body[1] = kNormalStarts[1].at;
     w.segmentDir[1] = rec.heading;
   } else {
-    w.body[n].x = kOffBoardX;
+    w.body[n].x = kOffBoard;
     w.segmentDir[n] = w.segmentDir[n - 1];
   }
   for (int i = n + 1; i < kBodySlots; ++i) {
-    w.body[i].x = kOffBoardX;
+    w.body[i].x = kOffBoard;
     w.segmentDir[i].clear();
   }
   w.score = rec.score;
@@ -198,7 +192,7 @@ bool AppendSavedGame(const Game& game, RecordsStore& store, const std::string& p
 
 void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
   RefreshPlayerName(game.platform.system, playerName);
-  const bool save = game.settings.mode == "single" && game.worms[1].lives > 0;
+  const bool save = game.settings.mode == kModeSingle && game.worms[1].lives > 0;
   // A game that could not be saved leaves the records alone: the message has been shown.
   if (!save || AppendSavedGame(game, store, playerName))
     store.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
@@ -220,7 +214,7 @@ bool LoadSavedGame(Game& game, RecordsStore& store, const std::string& playerNam
     return RemoveSavedGame(*current, playerName);
   });
   if (found != SavedGameLookup::Found) {
-    game.settings.mode = "single";
+    game.settings.mode = kModeSingle;
     return false;
   }
   ApplySavedGame(game, rec);

@@ -83,7 +83,7 @@ void CGameDlg::ShrinkForMenu() {
 
 // The window fits the arena of the chosen size exactly, centred on the screen.
 void CGameDlg::SizeForArena() {
-  const bool large = game_.settings.arenaSize != "normal";
+  const bool large = game_.settings.arenaSize != kArenaNormal;
   const int w = large ? kLargeArenaWidth : kNormalArenaWidth;
   const int h = large ? kLargeArenaHeight : kNormalArenaHeight;
   if (screen_.Width() != w || screen_.Height() != h) screen_.Resize(w, h);

@@ -22,10 +22,6 @@
 
 namespace gv {
 
-// Arena client sizes in pixels.
-constexpr int kNormalArenaWidth = 640, kNormalArenaHeight = 464;
-constexpr int kLargeArenaWidth = 800, kLargeArenaHeight = 560;
-
 // Menu command ids of menu 131.
 namespace cmd {
 constexpr int kAbout = 32771, kExit = 32772, kNewGame = 32773, kHelp = 32775, kPause = 32776,

@@ -22,9 +22,9 @@ GameSettings CGameDlg::RunMainMenuScreen() {
     return choice;
   }
   records_.CountGame(false, singleGames, multiGames);
-  choice.skill = "normal";
-  choice.arenaSize = "normal";
-  choice.mode = "single";
+  choice.skill = kSkillNormal;
+  choice.arenaSize = kArenaNormal;
+  choice.mode = kModeSingle;
   choice.wormCount = 1;
   choice.lives = 3;
   choice.rounds = 1;
@@ -66,7 +66,7 @@ void CGameDlg::MainMenu() {
   ApplyMenuChoice(RunMainMenuScreen());
   SizeForArena();
   for (int i = 1; i <= 4; ++i) game_.worms[i].number = i;
-  if (game_.settings.mode == "saved") {
+  if (game_.settings.mode == kModeSaved) {
     if (records_.LoadSavedGame(game_)) {
       game_.SetPassSprites();
       game_.match.round = 0;
@@ -76,7 +76,7 @@ void CGameDlg::MainMenu() {
     } else {
       // The record went between the menu's look and ours: nothing to resume, so a fresh
       // single-player game rather than a "saved" one that would keep worms never placed.
-      game_.settings.mode = "single";
+      game_.settings.mode = kModeSingle;
       game_.NewGame();
     }
   } else {

@@ -60,7 +60,7 @@ void Game::ClockTick() {
       autopilot().StartDemo();
     }
   }
-  if ((settings.wormCount == 1 || settings.mode == "demo") && worms[1].lives == 0) {
+  if ((settings.wormCount == 1 || settings.mode == kModeDemo) && worms[1].lives == 0) {
     worms[1].lives = -1;
     gameOverCountdown = 10;
   }

@@ -38,7 +38,7 @@ class Game {
   int RandomRange(int a, int b);
 
   // ---- Arena model ----
-  bool IsLarge() const { return settings.arenaSize == "large"; }
+  bool IsLarge() const { return settings.arenaSize == kArenaLarge; }
   // The grid value under a pixel position for the current arena; outside the grid reads as floor.
   int CellOf(int x, int y) const;
   // Grid value of cell (c, r) of the current arena; outside the grid reads as floor.
@@ -91,6 +91,19 @@ class Game {
   Autopilot& autopilot() { return *autopilot_; }
 
  private:
+  // The steps of GrowOne, in the order it takes them.
+  void AddSegment(int w);
+  void OpenGate();
+  void PlaceGateInWall();
+  void PlaceGateBlock();
+  void LeaveThroughGate(int w);
+  // The steps of CheckCollisions, in the order it takes them; each kills through Dies.
+  void HitsItself(int w);
+  void HitsOtherWorms(int w);
+  void HitsBarrierOrWall(int w);
+  void HitsBarrierOrWraps(int w);
+  void Dies(int w);
+
   ArenaView* view_ = nullptr;
   GameCues* cues_ = nullptr;
   Autopilot* autopilot_ = nullptr;

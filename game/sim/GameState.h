@@ -9,26 +9,61 @@
 
 namespace gv {
 
+// ---- Arena geometry ----
 constexpr int kCell = 16;  // pixels per cell side
 constexpr int kNormalCols = 40, kNormalRows = 30;
 constexpr int kLargeCols = 50, kLargeRows = 37;
-constexpr int kBodySlots = 303;   // body[0..302]
+// The normal arena: a wall round the inner cells 1..38 x 1..27. The wall is columns 0 and 39 and
+// rows 0 and 28; row 29 lies below the window.
+constexpr int kWallLeftCol = 0, kWallRightCol = 39, kWallTopRow = 0, kWallBottomRow = 28;
+constexpr int kFirstInnerCol = 1, kLastInnerCol = 38, kFirstInnerRow = 1, kLastInnerRow = 27;
+// The large arena has no wall: a head that leaves cells 0..49 x 0..34 comes back in on the other
+// side. Rows 35 and 36 of its grid lie below the window.
+constexpr int kLargeLastCol = kLargeCols - 1, kLargeLastRow = 34;
+constexpr int kLargeLastX = kLargeLastCol * kCell, kLargeLastY = kLargeLastRow * kCell;
+// The arena's size in pixels, as the window shows it.
+constexpr int kNormalArenaWidth = kNormalCols * kCell, kNormalArenaHeight = 29 * kCell;
+constexpr int kLargeArenaWidth = kLargeCols * kCell, kLargeArenaHeight = 35 * kCell;
+
+// ---- Worms ----
+constexpr int kBodySlots = 303;    // body[0..302]
 constexpr int kMaxSegments = 300;  // segments in play, body[1..300]; body[length+1] is the old tail
+// A worm's total (length plus growth still due) of 66 opens the exit gate, in single player and
+// for the worm whose turn it is; entering the gate adds the six that make 72 and end its level.
+constexpr int kGateTotal = 66;
+constexpr int kFinishTotal = 72;
+constexpr int kMealGrowth = 6;  // segments a meal, or the gate, adds
+// A respawned worm: one segment, five more to grow, shielded for 20 steps.
+constexpr int kSpawnGrowth = 5, kSpawnShield = 20;
+// Where body segments wait off the board (after a respawn, the eaten parts of a corpse).
+constexpr int kOffBoard = -20;
+// Where the food goes while the gate is open: off the board, out of every worm's way.
+constexpr int kFoodGone = -32;
+
+// The words of the settings and the worms' headings. They stay strings, compared exactly, as the
+// records and the dialogs exchange them; the names keep a typo from compiling.
+inline constexpr char kSkillEasy[] = "easy", kSkillNormal[] = "normal", kSkillHard[] = "hard";
+inline constexpr char kArenaNormal[] = "normal", kArenaLarge[] = "large";
+inline constexpr char kSequenceOriginal[] = "original", kSequenceCustom[] = "custom";
+inline constexpr char kModeSingle[] = "single", kModeDemo[] = "demo", kModeSaved[] = "saved",
+                      kModeDeathmatch[] = "deathmatch", kModeVrakka[] = "vrakka";
+inline constexpr char kDirLeft[] = "left", kDirRight[] = "right", kDirUp[] = "up",
+                      kDirDown[] = "down";
 
 // The settings record: filled by the main menu and its setup dialogs, copied into the game when the
 // menu closes. Values are strings compared exactly.
 struct GameSettings {
-  std::string skill = "normal";             // "easy", "normal", "hard" (multiplayer: the speed)
-  std::string arenaSize;                    // "normal", "large"
-  std::string levelSequence = "original";   // "original", "custom"
-  std::string mode = "deathmatch";          // "single", "demo", "saved", "deathmatch", "vrakka"
+  std::string skill = kSkillNormal;  // "easy", "normal", "hard" (multiplayer: the speed)
+  std::string arenaSize;             // "normal", "large"
+  std::string levelSequence = kSequenceOriginal;  // "original", "custom"
+  std::string mode = kModeDeathmatch;  // "single", "demo", "saved", "deathmatch", "vrakka"
   std::array<std::string, 5> wormNames{"", "Green Worm", "Orange Worm", "Blue Worm", "Red Worm"};
-  std::array<int, 5> computer{};            // [1..4] nonzero: steered by the computer
-  int wormCount = 1;                        // 1..4
-  int lives = 3;                            // lives per worm in multiplayer
-  int levelCount = 9;                       // levels in the sequence
-  int rounds = 0;                           // round wins that end a multiplayer match
-  CheckedVector<std::string> levels;        // level names, [1..levelCount] used
+  std::array<int, 5> computer{};      // [1..4] nonzero: steered by the computer
+  int wormCount = 1;                  // 1..4
+  int lives = 3;                      // lives per worm in multiplayer
+  int levelCount = 9;                 // levels in the sequence
+  int rounds = 0;                     // round wins that end a multiplayer match
+  CheckedVector<std::string> levels;  // level names, [1..levelCount] used
 };
 
 struct Point {
@@ -43,23 +78,23 @@ struct Cell {
 
 // One worm record. Record 0 only holds the green picture set; records 1..4 are the worms.
 struct Worm {
-  std::string heading;                          // direction of the next step
+  std::string heading;                             // direction of the next step
   std::array<std::string, kBodySlots> segmentDir;  // direction when segment i was laid; 1 = head
   std::string name;
-  std::array<Point, kBodySlots> body;           // pixel position of each segment; 1 = head
+  std::array<Point, kBodySlots> body;  // pixel position of each segment; 1 = head
   int score = 0;
-  int lives = 0;     // >0 playing; 0 out of the round; -1 single game over pending; -k k-th finisher
-  int length = 0;    // segments in play
-  int growth = 0;    // segments still to add, one per step
-  int number = 0;    // 1..4: start position, colour, panel, sounds
-  int shield = 0;    // spawn protection: >= 1 shielded; counts down to -11
-  int wins = 0;      // rounds won in the current match
-  int decay = 0;     // seconds since the worm left the round (corpse greying)
+  int lives = 0;   // >0 playing; 0 out of the round; -1 single game over pending; -k k-th finisher
+  int length = 0;  // segments in play
+  int growth = 0;  // segments still to add, one per step
+  int number = 0;  // 1..4: start position, colour, panel, sounds
+  int shield = 0;  // spawn protection: >= 1 shielded; counts down to -11
+  int wins = 0;    // rounds won in the current match
+  int decay = 0;   // seconds since the worm left the round (corpse greying)
   int computerSteered = 0;
   // Steering state of the computer player; survives respawns.
   int32_t steerSteps = 0, wanderX = 0, wanderY = 0;
   uint8_t wandering = 0;
-  int vrakkaTicks = 0;  // steps since the last timed growth in "vrakka" style
+  int vrakkaTicks = 0;            // steps since the last timed growth in "vrakka" style
   std::array<int, 12> sprites{};  // picture ids of this worm's set, in slot order
 
   // Puts the worm back at its start with a fresh body of one segment and five to grow.
@@ -67,38 +102,64 @@ struct Worm {
   void Respawn(const std::string& arenaSize);
 };
 
+// Where a worm starts, and its first heading.
+struct StartCell {
+  Point at;
+  const char* heading;
+};
+// Start cells by arena, worms 1..4 at [1..4]; the normal arena only has room for worms 1 and 2.
+constexpr StartCell kNormalStarts[5] = {
+    {}, {{18 * kCell, 14 * kCell}, kDirRight}, {{20 * kCell, 15 * kCell}, kDirLeft}, {}, {}};
+constexpr StartCell kLargeStarts[5] = {{},
+                                       {{23 * kCell, 17 * kCell}, kDirRight},
+                                       {{25 * kCell, 18 * kCell}, kDirLeft},
+                                       {{22 * kCell, 17 * kCell}, kDirUp},
+                                       {{26 * kCell, 18 * kCell}, kDirDown}};
+
+// The insects by kind (1 ladybug, 2 ant, 3 fly): how often an idle one sets off, and its pace.
+constexpr int kLadybug = 1, kAnt = 2, kFly = 3;
+struct InsectKind {
+  int moveChance;  // percent chance per step to pick a target when idle
+  int pace;        // waits are drawn from 1..pace*10
+};
+constexpr InsectKind kInsectKinds[4] = {
+    {},
+    {60, 10},  // ladybug: slow and steady
+    {90, 3},   // ant: busy
+    {40, 1},   // fly: restless but quick
+};
+
 // The insect that stands in for the food while `foodState` is 2.
 struct Insect {
-  int kind = 0;                 // 1 ladybug, 2 ant, 3 fly; also its points
+  int kind = 0;                  // 1 ladybug, 2 ant, 3 fly; also its points
   int targetX = 0, targetY = 0;  // pixel position of the cell it walks to
-  int lastX = 0, lastY = 0;     // where it last stood still
-  uint8_t frame = 0;            // which picture set is shown: set A while set
-  uint8_t turnRight = 0;        // turning sense chosen with the last target
-  int moveChance = 0;           // percent chance per step to pick a target when idle
-  int pace = 0;                 // waits are drawn from 1..pace*10
-  int wait = 0;                 // steps until the next turn or 4-pixel move
-  int facing = 1;               // 1..8
-  int moveDir = 0;              // 0 idle, 1..8 walking, -1 just arrived
-  std::array<int, 9> picturesA{}, picturesB{};  // [1..8] by facing
+  int lastX = 0, lastY = 0;      // where it last stood still
+  uint8_t frame = 0;             // which picture set is shown: set A while set
+  uint8_t turnRight = 0;         // turning sense chosen with the last target
+  int moveChance = 0;            // percent chance per step to pick a target when idle
+  int pace = 0;                  // waits are drawn from 1..pace*10
+  int wait = 0;                  // steps until the next turn or 4-pixel move
+  int facing = 1;                // 1..8
+  int moveDir = 0;               // 0 idle, 1..8 walking, -1 just arrived
 };
 
 // Everything about the match in progress.
 struct MatchState {
-  int levelIndex = 0;  // 1-based index into levels
-  int round = 0;       // multiplayer round within the match
-  int pass = 1;        // single player: times the sequence has been started
-  int bonusMode = 0;   // negative: bonus mode on (pass 5 reached or the hidden game won)
+  int levelIndex = 0;   // 1-based index into levels
+  int round = 0;        // multiplayer round within the match
+  int pass = 1;         // single player: times the sequence has been started
+  int bonusMode = 0;    // negative: bonus mode on (pass 5 reached or the hidden game won)
   int finishCount = 0;  // deathmatch: worms that finished this level
   int praiseDue = 0, flawlessDue = 0;  // cues waiting for the next clock tick
-  int gateState = 0;   // 0 closed; while open it cycles 40..2
-  int gateTurn = 0;    // worm whose colour the gate shows next
-  std::array<Cell, 4> gateCells{};  // normal arena uses the first two
-  int foodX = 0, foodY = 0;         // pixels
-  int foodState = 0;   // 0 plain food on board; 1 eaten, place new; 2 an insect
+  int gateState = 0;                   // 0 closed; while open it cycles 40..2
+  int gateTurn = 0;                    // worm whose colour the gate shows next
+  std::array<Cell, 4> gateCells{};     // normal arena uses the first two
+  int foodX = 0, foodY = 0;            // pixels
+  int foodState = 0;                   // 0 plain food on board; 1 eaten, place new; 2 an insect
   Insect insect;
   int hours = 0, minutes = 0, seconds = 0;  // play clock
-  int bannerStep = 0;  // 0..10, title bar text cycle
-  int keyCommand = 0;  // 0 none, 2 New Game, 3 Main Menu, 4 Boss Key, 5 Pause
+  int bannerStep = 0;                       // 0..10, title bar text cycle
+  int keyCommand = 0;                       // 0 none, 2 New Game, 3 Main Menu, 4 Boss Key, 5 Pause
 };
 
 }  // namespace gv

@@ -1,13 +1,9 @@
 // One game step: food and insect, every worm's move, eating, growth, the exit gate and collisions.
-#include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 
 namespace gv {
 
 namespace {
-
-constexpr int kGateTotal = 66;    // total length that opens the exit gate
-constexpr int kFinishTotal = 72;  // total length reached by entering it
 
 // Pixel offsets of the insects' eight directions; they turn clockwise with increasing numbers.
 constexpr int kDirX[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
@@ -17,11 +13,11 @@ constexpr int kDirY[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
 
 void Game::GameStep() {
   // In single player no new food comes while the gate is open; "vrakka" has no food at all.
-  if (match.foodState == 1 && ((settings.mode != "vrakka" && settings.wormCount > 1) ||
+  if (match.foodState == 1 && ((settings.mode != kModeVrakka && settings.wormCount > 1) ||
                                (settings.wormCount == 1 && match.gateState < 1)))
     PlaceFood();
   if (match.foodState == 2) InsectStep();
-  if (settings.mode != "vrakka") view().DrawFood();
+  if (settings.mode != kModeVrakka) view().DrawFood();
 
   // Anything below may run a dialog or restart the level, so every field is read afresh.
   for (int w = 1; w <= settings.wormCount; ++w) {
@@ -42,17 +38,17 @@ void Game::GameStep() {
       }
       if (worm.shield < 1) view().DrawWorm(w);
 
-      if (settings.mode != "vrakka") EatAndGate(w);
+      if (settings.mode != kModeVrakka) EatAndGate(w);
       if (worms[w].growth > 0) GrowOne(w);
       // A worm that has just finished the level has left the board and keeps its place.
       if (!(settings.wormCount > 1 && worms[w].lives < 0)) CheckCollisions(w);
 
-      if (settings.mode == "vrakka") {
+      if (settings.mode == kModeVrakka) {
         // Vrakka worms grow by themselves every 80 steps.
         if (++worms[w].vrakkaTicks > 79) {
           cues().PlayCue("sound\\worms\\eat1", false);
           worms[w].vrakkaTicks = 0;
-          worms[w].growth += 6;
+          worms[w].growth += kMealGrowth;
         }
       }
       if (worms[w].lives >= 0) view().DrawLives(w);
@@ -63,8 +59,8 @@ void Game::GameStep() {
   if (match.gateState > 0) GateTick();
 
   // A resumed game starts paused.
-  if (settings.mode == "saved") {
-    settings.mode = "single";
+  if (settings.mode == kModeSaved) {
+    settings.mode = kModeSingle;
     Pause();
   }
 }
@@ -79,13 +75,13 @@ void Game::MoveWorm(int w) {
     worm.segmentDir[i + 1] = worm.segmentDir[i];
   }
   Point& head = worm.body[1];
-  if (worm.heading == "left")
+  if (worm.heading == kDirLeft)
     head.x -= kCell;
-  else if (worm.heading == "right")
+  else if (worm.heading == kDirRight)
     head.x += kCell;
-  else if (worm.heading == "up")
+  else if (worm.heading == kDirUp)
     head.y -= kCell;
-  else if (worm.heading == "down")
+  else if (worm.heading == kDirDown)
     head.y += kCell;
   worm.segmentDir[1] = worm.heading;
   const Point tail = worm.body[worm.length + 1];
@@ -102,7 +98,7 @@ void Game::EatAndGate(int w) {
       const Cell& g = match.gateCells[i];
       if (head.x == g.col * kCell && head.y == g.row * kCell) {
         // Into the gate: the last six segments carry the worm out of the level.
-        worm.growth += 6;
+        worm.growth += kMealGrowth;
         break;
       }
     }
@@ -117,9 +113,9 @@ void Game::EatAndGate(int w) {
       }
     }
     cues().PlayEatCue();
-    if (worm.length + worm.growth < kGateTotal && settings.mode != "vrakka") {
+    if (worm.length + worm.growth < kGateTotal && settings.mode != kModeVrakka) {
       worm.score += match.foodState != 0 ? match.insect.kind : 1;
-      worm.growth += 6;
+      worm.growth += kMealGrowth;
     }
     match.foodState = 1;
     view().EraseCell(match.foodX, match.foodY);
@@ -127,138 +123,162 @@ void Game::EatAndGate(int w) {
 }
 
 void Game::GrowOne(int w) {
-  {
-    Worm& worm = worms[w];
-    // The body holds kMaxSegments in play; growth beyond that is used up without lengthening, so
-    // body[length+1] always stays inside the arrays.
-    if (worm.length < kMaxSegments) ++worm.length;
-    --worm.growth;
-  }
+  AddSegment(w);
+  if (worms[w].length + worms[w].growth == kGateTotal && settings.mode != kModeVrakka &&
+      match.gateState < 1)
+    OpenGate();
+  if (worms[w].length + worms[w].growth >= kFinishTotal && settings.mode != kModeVrakka)
+    LeaveThroughGate(w);
+}
 
-  if (worms[w].length + worms[w].growth == kGateTotal && settings.mode != "vrakka" &&
-      match.gateState < 1) {
-    if (!IsLarge()) {
-      // A two-cell hole in one of the four walls.
-      if (RandomRange(1, 2) == 1) {
-        const int col = RandomRange(0, 1) == 0 ? 0 : 39;
-        const int r = RandomRange(1, 26);
-        match.gateCells[0] = {col, r};
-        match.gateCells[1] = {col, r + 1};
-      } else {
-        const int row = RandomRange(0, 1) == 0 ? 0 : 28;
-        const int c = RandomRange(1, 36);
-        match.gateCells[0] = {c, row};
-        match.gateCells[1] = {c + 1, row};
-      }
-    } else {
-      // A 2 x 2 block anywhere, as long as a worm can reach one of its cells.
-      bool anyOpen = false;
-      for (int c = 0; c < kLargeCols - 1 && !anyOpen; ++c)
-        for (int r = 0; r < kLargeRows - 3 && !anyOpen; ++r)
-          anyOpen = GridAt(c, r) < 1 || GridAt(c + 1, r) < 1 || GridAt(c, r + 1) < 1 ||
-                    GridAt(c + 1, r + 1) < 1;
-      for (;;) {
-        const int c = RandomRange(0, 48);
-        const int r = RandomRange(0, 33);
-        match.gateCells = {Cell{c, r}, Cell{c + 1, r}, Cell{c, r + 1}, Cell{c + 1, r + 1}};
-        bool open = false;
-        for (const Cell& g : match.gateCells) open = open || GridAt(g.col, g.row) < 1;
-        // A level without any floor would never give a free block; take the first one then.
-        if (open || !anyOpen) break;
-      }
-    }
-    match.gateState = 2;
-    view().DrawArena(false);
-    match.foodX = match.foodY = -32;
-  }
+void Game::AddSegment(int w) {
+  Worm& worm = worms[w];
+  // The body holds kMaxSegments in play; growth beyond that is used up without lengthening, so
+  // body[length+1] always stays inside the arrays.
+  if (worm.length < kMaxSegments) ++worm.length;
+  --worm.growth;
+}
 
-  if (worms[w].length + worms[w].growth >= kFinishTotal && settings.mode != "vrakka") {
-    // Through the gate: the worm leaves the board segment by segment.
-    for (int i = 1; i <= worms[w].length; ++i) {
-      view().EraseCell(worms[w].body[i].x, worms[w].body[i].y);
-      GateTick();
-    }
-    if (settings.wormCount != 1) {
-      ++match.finishCount;
-      worms[w].lives = -match.finishCount;
-      RoundEndCheck();
-    } else {
-      StopGameTimers();
-      cues().PlayLevelCompleteCue();
-      StartLevel();
-      StartGameTimers();
+void Game::OpenGate() {
+  if (!IsLarge())
+    PlaceGateInWall();
+  else
+    PlaceGateBlock();
+  match.gateState = 2;
+  view().DrawArena(false);
+  match.foodX = match.foodY = kFoodGone;
+}
+
+void Game::PlaceGateInWall() {
+  // A two-cell hole in one of the four walls, never in a corner.
+  if (RandomRange(1, 2) == 1) {
+    const int col = RandomRange(0, 1) == 0 ? kWallLeftCol : kWallRightCol;
+    const int r = RandomRange(kFirstInnerRow, kLastInnerRow - 1);
+    match.gateCells[0] = {col, r};
+    match.gateCells[1] = {col, r + 1};
+  } else {
+    const int row = RandomRange(0, 1) == 0 ? kWallTopRow : kWallBottomRow;
+    const int c = RandomRange(kFirstInnerCol, kLastInnerCol - 2);
+    match.gateCells[0] = {c, row};
+    match.gateCells[1] = {c + 1, row};
+  }
+}
+
+void Game::PlaceGateBlock() {
+  // A 2 x 2 block anywhere, as long as a worm can reach one of its cells.
+  bool anyOpen = false;
+  for (int c = 0; c < kLargeCols - 1 && !anyOpen; ++c)
+    for (int r = 0; r < kLargeRows - 3 && !anyOpen; ++r)
+      anyOpen = GridAt(c, r) < 1 || GridAt(c + 1, r) < 1 || GridAt(c, r + 1) < 1 ||
+                GridAt(c + 1, r + 1) < 1;
+  for (;;) {
+    const int c = RandomRange(0, kLargeLastCol - 1);
+    const int r = RandomRange(0, kLargeLastRow - 1);
+    match.gateCells = {Cell{c, r}, Cell{c + 1, r}, Cell{c, r + 1}, Cell{c + 1, r + 1}};
+    bool open = false;
+    for (const Cell& g : match.gateCells) open = open || GridAt(g.col, g.row) < 1;
+    // A level without any floor would never give a free block; take the first one then.
+    if (open || !anyOpen) break;
+  }
+}
+
+void Game::LeaveThroughGate(int w) {
+  // Through the gate: the worm leaves the board segment by segment.
+  for (int i = 1; i <= worms[w].length; ++i) {
+    view().EraseCell(worms[w].body[i].x, worms[w].body[i].y);
+    GateTick();
+  }
+  if (settings.wormCount != 1) {
+    ++match.finishCount;
+    worms[w].lives = -match.finishCount;
+    RoundEndCheck();
+  } else {
+    StopGameTimers();
+    cues().PlayLevelCompleteCue();
+    StartLevel();
+    StartGameTimers();
+  }
+}
+
+// "Dies" in the checks below: a worm already out of the round is never killed a second time in
+// one check, which would push its lives below zero, where they mean a finishing place.
+void Game::Dies(int w) {
+  if (worms[w].lives >= 1) KillWorm(w);
+}
+
+void Game::CheckCollisions(int w) {
+  HitsItself(w);
+  HitsOtherWorms(w);
+  if (!IsLarge())
+    HitsBarrierOrWall(w);
+  else
+    HitsBarrierOrWraps(w);
+}
+
+void Game::HitsItself(int w) {
+  if (worms[w].shield > 0 || worms[w].length <= 1) return;
+  for (int i = 2; i <= worms[w].length; ++i) {
+    if (worms[w].body[1] == worms[w].body[i]) {
+      if (settings.wormCount > 1) worms[w].score -= 1;
+      Dies(w);
+      return;
     }
   }
 }
 
-void Game::CheckCollisions(int w) {
-  // "Dies" below: a worm already out of the round is never killed a second time in one check,
-  // which would push its lives below zero, where they mean a finishing place.
+void Game::HitsOtherWorms(int w) {
+  if (settings.wormCount <= 1 || worms[w].length <= 1) return;
   auto out = [&] { return worms[w].lives < 1; };
-  auto dies = [&] {
-    if (!out()) KillWorm(w);
-  };
-
-  // Into itself.
-  if (worms[w].shield <= 0 && worms[w].length > 1) {
-    for (int i = 2; i <= worms[w].length; ++i) {
-      if (worms[w].body[1] == worms[w].body[i]) {
-        if (settings.wormCount > 1) worms[w].score -= 1;
-        dies();
-        break;
-      }
-    }
-  }
-
-  // Into another worm.
-  if (settings.wormCount > 1 && worms[w].length > 1) {
-    for (int o = 1; o <= 4 && !out(); ++o) {
-      if (o == w) continue;
-      for (int j = 1; j <= worms[o].length && !out(); ++j) {
-        if (!(worms[w].body[1] == worms[o].body[j]) || worms[w].shield > 0) continue;
-        if (worms[o].lives < 1) {
-          // A corpse: the segment is eaten away, nobody dies.
-          worms[o].body[j] = {-20, -20};
-        } else if (j == 1) {
-          // Head on: both die. While w's death is handled o already counts as having lost its
-          // life, so the round-end check sees them go together.
+  for (int o = 1; o <= 4 && !out(); ++o) {
+    if (o == w) continue;
+    for (int j = 1; j <= worms[o].length && !out(); ++j) {
+      if (!(worms[w].body[1] == worms[o].body[j]) || worms[w].shield > 0) continue;
+      if (worms[o].lives < 1) {
+        // A corpse: the segment is eaten away, nobody dies.
+        worms[o].body[j] = {kOffBoard, kOffBoard};
+      } else if (j == 1) {
+        // Head on: both die. While w's death is handled o already counts as having lost its
+        // life, so the round-end check sees them go together.
+        ++match.praiseDue;
+        worms[o].lives -= 1;
+        Dies(w);
+        worms[o].lives += 1;
+        KillWorm(o);
+      } else {
+        // Into o's body: o scores, and the cue waits for the clock (flawless with all lives).
+        ++worms[o].score;
+        if (worms[o].lives >= settings.lives)
+          ++match.flawlessDue;
+        else
           ++match.praiseDue;
-          worms[o].lives -= 1;
-          dies();
-          worms[o].lives += 1;
-          KillWorm(o);
-        } else {
-          ++worms[o].score;
-          if (worms[o].lives >= settings.lives)
-            ++match.flawlessDue;
-          else
-            ++match.praiseDue;
-          dies();
-        }
+        Dies(w);
       }
     }
   }
+}
 
-  if (!IsLarge()) {
-    const Point head = worms[w].body[1];
-    if (CellOf(head.x, head.y) >= 1 && worms[w].shield <= 0) dies();
-    // The wall kills whatever the shield; the gate's hole only lets a worm of total 66 through.
-    const Point now = worms[w].body[1];
-    const int c = now.x / kCell, r = now.y / kCell;
-    if ((r == 0 && c <= 38) || (c == 0 && r <= 27) || (c >= 39 && r <= 27) || (c <= 38 && r >= 28))
-      dies();
-  } else {
-    const Point head = worms[w].body[1];
-    if (head.x >= 0 && head.x <= 784 && head.y >= 0 && head.y <= 544 &&
-        CellOf(head.x, head.y) >= 1 && worms[w].shield <= 0)
-      dies();
-    // No wall in the large arena: the worm comes back in on the other side.
-    Point& h = worms[w].body[1];
-    if (h.x < 0) h.x = 784;
-    if (h.y < 0) h.y = 544;
-    if (h.x > 784) h.x = 0;
-    if (h.y > 544) h.y = 0;
-  }
+void Game::HitsBarrierOrWall(int w) {
+  const Point head = worms[w].body[1];
+  if (CellOf(head.x, head.y) >= 1 && worms[w].shield <= 0) Dies(w);
+  // The wall kills whatever the shield; the gate's hole only lets a worm of total 66 through.
+  const Point now = worms[w].body[1];
+  const int c = now.x / kCell, r = now.y / kCell;
+  if ((r == kWallTopRow && c <= kLastInnerCol) || (c == kWallLeftCol && r <= kLastInnerRow) ||
+      (c >= kWallRightCol && r <= kLastInnerRow) || (c <= kLastInnerCol && r >= kWallBottomRow))
+    Dies(w);
+}
+
+void Game::HitsBarrierOrWraps(int w) {
+  const Point head = worms[w].body[1];
+  if (head.x >= 0 && head.x <= kLargeLastX && head.y >= 0 && head.y <= kLargeLastY &&
+      CellOf(head.x, head.y) >= 1 && worms[w].shield <= 0)
+    Dies(w);
+  // No wall in the large arena: the worm comes back in on the other side.
+  Point& h = worms[w].body[1];
+  if (h.x < 0) h.x = kLargeLastX;
+  if (h.y < 0) h.y = kLargeLastY;
+  if (h.x > kLargeLastX) h.x = 0;
+  if (h.y > kLargeLastY) h.y = 0;
 }
 
 void Game::KillWorm(int w) {
@@ -280,8 +300,8 @@ void Game::KillWorm(int w) {
 
 void Game::PlaceFood() {
   const bool large = IsLarge();
-  const int c0 = large ? 0 : 1, c1 = large ? kLargeCols - 1 : 38;
-  const int r0 = large ? 0 : 1, r1 = large ? 34 : 27;
+  const int c0 = large ? 0 : kFirstInnerCol, c1 = large ? kLargeLastCol : kLastInnerCol;
+  const int r0 = large ? 0 : kFirstInnerRow, r1 = large ? kLargeLastRow : kLastInnerRow;
   bool anyOpen = false;
   for (int c = c0; c <= c1 && !anyOpen; ++c)
     for (int r = r0; r <= r1 && !anyOpen; ++r) anyOpen = GridAt(c, r) < 1;
@@ -307,35 +327,22 @@ void Game::PlaceFood() {
   in.moveDir = 0;
   in.lastX = match.foodX;
   in.lastY = match.foodY;
-  in.kind = RandomRange(1, 3);
-  switch (in.kind) {
-    case 1:  // ladybug: slow and steady
-      in.moveChance = 60;
-      in.pace = 10;
-      break;
-    case 2:  // ant: busy
-      in.moveChance = 90;
-      in.pace = 3;
-      break;
-    default:  // fly: restless but quick
-      in.moveChance = 40;
-      in.pace = 1;
-      break;
-  }
-  in.picturesA = pic::kInsectA[in.kind];
-  in.picturesB = pic::kInsectB[in.kind];
+  in.kind = RandomRange(kLadybug, kFly);
+  in.moveChance = kInsectKinds[in.kind].moveChance;
+  in.pace = kInsectKinds[in.kind].pace;
   match.foodState = 2;
 }
 
 void Game::InsectStep() {
   Insect& in = match.insect;
   const int n = RandomRange(1, 100);
-  if (in.kind == 3 && RandomRange(1, 3) == 1) in.frame = !in.frame;  // the fly's wings buzz
+  if (in.kind == kFly && RandomRange(1, 3) == 1) in.frame = !in.frame;  // the fly's wings buzz
   if (in.moveDir == -1) in.moveDir = 0;
 
   if (in.moveDir == 0 && n < in.moveChance) {
     const bool large = IsLarge();
-    const int c1 = large ? 48 : 38, r1 = large ? 34 : 27;
+    const int c1 = large ? kLargeLastCol - 1 : kLastInnerCol;
+    const int r1 = large ? kLargeLastRow : kLastInnerRow;
     for (int tries = 0; tries < 30; ++tries) {
       const int d = RandomRange(1, 8);
       const int c = match.foodX / kCell + kDirX[d];

@@ -40,11 +40,11 @@ void Game::StartGameTimers() {
   if (!StepFigures::Get().skill.empty()) settings.skill = StepFigures::Get().skill;
   view().DrawArena(true);
   const std::string& skill = settings.skill;
-  if (skill == "easy") {
+  if (skill == kSkillEasy) {
     platform.timers.SetTimer(1, 60);
-  } else if (skill == "normal") {
+  } else if (skill == kSkillNormal) {
     platform.timers.SetTimer(1, 50);
-  } else if (skill == "hard") {
+  } else if (skill == kSkillHard) {
     // Two step timers side by side: about 36 steps a second.
     platform.timers.SetTimer(1, 50);
     platform.timers.SetTimer(2, 60);
@@ -55,7 +55,7 @@ void Game::StartGameTimers() {
 void Game::StopGameTimers() {
   // The clock (timer 3) keeps running: it starts the demo after a lost game.
   platform.timers.KillTimer(1);
-  if (settings.skill == "hard") platform.timers.KillTimer(2);
+  if (settings.skill == kSkillHard) platform.timers.KillTimer(2);
 }
 
 void Game::OnTimer(int id) {

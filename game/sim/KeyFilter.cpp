@@ -14,23 +14,23 @@ struct DirectionKey {
 };
 
 constexpr DirectionKey kDirectionKeys[] = {
-    {vk::kLeft, 1, "left", "right"}, {vk::kRight, 1, "right", "left"},
-    {vk::kUp, 1, "up", "down"},      {vk::kDown, 1, "down", "up"},
-    {vk::kA, 2, "left", "right"},    {vk::kD, 2, "right", "left"},
-    {vk::kW, 2, "up", "down"},       {vk::kS, 2, "down", "up"},
-    {vk::kNum4, 3, "left", "right"}, {vk::kNum6, 3, "right", "left"},
-    {vk::kNum8, 3, "up", "down"},    {vk::kNum2, 3, "down", "up"},
-    {vk::kNum5, 3, "down", "up"},  // keypad 5 sits under the blue player's hand as well
-    {vk::kJ, 4, "left", "right"},    {vk::kL, 4, "right", "left"},
-    {vk::kI, 4, "up", "down"},       {vk::kK, 4, "down", "up"},
+    {vk::kLeft, 1, kDirLeft, kDirRight}, {vk::kRight, 1, kDirRight, kDirLeft},
+    {vk::kUp, 1, kDirUp, kDirDown},      {vk::kDown, 1, kDirDown, kDirUp},
+    {vk::kA, 2, kDirLeft, kDirRight},    {vk::kD, 2, kDirRight, kDirLeft},
+    {vk::kW, 2, kDirUp, kDirDown},       {vk::kS, 2, kDirDown, kDirUp},
+    {vk::kNum4, 3, kDirLeft, kDirRight}, {vk::kNum6, 3, kDirRight, kDirLeft},
+    {vk::kNum8, 3, kDirUp, kDirDown},    {vk::kNum2, 3, kDirDown, kDirUp},
+    {vk::kNum5, 3, kDirDown, kDirUp},  // keypad 5 sits under the blue player's hand as well
+    {vk::kJ, 4, kDirLeft, kDirRight},    {vk::kL, 4, kDirRight, kDirLeft},
+    {vk::kI, 4, kDirUp, kDirDown},       {vk::kK, 4, kDirDown, kDirUp},
 };
 
 }  // namespace
 
 void Game::OnKeyDown(int key) {
-  if (settings.mode == "demo") {
+  if (settings.mode == kModeDemo) {
     // Any key ends the demo; the clock starts a new one ten seconds later.
-    settings.mode = "single";
+    settings.mode = kModeSingle;
     worms[1].lives = 0;
     worms[1].computerSteered = 0;
     return;
@@ -89,7 +89,7 @@ void Game::Pause() {
                            MsgButtons::Ok);
     return;
   }
-  if (settings.mode != "single") return;  // multiplayer games cannot be paused
+  if (settings.mode != kModeSingle) return;  // multiplayer games cannot be paused
   StopGameTimers();
   hooks.ShowPauseScreen();
   platform.system.Sleep(1200);

@@ -13,13 +13,13 @@ namespace gv {
 
 namespace {
 
-constexpr int kNormalValues = 39 * 29;  // columns 1..39, rows 1..29
+constexpr int kNormalValues = (kNormalCols - 1) * (kNormalRows - 1);  // columns 1..39, rows 1..29
 constexpr int kLargeValues = kLargeCols * kLargeRows;
 
 }  // namespace
 
 void UseStandardLevels(GameSettings& settings) {
-  settings.levelSequence = "original";
+  settings.levelSequence = kSequenceOriginal;
   settings.levelCount = 9;
   settings.levels.Resize(10);
   for (int i = 1; i <= 9; ++i) settings.levels[i] = "lev" + std::to_string(i);
@@ -111,7 +111,7 @@ void Game::StartLevel() {
   match.gateTurn = 0;
   match.praiseDue = 0;
   match.flawlessDue = 0;
-  if (settings.mode != "saved") match.gateState = 0;
+  if (settings.mode != kModeSaved) match.gateState = 0;
   platform.screen.Invalidate();
 
   if (settings.wormCount > 1) {
@@ -144,7 +144,7 @@ void Game::StartLevel() {
     }
   }
   // A resumed game keeps the worms, food and gate of its saved record.
-  if (settings.mode != "saved") {
+  if (settings.mode != kModeSaved) {
     match.foodState = 1;
     for (int w = 1; w <= settings.wormCount; ++w) worms[w].Respawn(settings.arenaSize);
   }
@@ -163,7 +163,7 @@ void Game::LoadLevelFile(const std::string& path) {
     std::abort();  // Exit does not come back
   }
 
-  const bool large = settings.arenaSize == "large";
+  const bool large = settings.arenaSize == kArenaLarge;
   const LevelText level = ParseLevelText(text, large ? kLargeValues : kNormalValues);
   if (level.arenaWord != settings.arenaSize) {
     platform.ui.MessageBox("Level \"" + path + "\" is a" + level.arenaWord +
@@ -178,7 +178,8 @@ void Game::LoadLevelFile(const std::string& path) {
   if (large) {
     for (int k = 0; k < n; ++k) largeGrid[k / kLargeRows][k % kLargeRows] = level.values[k];
   } else {
-    for (int k = 0; k < n; ++k) normalGrid[1 + k / 29][1 + k % 29] = level.values[k];
+    for (int k = 0; k < n; ++k)
+      normalGrid[1 + k / (kNormalRows - 1)][1 + k % (kNormalRows - 1)] = level.values[k];
   }
 }
 

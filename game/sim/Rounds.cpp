@@ -19,8 +19,8 @@ void Game::NewGameReset() {
 }
 
 void Game::NewGame() {
-  if (settings.mode == "demo") {
-    settings.mode = "single";
+  if (settings.mode == kModeDemo) {
+    settings.mode = kModeSingle;
     worms[1].computerSteered = 0;
   }
   StopGameTimers();
@@ -64,7 +64,7 @@ void Game::MatchBookkeeping() {
 
 void Game::RoundEndCheck() {
   if (settings.wormCount == 1) {
-    if (settings.mode == "demo") return;
+    if (settings.mode == kModeDemo) return;
     // Game over; the clock starts the demo ten seconds from now, whatever dialog is open.
     StopGameTimers();
     hooks.ShowFatality();
@@ -99,7 +99,7 @@ void Game::RoundEndCheck() {
 
   if (alive == 1) {
     // In deathmatch the last worm plays on until it finishes or dies.
-    if (settings.mode != "vrakka") return;
+    if (settings.mode != kModeVrakka) return;
     int survivor = 1;
     while (survivor < 4 && worms[survivor].lives <= 0) ++survivor;
     cues().PlayColourCue(survivor, true);

@@ -496,8 +496,6 @@ TEST_F(StepTest, InsectChanceGrowsWithThePass) {
   EXPECT_EQ(in.frame, 1);
   EXPECT_EQ(in.lastX, 80);
   EXPECT_EQ(in.lastY, 80);
-  EXPECT_EQ(in.picturesA, pic::kInsectA[2]);
-  EXPECT_EQ(in.picturesB, pic::kInsectB[2]);
 }
 
 TEST_F(StepTest, IdleInsectPicksAnOpenNeighbourAsTarget) {

@@ -18,6 +18,8 @@
 #include "game/dialogs/NameEntryDlg.h"
 #include "game/dialogs/TopMessageDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
+#include "game/resources/Pictures.h"
+#include "game/sim/GameState.h"
 #include "platform/KeyCodes.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/TopWindow.h"
@@ -149,35 +151,32 @@ std::string RunTopMessageDlg(Ui& ui) {
   return behaviour.topMessage;
 }
 
-void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
-                          const std::array<int, 4>& scores) {
-  CHighscoreBoardDlg behaviour;
-  for (int i = 0; i < 4; ++i) {
-    behaviour.entryNames[i + 1] = names[i];
-    behaviour.entryScores[i + 1] = scores[i];
+namespace {
+
+// The arena's walls frame the board: 16 x 480 at the sides, 640 x 16 at top and bottom.
+constexpr int kWall = kCell;
+constexpr int kBoardWidth = kWall + 640 + kWall, kBoardHeight = kWall + 480 + kWall;
+// The rows of the four places: name and score fields, one row every 56 pixels.
+constexpr int kRowsTop = 150, kRowStep = 56, kNameX = 150, kScoreX = 440;
+
+void PutPicture(Gtk::Fixed& board, int id, int x, int y) {
+  if (auto surface = GtkPictures::Shared().Get(id)) {
+    auto* image = Gtk::manage(new Gtk::Image(
+        Gdk::Pixbuf::create(surface, 0, 0, surface->get_width(), surface->get_height())));
+    board.put(*image, x, y);
   }
-  behaviour.OnInitDialog();
+}
 
-  ModalDialog dlg;
-  ApplyDarkColours(dlg, EditColour::Green);
-  dlg.get_content_area()->set_border_width(0);
-  // The arena's walls frame the board: 16 x 480 at the sides, 640 x 16 at top and bottom.
-  constexpr int kWidth = 16 + 640 + 16, kHeight = 16 + 480 + 16;
-  Gtk::Fixed board;
-  board.set_size_request(kWidth, kHeight);
-  auto picture = [&board](int id, int x, int y) {
-    if (auto surface = GtkPictures::Shared().Get(id)) {
-      auto* image = Gtk::manage(new Gtk::Image(
-          Gdk::Pixbuf::create(surface, 0, 0, surface->get_width(), surface->get_height())));
-      board.put(*image, x, y);
-    }
-  };
-  picture(213, 0, 16);
-  picture(213, kWidth - 16, 16);
-  picture(214, 16, 0);
-  picture(214, 16, kHeight - 16);
+void FrameWithWalls(Gtk::Fixed& board) {
+  PutPicture(board, pic::kWallVertical, 0, kWall);
+  PutPicture(board, pic::kWallVertical, kBoardWidth - kWall, kWall);
+  PutPicture(board, pic::kWallHorizontal, kWall, 0);
+  PutPicture(board, pic::kWallHorizontal, kWall, kBoardHeight - kWall);
+}
 
-  std::array<Gtk::Entry, 8> fields;
+// Names and scores in read-only fields, place 1 at the top.
+void PutPlaces(Gtk::Fixed& board, std::array<Gtk::Entry, 8>& fields,
+               const CHighscoreBoardDlg& behaviour) {
   for (int place = 0; place < 4; ++place) {
     Gtk::Entry& name = fields[place];
     Gtk::Entry& score = fields[4 + place];
@@ -192,12 +191,13 @@ void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
     score.set_text(behaviour.shownScores[place]);
     score.set_width_chars(6);
     score.set_alignment(Gtk::ALIGN_END);
-    board.put(name, 150, 150 + 56 * place);
-    board.put(score, 440, 150 + 56 * place);
+    board.put(name, kNameX, kRowsTop + kRowStep * place);
+    board.put(score, kScoreX, kRowsTop + kRowStep * place);
   }
-  dlg.get_content_area()->pack_start(board, Gtk::PACK_EXPAND_WIDGET);
+}
 
-  // Enter goes to the hidden default button, which closes the board; Escape closes it anyway.
+// Enter goes to the hidden default button, which closes the board; Escape closes it anyway.
+void CloseOnEnter(ModalDialog& dlg) {
   dlg.signal_key_press_event().connect(
       [&dlg](GdkEventKey* e) {
         if (!IsEnter(e)) return false;
@@ -205,6 +205,31 @@ void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
         return true;
       },
       false);
+}
+
+}  // namespace
+
+void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
+                          const std::array<int, 4>& scores) {
+  CHighscoreBoardDlg behaviour;
+  for (int i = 0; i < 4; ++i) {
+    behaviour.entryNames[i + 1] = names[i];
+    behaviour.entryScores[i + 1] = scores[i];
+  }
+  behaviour.OnInitDialog();
+
+  ModalDialog dlg;
+  ApplyDarkColours(dlg, EditColour::Green);
+  dlg.get_content_area()->set_border_width(0);
+  Gtk::Fixed board;
+  board.set_size_request(kBoardWidth, kBoardHeight);
+  FrameWithWalls(board);
+  std::array<Gtk::Entry, 8> fields;
+  PutPlaces(board, fields, behaviour);
+  dlg.get_content_area()->pack_start(board, Gtk::PACK_EXPAND_WIDGET);
+
+  CloseOnEnter(dlg);
+  // Gone on the behaviour's closing tick, six seconds after it opened.
   auto timer = Glib::signal_timeout().connect(
       [&] {
         if (behaviour.OnTimer(CHighscoreBoardDlg::kTimerId)) dlg.response(Gtk::RESPONSE_OK);
