@@ -42,7 +42,7 @@ class NullTimers : public Timers {
 // Ends the process for real; a tool that must go on after a fatal error throws instead.
 class NullSystem : public System {
  public:
-  [[noreturn]] void Exit(int code) override { std::exit(code); }
+  void EndProcess(int code) override { std::exit(code); }
   std::string UserName() override { return "headless"; }
   bool StartProgram(const std::string&) override { return false; }
   void SetCursorPos(int, int) override {}

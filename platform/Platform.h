@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace gv {
@@ -21,7 +22,8 @@ class Screen {
   // Copies the whole picture `id` with its top-left corner at (x, y). Called by every arena drawing
   // operation, the picture screens and the demo.
   virtual void DrawPicture(int id, int x, int y) = 0;
-  // Copies the w x h area at the top-left of picture `id` (insects are 16 x 16 parts of 21 x 21 ants).
+  // Copies the w x h area at the top-left of picture `id` (insects are 16 x 16 parts of 21 x 21
+  // ants).
   virtual void DrawPicturePart(int id, int x, int y, int w, int h) = 0;
   // Draws picture `id` stretched to fill w x h at (x, y).
   virtual void DrawPictureStretched(int id, int x, int y, int w, int h) = 0;
@@ -73,12 +75,17 @@ struct ProcessExit {
 class System {
  public:
   virtual ~System() = default;
-  // Ends the process with `code`. Never returns (the test fake throws ProcessExit).
-  [[noreturn]] virtual void Exit(int code) = 0;
+  // Ends the process with `code` through EndProcess. Never returns: the one place that makes sure.
+  [[noreturn]] void Exit(int code) {
+    EndProcess(code);
+    std::abort();  // an EndProcess that came back
+  }
+  // How this platform ends the process; the test fake throws ProcessExit instead.
+  virtual void EndProcess(int code) = 0;
   // The logged-on user's name, empty when there is none.
   virtual std::string UserName() = 0;
-  // Starts the program file `path` (relative to the working directory) with the working directory as
-  // its own; returns false when it could not be started.
+  // Starts the program file `path` (relative to the working directory) with the working directory
+  // as its own; returns false when it could not be started.
   virtual bool StartProgram(const std::string& path) = 0;
   // Moves the mouse pointer to screen position (x, y). Called at every level start.
   virtual void SetCursorPos(int x, int y) = 0;
@@ -88,8 +95,8 @@ class System {
   virtual int64_t Now() = 0;
 };
 
-// The game's one random generator, the C library's rand() in the way the Windows runtime computed it
-// (values 0..32767), so any run can be replayed from its seed. Tests script the draws.
+// The game's one random generator, the C library's rand() in the way the Windows runtime computed
+// it (values 0..32767), so any run can be replayed from its seed. Tests script the draws.
 class Random {
  public:
   virtual ~Random() = default;

@@ -71,7 +71,7 @@ class QuietUi : public Ui {
 
 class HeadlessSystem : public System {
  public:
-  [[noreturn]] void Exit(int code) override { throw ProcessExit{code}; }
+  void EndProcess(int code) override { throw ProcessExit{code}; }
   std::string UserName() override { return "demo"; }
   bool StartProgram(const std::string&) override { return false; }
   void SetCursorPos(int, int) override {}

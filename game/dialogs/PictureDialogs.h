@@ -36,8 +36,6 @@ class CSplashDlg : public PictureScreenBehaviour {
 // The title picture, shown as the pause screen: it stays until a key is pressed.
 class CTitleDlg : public PictureScreenBehaviour {
  public:
-  static constexpr int kOuterWidth = 241, kOuterHeight = 156;
-
   std::string Caption() const override { return "G O R L I D S   V R A K K A"; }
   int PictureId() const override;
   int ClientWidth() const override { return 236; }
@@ -50,8 +48,6 @@ class CTitleDlg : public PictureScreenBehaviour {
 // The "Fatality" picture: two seconds, or until a key.
 class CFatalityDlg : public PictureScreenBehaviour {
  public:
-  static constexpr int kOuterWidth = 241, kOuterHeight = 156;
-
   std::string Caption() const override { return "Fatality"; }
   int PictureId() const override;
   int ClientWidth() const override { return 236; }

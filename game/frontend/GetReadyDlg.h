@@ -11,14 +11,11 @@ namespace gv {
 
 class CGetReadyDlg : public PictureScreenBehaviour {
  public:
-  // The window is 241 x 156 outside; its client area is exactly the picture.
-  static constexpr int kOuterWidth = 241, kOuterHeight = 156;
   static constexpr int kTickMs = 1200;
 
   explicit CGetReadyDlg(Sound& sound) : sound_(sound) {}
 
   int countdown = 4;           // steps left; each tick takes one off before anything else
-  int rounds = 0;              // the game's rounds setting; set by the caller
   int round = 1;               // the round to announce (above 1: shown and spoken first)
   bool escapePressed = false;  // the player pressed Escape: the caller leaves the program
 

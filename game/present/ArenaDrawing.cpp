@@ -26,7 +26,8 @@ constexpr std::array<Rgb, 5> kLivesColour{
 // Score panel x of worms 2..4; worm 1's depends on the arena.
 constexpr std::array<int, 5> kScoreX{0, 48, 582, 304, 448};
 constexpr int kScoreXLarge1 = 160;
-constexpr int kScoreY = -3;  // the text sits on the top wall
+constexpr int kScoreY = -3;    // the text sits on the top wall
+constexpr int kBannerX = 256;  // "D   E   M   O" in the middle of the top wall
 
 // Barrier picture of a cell value >= 1. The level editor only makes 1..9; anything higher (a
 // hand-edited level) shows the last barrier picture rather than reading past the table.
@@ -198,7 +199,7 @@ void ArenaDrawing::PaintCell(int c, int r) {
 void ArenaDrawing::EraseCell(int x, int y) { screen_.DrawPicture(pic::kFloor, x, y); }
 
 void ArenaDrawing::DrawDemoBanner() {
-  screen_.DrawText(256, 0, "D   E   M   O", kBannerRed, false, kBlack);
+  screen_.DrawText(kBannerX, 0, "D   E   M   O", kBannerRed, false, kBlack);
 }
 
 }  // namespace gv

@@ -425,14 +425,12 @@ void RecordsStore::FailHighscores() {
   platform_.ui.MessageBox(kCannotLoadHighscoresText, kRecordsErrorCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
   platform_.system.Exit(1);
-  std::abort();  // Exit does not come back
 }
 
 void RecordsStore::FailSavedGame() {
   platform_.ui.MessageBox(kCannotLoadSavedGameText, kRecordsErrorCaption, MsgIcon::Stop,
                           MsgButtons::Ok);
   platform_.system.Exit(1);
-  std::abort();  // Exit does not come back
 }
 
 }  // namespace gv

@@ -198,7 +198,6 @@ void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
     store.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
   // Straight out: the window is not destroyed, so its own exit routine does not add the time again.
   game.platform.system.Exit(1);
-  std::abort();  // Exit does not come back
 }
 
 bool LoadSavedGame(Game& game, RecordsStore& store, const std::string& playerName) {

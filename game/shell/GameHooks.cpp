@@ -7,9 +7,8 @@
 
 namespace gv {
 
-bool CGameDlg::RunCountdown(int round, int rounds) {
+bool CGameDlg::RunCountdown(int round, int /*rounds*/) {
   CGetReadyDlg countdown(sound_);
-  countdown.rounds = rounds;
   countdown.round = round;
   gtk::PictureScreenHost(pictures_, countdown, this).Run();
   return countdown.escapePressed;
@@ -25,7 +24,8 @@ void CGameDlg::ShowPauseScreen() {
   gtk::PictureScreenHost(pictures_, title, this).Run();
 }
 
-void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names, const std::array<int, 4>& scores) {
+void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names,
+                              const std::array<int, 4>& scores) {
   gtk::RunHighscoreBoardDlg(names, scores);
 }
 

@@ -33,10 +33,6 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
 
   // The paint handler of a repaint the game asked for (Invalidate) redraws the whole arena.
   screen_.SetRepaint([this] { wired_.drawing.DrawArena(true); });
-  arena_.signal_size_allocate().connect([this](Gtk::Allocation& a) {
-    clientWidth_ = a.get_width();
-    clientHeight_ = a.get_height();
-  });
   arena_.add_events(Gdk::BUTTON_PRESS_MASK);
   arena_.signal_button_press_event().connect(sigc::mem_fun(*this, &CGameDlg::OnArenaButtonPress));
   // Before any default handling, as the filter ran on every message before dispatch.
@@ -55,7 +51,6 @@ void CGameDlg::OnInitDialog() {
   if (auto icon = pictures_.Get(pic::kIcon))
     set_icon(Gdk::Pixbuf::create(icon, 0, 0, icon->get_width(), icon->get_height()));
   game_.match.keyCommand = 0;
-  playerName_ = records_.playerName;
   MainMenu();
 }
 

@@ -41,9 +41,6 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   // Runs the menu command `id` (the menu items call it; tests may too).
   void OnCommand(int id);
 
-  Game& game() { return game_; }
-  const std::string& playerName() const { return playerName_; }
-
   // ---- GameHooks ----
   bool RunCountdown(int round, int rounds) override;
   void ShowFatality() override;
@@ -86,9 +83,6 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Game& game_ = wired_.game;
   gtk::GtkRecordsDialogs recordsDialogs_;
   RecordsService records_;  // statistics, highscores and saved games, for the whole run
-
-  std::string playerName_;                  // the user's name, or "Gorlids"
-  int clientWidth_ = 0, clientHeight_ = 0;  // last size of the arena's client area
 };
 
 }  // namespace gv

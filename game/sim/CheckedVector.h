@@ -1,11 +1,10 @@
 // The bounds-checked vector that holds the level names: a bad index ends the program.
 #pragma once
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <memory>
+#include <vector>
 
 namespace gv {
 
@@ -21,46 +20,30 @@ class CheckedVector {
  public:
   CheckedVector() = default;
   explicit CheckedVector(int n) { Resize(n); }
-  CheckedVector(const CheckedVector& other) { *this = other; }
-  CheckedVector& operator=(const CheckedVector& other) {
-    if (this == &other) return *this;
-    data_.reset();
-    count_ = other.count_;
-    data_ = std::make_unique<T[]>(count_ > 0 ? count_ : 0);
-    for (int i = 0; i < count_; ++i) data_[i] = other.data_[i];
-    return *this;
-  }
 
-  int Count() const { return count_; }
-
-  void Resize(int n) {
-    if (n < 0) n = 0;
-    auto fresh = std::make_unique<T[]>(n);
-    for (int i = 0; i < n && i < count_; ++i) fresh[i] = std::move(data_[i]);
-    data_ = std::move(fresh);
-    count_ = n;
-  }
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Keeps the first elements; a negative size is no size at all.
+  void Resize(int n) { items_.resize(n > 0 ? n : 0); }
 
   T& operator[](int i) {
     Check(i);
-    return data_[i];
+    return items_[i];
   }
   const T& operator[](int i) const {
     Check(i);
-    return data_[i];
+    return items_[i];
   }
 
  private:
   void Check(int i) const {
-    if (i >= 0 && i < count_) return;
-    std::cerr << "Illegal vector index:" << i << " max index =" << count_ - 1 << "\n";
+    if (i >= 0 && i < Count()) return;
+    std::cerr << "Illegal vector index:" << i << " max index =" << Count() - 1 << "\n";
     std::cerr.flush();
     if (CheckedVectorExit()) CheckedVectorExit()(1);
     std::exit(1);
   }
 
-  int count_ = 0;
-  std::unique_ptr<T[]> data_;
+  std::vector<T> items_;
 };
 
 }  // namespace gv

@@ -100,7 +100,6 @@ namespace {
                                   "\n\nTerminating program...",
                               "CRITICAL ERROR", MsgIcon::Stop, MsgButtons::Ok);
   game.platform.system.Exit(1);
-  std::abort();  // Exit does not come back
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // bytes, then one copy into the surface format the screens use.
 #include "platform/gtk/GtkPictures.h"
 
+#include <cairomm/context.h>
 #include <gio/gio.h>
 
-#include <cairomm/context.h>
-
+#include <algorithm>
 #include <string>
 
 // The bundle made from game/resources/pictures at build time. Calling its getter also keeps the
@@ -15,36 +15,17 @@ extern "C" GResource* gv_pictures_get_resource(void);
 namespace gv::gtk {
 namespace {
 
-// The PNG bytes without their colour-space chunks (gAMA, sRGB, cHRM, iCCP). Our pictures are
-// plain pixel art meant to be copied as they are; cairo's reader would run them through a gamma
-// conversion that changes some pixels by one step.
-std::string WithoutColourSpace(const unsigned char* data, gsize size) {
-  constexpr gsize kSignature = 8;
-  if (size < kSignature) return {};
-  std::string out(reinterpret_cast<const char*>(data), kSignature);
-  gsize pos = kSignature;
-  while (pos + 12 <= size) {
-    const gsize length = (gsize{data[pos]} << 24) | (gsize{data[pos + 1]} << 16) |
-                         (gsize{data[pos + 2]} << 8) | gsize{data[pos + 3]};
-    if (length > size - pos - 12) break;
-    const std::string type(reinterpret_cast<const char*>(data + pos + 4), 4);
-    const gsize chunk = length + 12;
-    if (type != "gAMA" && type != "sRGB" && type != "cHRM" && type != "iCCP")
-      out.append(reinterpret_cast<const char*>(data + pos), chunk);
-    pos += chunk;
-  }
-  return out;
-}
-
+// The PNG file's bytes in the bundle, read in the pieces cairo asks for.
 struct PngReader {
-  const std::string& bytes;
-  size_t pos = 0;
+  const unsigned char* data;
+  gsize size;
+  gsize pos = 0;
 };
 
 cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
   auto* reader = static_cast<PngReader*>(closure);
-  if (reader->bytes.size() - reader->pos < length) return CAIRO_STATUS_READ_ERROR;
-  std::copy(reader->bytes.data() + reader->pos, reader->bytes.data() + reader->pos + length, out);
+  if (reader->size - reader->pos < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy(reader->data + reader->pos, reader->data + reader->pos + length, out);
   reader->pos += length;
   return CAIRO_STATUS_SUCCESS;
 }
@@ -54,18 +35,18 @@ Cairo::RefPtr<Cairo::ImageSurface> Decode(int id, Cairo::Format format) {
   GBytes* bytes = g_resource_lookup_data(gv_pictures_get_resource(), path.c_str(),
                                          G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   if (!bytes) return {};
-  const std::string pngBytes = WithoutColourSpace(
-      static_cast<const unsigned char*>(g_bytes_get_data(bytes, nullptr)), g_bytes_get_size(bytes));
-  g_bytes_unref(bytes);
-  PngReader reader{pngBytes};
+  gsize size = 0;
+  const auto* data = static_cast<const unsigned char*>(g_bytes_get_data(bytes, &size));
+  PngReader reader{data, size};
   cairo_surface_t* png = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+  g_bytes_unref(bytes);
   if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(png);
     return {};
   }
   auto decoded = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(png, true));
   if (decoded->get_format() == format) return decoded;
-  // Transparent pixels of a picture become black, as they were on the original's black pictures.
+  // Transparent pixels of a picture become black, the arena's own background.
   auto converted = Cairo::ImageSurface::create(format, decoded->get_width(), decoded->get_height());
   auto cr = Cairo::Context::create(converted);
   cr->set_source_rgb(0, 0, 0);
@@ -87,8 +68,8 @@ const Cairo::RefPtr<Cairo::ImageSurface>& GtkPictures::Get(int id) {
 Cairo::RefPtr<Cairo::Surface> DisplayCopy(cairo_surface_t* target, cairo_surface_t* image,
                                           cairo_content_t content) {
   if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) return {};
-  cairo_surface_t* copy = cairo_surface_create_similar(target, content, cairo_image_surface_get_width(image),
-                                                       cairo_image_surface_get_height(image));
+  cairo_surface_t* copy = cairo_surface_create_similar(
+      target, content, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
   if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(copy);
     return {};

@@ -14,7 +14,7 @@
 
 namespace gv::gtk {
 
-void PosixSystem::Exit(int code) {
+void PosixSystem::EndProcess(int code) {
   auto actions = std::move(atExit_);
   for (auto it = actions.rbegin(); it != actions.rend(); ++it) (*it)();
   std::cout.flush();
@@ -32,7 +32,8 @@ std::string PosixSystem::UserName() {
 
 bool PosixSystem::StartProgram(const std::string& path) {
   if (path.empty()) return false;
-  // A bare name means the file in the working directory, as it did on Windows, not a search of PATH.
+  // A bare name means the file in the working directory, as it did on Windows, not a search of
+  // PATH.
   std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   gchar* argv[] = {file.data(), nullptr};
   return g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);

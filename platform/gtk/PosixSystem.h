@@ -14,7 +14,7 @@ class PosixSystem final : public System {
   // for one).
   void AtExit(std::function<void()> action) { atExit_.push_back(std::move(action)); }
 
-  [[noreturn]] void Exit(int code) override;
+  void EndProcess(int code) override;
   std::string UserName() override;
   bool StartProgram(const std::string& path) override;
   void SetCursorPos(int x, int y) override;

@@ -23,14 +23,17 @@ struct DrawOp {
 class FakeScreen : public Screen {
  public:
   std::vector<DrawOp> ops;
-  void DrawPicture(int id, int x, int y) override { ops.push_back(Op(DrawOp::Picture, id, x, y, 16, 16)); }
+  void DrawPicture(int id, int x, int y) override {
+    ops.push_back(Op(DrawOp::Picture, id, x, y, 16, 16));
+  }
   void DrawPicturePart(int id, int x, int y, int w, int h) override {
     ops.push_back(Op(DrawOp::PicturePart, id, x, y, w, h));
   }
   void DrawPictureStretched(int id, int x, int y, int w, int h) override {
     ops.push_back(Op(DrawOp::Stretched, id, x, y, w, h));
   }
-  void DrawText(int x, int y, const std::string& text, Rgb colour, bool opaque, Rgb background) override {
+  void DrawText(int x, int y, const std::string& text, Rgb colour, bool opaque,
+                Rgb background) override {
     DrawOp op = Op(DrawOp::Text, 0, x, y, 0, 0);
     op.text = text;
     op.colour = colour;
@@ -64,7 +67,9 @@ struct PlayedCue {
 class FakeSound : public Sound {
  public:
   std::vector<PlayedCue> played;
-  void Play(const std::string& cue, bool synchronous) override { played.push_back({cue, synchronous}); }
+  void Play(const std::string& cue, bool synchronous) override {
+    played.push_back({cue, synchronous});
+  }
   std::vector<std::string> Names() const;
 };
 
@@ -84,7 +89,7 @@ class FakeUi : public Ui {
 
 class FakeTimers : public Timers {
  public:
-  std::map<int, int> running;  // id -> period
+  std::map<int, int> running;    // id -> period
   std::vector<std::string> log;  // "set 1 50", "kill 1"
   void SetTimer(int id, int periodMs) override;
   void KillTimer(int id) override;
@@ -99,7 +104,7 @@ class FakeSystem : public System {
   std::vector<int> sleeps;
   int64_t now = 1700000000;
   bool startSucceeds = true;
-  [[noreturn]] void Exit(int code) override { throw ProcessExit{code}; }
+  void EndProcess(int code) override { throw ProcessExit{code}; }
   std::string UserName() override { return userName; }
   bool StartProgram(const std::string& path) override {
     started.push_back(path);
@@ -142,7 +147,8 @@ class FakeHooks : public GameHooks {
     return countdownEscape;
   }
   void ShowFatality() override { calls.push_back("fatality"); }
-  void ShowMatchBoard(const std::array<std::string, 4>& names, const std::array<int, 4>& scores) override {
+  void ShowMatchBoard(const std::array<std::string, 4>& names,
+                      const std::array<int, 4>& scores) override {
     calls.push_back("board");
     boardNames = names;
     boardScores = scores;

@@ -67,7 +67,6 @@ TEST(GetReadyDlg, CountdownTimelinesByRound) {
     FakeSound sound;
     FakeScreenHost host;
     CGetReadyDlg dlg(sound);
-    dlg.rounds = 2;
     dlg.round = k.round;
     host.Open(dlg);
     EXPECT_EQ(host.log.front(), "set 1 1200");
