@@ -95,8 +95,8 @@ class System {
   virtual int64_t Now() = 0;
 };
 
-// The game's one random generator, the C library's rand() in the way the Windows runtime computed
-// it (values 0..32767), so any run can be replayed from its seed. Tests script the draws.
+// The game's one random generator, a rand() of values 0..32767, so any run can be replayed from
+// its seed. Tests script the draws.
 class Random {
  public:
   virtual ~Random() = default;
@@ -105,7 +105,7 @@ class Random {
   virtual int Next() = 0;
 };
 
-// The Windows C runtime's generator: what the game plays with.
+// What the game plays with: x = x * 214013 + 2531011, bits 16..30 of x.
 class CRandom final : public Random {
  public:
   void Seed(uint32_t seed) override { state_ = seed; }

@@ -1,4 +1,4 @@
-// Windows text files: what the game reads and writes on disk is CR LF text, as on Windows.
+// Windows text files: what the game reads and writes on disk is CR LF text.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,7 @@ namespace gv {
 std::string NativePath(const std::string& gamePath);
 
 // Text-mode decoding of raw file bytes: CR LF becomes "\n" and byte 26 ends the data.
-// A lone CR is kept, as the Windows runtime kept it.
+// A lone CR is kept.
 std::string DecodeText(const std::string& bytes);
 // Text-mode encoding: every "\n" becomes CR LF.
 std::string EncodeText(const std::string& text);

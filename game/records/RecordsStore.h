@@ -20,7 +20,7 @@ inline constexpr const char* kWorkingCopyPath = "sound\\computer\\null2.wav";
 // Two games started at once take turns on the records through this lock file.
 inline constexpr const char* kRecordsLockPath = "sound\\computer\\null.lock";
 
-// The records' messages. Yes, "CRITTICAL": that is how players have always seen it.
+// The records' messages. Their caption is "CRITTICAL ERROR", spelled apart from the levels' one.
 inline constexpr const char* kRecordsErrorCaption = "CRITTICAL ERROR";
 inline constexpr const char* kWelcomeCaption = "Welcome to Gorlids Vrakka!";
 inline constexpr const char* kWelcomeText =

@@ -124,8 +124,8 @@ std::string StorableLine(std::string_view value) {
       if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
       unit = " ";
     } else if (c >= 0x80) {
-      // A character typed here (UTF-8) is kept whole or becomes one question mark; a byte of a
-      // Windows name is kept when it comes back from the records file as itself.
+      // A character typed here (UTF-8) is kept whole or becomes one question mark; a single
+      // Windows-1252 byte is kept when it comes back from the records file as itself.
       const std::size_t n = Utf8Length(value, i);
       if (n > 0) {
         unit = value.substr(i, n);

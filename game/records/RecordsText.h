@@ -37,13 +37,13 @@ std::string FreshRecordsText();
 // A value brought into a form the line format can hold: line breaks and other control characters
 // become spaces; a byte beyond plain ASCII that would not come back from the records file as
 // itself becomes '?' (a UTF-8 character one '?' for all its bytes), while the bytes that do come
-// back, such as the 0xDC (capital U umlaut) of a name a Windows game stored, stay as they are;
+// back, such as the 0xDC (capital U umlaut) of a Windows-1252 name, stay as they are;
 // the result is cut to one line's room without splitting a character, and an empty value becomes
 // one space so that the rewriters, which drop empty lines, cannot shift the lines after it.
 std::string StorableLine(std::string_view value);
 
-// Reads the working copy's text the way the game always has: lines of at most 199 characters with
-// their line feed consumed, integers after skipping white space (line feeds included).
+// Reads the working copy's text: lines of at most 199 characters with their line feed consumed,
+// integers after skipping white space (line feeds included).
 class LineReader {
  public:
   explicit LineReader(std::string_view text) : text_(text) {}

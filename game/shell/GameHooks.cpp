@@ -29,8 +29,8 @@ void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names,
   gtk::RunHighscoreBoardDlg(names, scores);
 }
 
-// Names in the title come from the records, which a Windows game may have written in its own code
-// page: show them as that, not as broken text.
+// Names in the title come from the records, which may hold Windows-1252 text: show it as that, not
+// as broken text.
 void CGameDlg::SetTitle(const std::string& title) {
   if (g_utf8_validate(title.data(), static_cast<gssize>(title.size()), nullptr)) {
     set_title(title);

@@ -35,9 +35,9 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   screen_.SetRepaint([this] { wired_.drawing.DrawArena(true); });
   arena_.add_events(Gdk::BUTTON_PRESS_MASK);
   arena_.signal_button_press_event().connect(sigc::mem_fun(*this, &CGameDlg::OnArenaButtonPress));
-  // Before any default handling, as the filter ran on every message before dispatch.
+  // Before any default handling: the keyboard filter sees every key first.
   signal_key_press_event().connect(sigc::mem_fun(*this, &CGameDlg::OnKeyPress), false);
-  // The close box destroys the window on Windows, and the destroy message runs the exit routine.
+  // The close box runs the exit routine.
   signal_delete_event().connect([this](GdkEventAny*) -> bool { ExitProgram(); });
   gtk::PushTopWindow(this);
 }

@@ -12,8 +12,7 @@
 namespace gv::gtk {
 namespace {
 
-// The small fixed font of the score panels and lives figures: about 16 pixels from line to line,
-// like the Windows system font the game was drawn with.
+// The small fixed font of the score panels and lives figures: about 16 pixels from line to line.
 constexpr const char* kFontFamily = "DejaVu Sans Mono, Monospace";
 constexpr int kFontPixels = 14;
 

@@ -1,8 +1,8 @@
 // A Screen that paints into one backing surface at exact pixel positions and asks its widget to
 // redraw only the rectangle that changed. The widget's draw handler just copies the surface
 // (scaled crisply when the widget is larger). Under X the surface, the pictures drawn onto it and
-// the text masks are pixmaps in the server: the pixels live with the display, as a Windows
-// bitmap lives with its device, and copying them costs the game next to nothing. Serves the main
+// the text masks are pixmaps in the server: the pixels live with the display, and copying them
+// costs the game next to nothing. Serves the main
 // window's arena and the picture screens' client areas alike; the start-up splash, which has no
 // widget, shows it in a bare window whose owner calls OnDraw on each expose.
 #pragma once

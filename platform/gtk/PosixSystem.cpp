@@ -32,8 +32,7 @@ std::string PosixSystem::UserName() {
 
 bool PosixSystem::StartProgram(const std::string& path) {
   if (path.empty()) return false;
-  // A bare name means the file in the working directory, as it did on Windows, not a search of
-  // PATH.
+  // A bare name means the file in the working directory, not a search of PATH.
   std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   gchar* argv[] = {file.data(), nullptr};
   return g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);

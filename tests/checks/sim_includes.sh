@@ -10,8 +10,8 @@ if [ ${#files[@]} -eq 0 ]; then
   echo "no sources under $src/game/sim" >&2
   exit 1
 fi
-found=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]game/(present|ai|records|shell)/' \
-  "${files[@]}")
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]game/(present|ai|records|shell)/'
+found=$(grep -nE "$pattern" "${files[@]}")
 if [ -n "$found" ]; then
   echo "game/sim includes a folder it must reach through its interfaces:" >&2
   echo "$found" >&2

@@ -108,7 +108,7 @@ class RecordsFolder : public ::testing::Test {
   }
   ~RecordsFolder() override { std::filesystem::remove_all(folder); }
 
-  // The records file as a Windows game would have left it: scrambled, with noise.
+  // The records file as the game leaves it: scrambled, with noise.
   void WriteRecords(const std::string& plain) {
     CRandom noise;
     noise.Seed(7);

@@ -247,7 +247,7 @@ TEST(RecordsText, ValuesAreStoredInAFormTheLinesCanHold) {
   };
   for (const Case& c : {
            Case{"J\xC3\xBCrgen", "J?rgen"},  // typed here: 0xC3 would not come back
-           Case{"\xDClrich \xA3\xFF", "\xDClrich \xA3\xFF"},  // a Windows name whose bytes do
+           Case{"\xDClrich \xA3\xFF", "\xDClrich \xA3\xFF"},  // a Windows-1252 name whose bytes do
            Case{"\xE9t\xE9", "?t?"},                          // ... and one whose bytes do not
            Case{"\xD7\x90", "\xD7\x90"},  // a UTF-8 character that comes back whole
            Case{std::string(198, 'n') + "\xD7\x90", std::string(198, 'n')},  // never cut in half
@@ -270,7 +270,7 @@ TEST(RecordsText, ValuesAreStoredInAFormTheLinesCanHold) {
   ASSERT_TRUE(records::ParseSkillBlock(text, "normal", back));
   EXPECT_EQ(back.score1, 3);
 
-  // A name a Windows game stored moves down a place with its bytes as they were.
+  // A Windows-1252 name moves down a place with its bytes as they were.
   const std::string windows = "easy\nAnn\nhi\n\xDClrich\nCid\n30\n20\n10\n";
   HighscoreTable moved;
   ASSERT_TRUE(records::ParseSkillBlock(windows, "easy", moved));

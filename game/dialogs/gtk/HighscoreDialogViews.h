@@ -17,7 +17,8 @@ std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui);
 std::string RunTopMessageDlg(Ui& ui);
 // CHighscoreBoardDlg with players 1..4 (absent ones: "" and -99); gone after six seconds, or at
 // Enter or Escape. The main window's match board hook calls this.
-void RunHighscoreBoardDlg(const std::array<std::string, 4>& names, const std::array<int, 4>& scores);
+void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
+                          const std::array<int, 4>& scores);
 
 // The records' dialogs for the highscore rules, on the real desktop.
 class GtkRecordsDialogs final : public RecordsDialogs {
