@@ -76,7 +76,6 @@ void CGameDlg::ShrinkForMenu() {
   CentreOnScreen(natural, menuNatural);
 }
 
-// The window fits the arena of the chosen size exactly, centred on the screen.
 void CGameDlg::SizeForArena() {
   const bool large = game_.settings.arenaSize != kArenaNormal;
   const int w = large ? kLargeArenaWidth : kNormalArenaWidth;

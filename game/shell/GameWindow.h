@@ -41,6 +41,11 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   // Runs the menu command `id` (the menu items call it; tests may too).
   void OnCommand(int id);
 
+  // The window fits the arena of the current arena size exactly, centred on the screen.
+  void SizeForArena();
+
+  Game& game() { return game_; }
+
   // ---- GameHooks ----
   bool RunCountdown(int round, int rounds) override;
   void ShowFatality() override;
@@ -62,7 +67,6 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void ApplyMenuChoice(const GameSettings& choice);
   // GameWindow.cpp
   void ShrinkForMenu();
-  void SizeForArena();
   void CentreOnScreen(int width, int height);
   // KeyboardFilter.cpp
   bool OnKeyPress(GdkEventKey* event);
