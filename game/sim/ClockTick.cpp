@@ -56,13 +56,13 @@ void Game::ClockTick() {
   // Ten seconds after a lost single-player game the demo takes over.
   if (worms[1].lives == -1 && settings.wormCount == 1) {
     if (--gameOverCountdown == 0) {
-      gameOverCountdown = 10;
+      gameOverCountdown = kDemoDelay;
       autopilot().StartDemo();
     }
   }
   if ((settings.wormCount == 1 || settings.mode == kModeDemo) && worms[1].lives == 0) {
     worms[1].lives = -1;
-    gameOverCountdown = 10;
+    gameOverCountdown = kDemoDelay;
   }
 
   // Cues earned during the steps, one of each kind a second so none cuts another off.

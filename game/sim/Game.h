@@ -25,7 +25,9 @@ class Game {
   std::array<Worm, 5> worms;  // [0] only holds the green set; [1..4] are the worms
   MatchState match;
   HighscoreTable highscores;
-  int gameOverCountdown = 10;  // seconds left before the demo after a single-player game over
+  // Seconds left before the demo after a single-player game over.
+  static constexpr int kDemoDelay = 10;
+  int gameOverCountdown = kDemoDelay;
   // The About box's hidden game: the cheese's top-left while it is out, the growing picture's size
   // once it was eaten. The saved game keeps both (records).
   int cheeseX = 0, cheeseY = 0;

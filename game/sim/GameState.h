@@ -28,8 +28,8 @@ constexpr int kLargeArenaWidth = kLargeCols * kCell, kLargeArenaHeight = 35 * kC
 // ---- Worms ----
 constexpr int kBodySlots = 303;    // body[0..302]
 constexpr int kMaxSegments = 300;  // segments in play, body[1..300]; body[length+1] is the old tail
-// A worm's total (length plus growth still due) of 66 opens the exit gate, in single player and
-// for the worm whose turn it is; entering the gate adds the six that make 72 and end its level.
+// A total (length plus growth still due) of 66 opens the exit gate and lets a worm in; entering
+// adds the six that make 72, which ends the worm's level.
 constexpr int kGateTotal = 66;
 constexpr int kFinishTotal = 72;
 constexpr int kMealGrowth = 6;  // segments a meal, or the gate, adds
