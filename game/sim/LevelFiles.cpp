@@ -159,7 +159,6 @@ void Game::LoadLevelFile(const std::string& path) {
                                "\n\nTerminating program...",
                            "CRITICAL ERROR", MsgIcon::Stop, MsgButtons::Ok);
     platform.system.Exit(1);
-    std::abort();  // Exit does not come back
   }
 
   const bool large = settings.arenaSize == kArenaLarge;
