@@ -1,4 +1,4 @@
-// Shared by the GTK tests: one Gtk::Main for the whole binary, and running the main loop for a while.
+// Shared by the GTK tests: one Gtk::Main for the whole binary, and running the main loop a while.
 #pragma once
 
 #include <glibmm/main.h>

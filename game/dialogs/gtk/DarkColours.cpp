@@ -1,5 +1,5 @@
-// The dark colour scheme as one GTK style sheet, installed once for the whole screen and switched on
-// per dialog by style classes.
+// The dark colour scheme as one GTK style sheet, installed once for the whole screen and switched
+// on per dialog by style classes.
 #include "game/dialogs/gtk/DarkColours.h"
 
 #include <gtkmm/cssprovider.h>
