@@ -76,7 +76,7 @@ class ModalWindow : public Gtk::Window {
   Glib::RefPtr<Glib::MainLoop> loop_;
 };
 
-// Text of the game folder is plain bytes; what is not UTF-8 was written on Windows.
+// Text of the game folder is plain bytes; what is not UTF-8 is read as Windows-1252.
 Glib::ustring ShownText(const std::string& text) {
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
   gchar* converted = g_convert_with_fallback(text.data(), static_cast<gssize>(text.size()), "UTF-8",
