@@ -33,8 +33,19 @@ install(FILES dist/gorlids.desktop dist/gorlids-gvedit.desktop
 install(FILES dist/net.gorlids.Vrakka.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/gorlids.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(DIRECTORY dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES dist/man/gorlids.6 dist/man/GVedit.6 dist/man/Nuke.6
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Man pages go in compressed, as Debian keeps them (gzip -n: the same bytes at every build).
+find_program(GV_GZIP gzip REQUIRED)
+set(GV_MAN_PAGES)
+foreach(page gorlids GVedit Nuke)
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.6.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${GV_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/dist/man/${page}.6 > ${gz}
+    DEPENDS ${CMAKE_SOURCE_DIR}/dist/man/${page}.6 VERBATIM)
+  list(APPEND GV_MAN_PAGES ${gz})
+endforeach()
+add_custom_target(gv_man_pages ALL DEPENDS ${GV_MAN_PAGES})
+install(FILES ${GV_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # A build tree is laid out like an install: bin/ beside share/gorlids, which is the source's data/.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
