@@ -1,5 +1,5 @@
-# Installing the three programs with the shipped game folder and the desktop files, and the
-# Debian package made from the same install.
+# Installing the three programs with the shipped game folder and the desktop files, their window
+# icons (the desktop icons compiled in), and the Debian package made from the same install.
 include(GNUInstallDirs)
 
 # Under /usr the programs go to /usr/games, as Debian keeps games; anywhere else to bin/. Decided
@@ -18,6 +18,39 @@ foreach(program gorlids GVedit Nuke)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION "\${GV_PROGRAM_DIR}")
   endif()
+endforeach()
+
+# Each program's window icon is its desktop icon: the same hicolor pictures, compiled in under
+# "/gorlids/icons/<size>.png" (the program start sets them as every window's icon).
+foreach(pair gorlids:gorlids GVedit:gorlids-gvedit Nuke:gorlids-nuke)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 program)
+  list(GET pair 1 icon)
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  set(xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <gresource prefix=\"/gorlids/icons\">\n")
+  set(pngs)
+  foreach(size 16 24 32 48 64 128)
+    string(APPEND xml "    <file alias=\"${size}.png\">${size}x${size}/apps/${icon}.png</file>\n")
+    list(APPEND pngs ${CMAKE_SOURCE_DIR}/dist/icons/hicolor/${size}x${size}/apps/${icon}.png)
+  endforeach()
+  string(APPEND xml "  </gresource>\n</gresources>\n")
+  set(xml_file ${CMAKE_BINARY_DIR}/${program}-icons.gresource.xml)
+  set(c_file ${CMAKE_BINARY_DIR}/${program}-icons.c)
+  file(GENERATE OUTPUT ${xml_file} CONTENT "${xml}")
+  string(MAKE_C_IDENTIFIER "gv_icons_${program}" c_name)
+  add_custom_command(OUTPUT ${c_file}
+    COMMAND ${GLIB_COMPILE_RESOURCES} --target=${c_file}
+            --sourcedir=${CMAKE_SOURCE_DIR}/dist/icons/hicolor --generate-source --c-name ${c_name}
+            ${xml_file}
+    DEPENDS ${xml_file} ${pngs})
+  # A program made in another folder (GVedit) sees the file as generated through its own target.
+  add_custom_target(${program}_icons DEPENDS ${c_file})
+  add_dependencies(${program} ${program}_icons)
+  set_source_files_properties(${c_file} TARGET_DIRECTORY ${program}
+    PROPERTIES GENERATED TRUE COMPILE_OPTIONS "-Wno-overlength-strings")
+  target_sources(${program} PRIVATE ${c_file})
 endforeach()
 
 # The shipped game folder: levels, sounds and texts, never what a player left in data/ (records,

@@ -2,8 +2,9 @@
 # read-only. Each installed program answers --help, --version and a bad option without a display.
 # The installed game, started from an empty HOME in an empty working directory, makes the player's
 # folder ~/.local/share/gorlids from the shipped one (levels and texts copied, sounds linked), plays,
-# and keeps its records there; Nuke started the same way deletes them there. Nothing in the
-# installed tree changes, and nothing is written in the working directory.
+# and keeps its records there; Nuke started the same way deletes them there; the editor opens a
+# level named by its absolute path, as a file manager passes it. Each program's windows carry its
+# desktop icon. Nothing in the installed tree changes, nothing is written in the working directory.
 source "$(dirname "$0")/lib/common.bash"
 
 ROOT="$WORK/root"
@@ -12,6 +13,13 @@ DESTDIR="$ROOT" cmake --install "$BIN_DIR/.." --prefix /usr >"$WORK/install.log"
 GAMES="$ROOT/usr/games"
 SHIPPED="$ROOT/usr/share/gorlids"
 for p in gorlids GVedit Nuke; do [ -x "$GAMES/$p" ] || fail "$p is not installed in /usr/games"; done
+ICONS="$ROOT/usr/share/icons/hicolor"
+# Window $1 shows the desktop icon $2, at every size it carries (16 to 128 pixels).
+desktop_icon() {
+  local sizes; sizes=$(/usr/bin/python3 "$E2E_LIB/window_icon.py" "$1" "$ICONS" "$2" 2>&1) ||
+    fail "window '$(xdotool getwindowname "$1")': $sizes"
+  [ "$sizes" = "16 24 32 48 64 128" ] || fail "window '$(xdotool getwindowname "$1")' icons: $sizes"
+}
 [ -f "$SHIPPED/levels/lev1.gor" ] || fail "the levels are not installed in /usr/share/gorlids"
 
 # Every path of the tree with its kind, mode and link target, and every file's checksum.
@@ -59,14 +67,15 @@ while [ -z "$ready" ]; do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the installed game ended at start: $(cat "$WORK/game.log")"
   for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
     case "$(xdotool getwindowname "$id" 2>/dev/null)" in
-      "Welcome to Gorlids Vrakka!") send_keys "$id" Return; wait_gone "$id" 5 ;;
+      "Welcome to Gorlids Vrakka!") desktop_icon "$id" gorlids; send_keys "$id" Return; wait_gone "$id" 5 ;;
       "GET READY!") ready=$id ;;
     esac
   done
   sleep 0.1
 done
 main=$(wait_window '^Gorlids Vrakka' 5)
-pass "the installed game starts from an empty HOME"
+desktop_icon "$main" gorlids
+pass "the installed game starts from an empty HOME, its windows with its desktop icon"
 
 [ -d "$PLAYER/levels" ] && [ -d "$PLAYER/sound" ] || fail "no player's folder $PLAYER"
 for f in levels/lev1.gor ReadMe.txt MyLevels.txt; do
@@ -113,8 +122,10 @@ pass "records with $played s of play kept in $PLAYER"
 (cd "$WORK/elsewhere" && exec "$GAMES/Nuke" >"$WORK/nuke.log" 2>&1) &
 GAME_PID=$!
 dlg=$(wait_window '^Gorlids Nuke$' 20)
+desktop_icon "$dlg" gorlids-nuke
 xdotool mousemove --sync --window "$dlg" 196 106 click 1
 box=$(wait_window '^Nuke$' 10)
+desktop_icon "$box" gorlids-nuke
 [ "$(xprop -id "$box" WM_WINDOW_ROLE | sed -n 's/.*= "\(.*\)"/\1/p')" = nuke-done ] ||
   fail "Nuke did not say it is done"
 send_keys "$box" Return
@@ -123,6 +134,19 @@ wait_exit 10
 [ ! -e "$RECORDS" ] || fail "Nuke left the records in the player's folder"
 [ -f "$PLAYER/levels/lev1.gor" ] || fail "Nuke took more than the records"
 pass "Nuke deleted the records in the player's folder"
+
+# ---- the editor opens a level by its absolute path ----
+mkdir -p "$WORK/downloads"
+cp "$SHIPPED/levels/lev3.gor" "$WORK/downloads/An Arena.gor"
+(cd "$WORK/elsewhere" && exec "$GAMES/GVedit" "$WORK/downloads/An Arena.gor" >"$WORK/editor.log" 2>&1) &
+GAME_PID=$!
+win=$(wait_window 'An Arena\.gor$' 20)
+desktop_icon "$win" gorlids-gvedit
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" = 640 ] || fail "the editor's window is $WIDTH wide, not the normal arena's 640"
+kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null; GAME_PID=""
+[ -z "$(ls -A "$WORK/elsewhere")" ] || fail "a program wrote in its working directory: $(ls -A "$WORK/elsewhere")"
+pass "GVedit opens $WORK/downloads/An Arena.gor"
 
 # ---- the installed tree is as installed ----
 tree_list >"$WORK/tree.after"

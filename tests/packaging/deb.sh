@@ -26,7 +26,7 @@ for f in /usr/games/gorlids /usr/games/GVedit /usr/games/Nuke \
   /usr/share/applications/gorlids.desktop /usr/share/applications/gorlids-gvedit.desktop \
   /usr/share/mime/packages/gorlids.xml /usr/share/metainfo/net.gorlids.Vrakka.metainfo.xml \
   /usr/share/icons/hicolor/16x16/apps/gorlids.png /usr/share/icons/hicolor/256x256/apps/gorlids.png \
-  /usr/share/icons/hicolor/48x48/apps/gorlids-gvedit.png \
+  /usr/share/icons/hicolor/48x48/apps/gorlids-gvedit.png /usr/share/icons/hicolor/48x48/apps/gorlids-nuke.png \
   /usr/share/man/man6/gorlids.6.gz /usr/share/man/man6/GVedit.6.gz /usr/share/man/man6/Nuke.6.gz; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
