@@ -51,12 +51,13 @@ pass "--help, --version and a bad option for gorlids, GVedit and Nuke"
 
 # ---- the installed game from an empty HOME, somewhere else ----
 export HOME="$WORK/home"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+# (The harness keeps the settings, with a closed port for the online server, in the work folder.)
+unset XDG_DATA_HOME XDG_CACHE_HOME
 mkdir -p "$HOME" "$WORK/elsewhere"
 PLAYER="$HOME/.local/share/gorlids"
 RECORDS="$PLAYER/sound/computer/null.wav"
 
-(cd "$WORK/elsewhere" && exec "$GAMES/gorlids" >"$WORK/game.log" 2>&1) &
+(cd "$WORK/elsewhere" && exec "$GAMES/gorlids" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1) &
 GAME_PID=$!
 
 # Up to the arena's countdown: a first-use greeting, if the game shows one, is answered on the way.
