@@ -61,7 +61,24 @@ install(DIRECTORY data/sound DESTINATION ${GV_SHARE} FILES_MATCHING PATTERN "*.w
         PATTERN "null.wav" EXCLUDE PATTERN "null2.wav" EXCLUDE)
 install(FILES data/ReadMe.txt data/MyLevels.txt DESTINATION ${GV_SHARE})
 
-install(FILES dist/gorlids.desktop dist/gorlids-gvedit.desktop
+# The desktop entries start the programs by their installed path: /usr/games is not in every
+# PATH (root's, for one), and the desktop hides an entry whose program it cannot find.
+set(GV_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
+file(MAKE_DIRECTORY ${GV_DESKTOP_DIR})
+set(GV_SOURCE ${CMAKE_SOURCE_DIR})
+set(code [[
+  foreach(entry gorlids gorlids-gvedit)
+    file(READ "@GV_SOURCE@/dist/${entry}.desktop" text)
+    string(REPLACE "\nExec=" "\nExec=${CMAKE_INSTALL_PREFIX}/${GV_PROGRAM_DIR}/" text "${text}")
+    # Written aside and renamed, so that installs running at once never read half a file.
+    string(RANDOM LENGTH 8 tag)
+    file(WRITE "@GV_DESKTOP_DIR@/${entry}.desktop.${tag}" "${text}")
+    file(RENAME "@GV_DESKTOP_DIR@/${entry}.desktop.${tag}" "@GV_DESKTOP_DIR@/${entry}.desktop")
+  endforeach()
+]])
+string(CONFIGURE "${code}" code @ONLY)
+install(CODE "${code}")
+install(FILES ${GV_DESKTOP_DIR}/gorlids.desktop ${GV_DESKTOP_DIR}/gorlids-gvedit.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/net.gorlids.Vrakka.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/gorlids.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -100,5 +117,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://gorlids.net/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -36,6 +36,10 @@ grep -Eq '/(null|null2)\.wav$|/news\.dat$|/records' "$work/files" &&
 grep -Ev '^/usr/' "$work/files" | grep -v '^/$' | grep . && fail "the package installs outside /usr"
 [ "$(grep -c '^/usr/games/.' "$work/files")" = 3 ] || fail "more than the three programs in /usr/games"
 
+dpkg-deb -x "$deb" "$work/x"
+grep -qx 'Exec=/usr/games/gorlids' "$work/x/usr/share/applications/gorlids.desktop" ||
+  fail "the game's entry says $(grep ^Exec= "$work/x/usr/share/applications/gorlids.desktop")"
+
 dpkg-deb --field "$deb" Package Version Architecture Section Depends >"$work/fields"
 cat "$work/fields"
 grep -qx 'Package: gorlids' "$work/fields" || fail "the package is not named gorlids"

@@ -23,9 +23,11 @@ for entry in gorlids.desktop gorlids-gvedit.desktop; do
   [ -f "$file" ] || { fail "$entry is not installed"; continue; }
   out=$(desktop-file-validate "$file" 2>&1) || fail "desktop-file-validate $entry: $out"
   [ -z "$out" ] || fail "desktop-file-validate $entry has remarks: $out"
-  # The program it starts is installed, and so is its icon.
+  # It starts the installed program by its path (the desktop hides an entry whose program is not
+  # in its PATH, and /usr/games is not in every PATH); its icon is installed.
   exe=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$file")
-  [ -x "$work/root/usr/games/$exe" ] || fail "$entry starts '$exe', which is not in /usr/games"
+  case "$exe" in /usr/games/*) ;; *) fail "$entry starts '$exe', not a program in /usr/games" ;; esac
+  [ -x "$work/root$exe" ] || fail "$entry starts '$exe', which is not installed"
   icon=$(sed -n 's/^Icon=//p' "$file")
   for size in 16 24 32 48 64 128 256; do
     png="$share/icons/hicolor/${size}x${size}/apps/$icon.png"
@@ -34,11 +36,22 @@ for entry in gorlids.desktop gorlids-gvedit.desktop; do
     [ "$dims" = "${size}x${size}" ] || fail "$png is $dims"
   done
 done
-grep -q '^Exec=GVedit %f$' "$share/applications/gorlids-gvedit.desktop" ||
+grep -q '^Exec=/usr/games/GVedit %f$' "$share/applications/gorlids-gvedit.desktop" ||
   fail "the editor's entry does not pass the file it opens"
 grep -q '^MimeType=application/x-gorlids-level;$' "$share/applications/gorlids-gvedit.desktop" ||
   fail "the editor's entry does not open level files"
 pass "desktop entries valid, their programs and icons installed"
+
+# Under any other prefix the programs go to bin/, and the entries start them there.
+DESTDIR="$work/opt" cmake --install "$BUILD_DIR" --prefix /opt/gorlids >"$work/install2.log" 2>&1 ||
+  fail "cmake --install --prefix /opt/gorlids: $(tail -n 3 "$work/install2.log")"
+for p in gorlids GVedit Nuke; do
+  [ -x "$work/opt/opt/gorlids/bin/$p" ] || fail "$p is not in /opt/gorlids/bin"
+done
+[ -f "$work/opt/opt/gorlids/share/gorlids/levels/lev1.gor" ] || fail "no levels in /opt/gorlids/share/gorlids"
+grep -qx 'Exec=/opt/gorlids/bin/gorlids' "$work/opt/opt/gorlids/share/applications/gorlids.desktop" ||
+  fail "under /opt/gorlids the game's entry says $(grep ^Exec= "$work/opt/opt/gorlids/share/applications/gorlids.desktop")"
+pass "installed under another prefix: programs in bin/, entries starting them there"
 
 meta="$share/metainfo/net.gorlids.Vrakka.metainfo.xml"
 if out=$(appstreamcli validate --no-net --pedantic --no-color "$meta" 2>&1); then
