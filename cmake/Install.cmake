@@ -1,5 +1,5 @@
-# Installing the three programs with the shipped game folder and the desktop files, and the
-# Debian package made from the same install.
+# Installing the three programs with the shipped game folder and the desktop files, their window
+# icons (the desktop icons compiled in), and the Debian package made from the same install.
 include(GNUInstallDirs)
 
 # Under /usr the programs go to /usr/games, as Debian keeps games; anywhere else to bin/. Decided
@@ -20,6 +20,39 @@ foreach(program gorlids GVedit Nuke)
   endif()
 endforeach()
 
+# Each program's window icon is its desktop icon: the same hicolor pictures, compiled in under
+# "/gorlids/icons/<size>.png" (the program start sets them as every window's icon).
+foreach(pair gorlids:gorlids GVedit:gorlids-gvedit Nuke:gorlids-nuke)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 program)
+  list(GET pair 1 icon)
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  set(xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <gresource prefix=\"/gorlids/icons\">\n")
+  set(pngs)
+  foreach(size 16 24 32 48 64 128)
+    string(APPEND xml "    <file alias=\"${size}.png\">${size}x${size}/apps/${icon}.png</file>\n")
+    list(APPEND pngs ${CMAKE_SOURCE_DIR}/dist/icons/hicolor/${size}x${size}/apps/${icon}.png)
+  endforeach()
+  string(APPEND xml "  </gresource>\n</gresources>\n")
+  set(xml_file ${CMAKE_BINARY_DIR}/${program}-icons.gresource.xml)
+  set(c_file ${CMAKE_BINARY_DIR}/${program}-icons.c)
+  file(GENERATE OUTPUT ${xml_file} CONTENT "${xml}")
+  string(MAKE_C_IDENTIFIER "gv_icons_${program}" c_name)
+  add_custom_command(OUTPUT ${c_file}
+    COMMAND ${GLIB_COMPILE_RESOURCES} --target=${c_file}
+            --sourcedir=${CMAKE_SOURCE_DIR}/dist/icons/hicolor --generate-source --c-name ${c_name}
+            ${xml_file}
+    DEPENDS ${xml_file} ${pngs})
+  # A program made in another folder (GVedit) sees the file as generated through its own target.
+  add_custom_target(${program}_icons DEPENDS ${c_file})
+  add_dependencies(${program} ${program}_icons)
+  set_source_files_properties(${c_file} TARGET_DIRECTORY ${program}
+    PROPERTIES GENERATED TRUE COMPILE_OPTIONS "-Wno-overlength-strings")
+  target_sources(${program} PRIVATE ${c_file})
+endforeach()
+
 # The shipped game folder: levels, sounds and texts, never what a player left in data/ (records,
 # their lock and working copy, the news).
 set(GV_SHARE ${CMAKE_INSTALL_DATADIR}/gorlids)
@@ -28,13 +61,41 @@ install(DIRECTORY data/sound DESTINATION ${GV_SHARE} FILES_MATCHING PATTERN "*.w
         PATTERN "null.wav" EXCLUDE PATTERN "null2.wav" EXCLUDE)
 install(FILES data/ReadMe.txt data/MyLevels.txt DESTINATION ${GV_SHARE})
 
-install(FILES dist/gorlids.desktop dist/gorlids-gvedit.desktop
+# The desktop entries start the programs by their installed path: /usr/games is not in every
+# PATH (root's, for one), and the desktop hides an entry whose program it cannot find.
+set(GV_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
+file(MAKE_DIRECTORY ${GV_DESKTOP_DIR})
+set(GV_SOURCE ${CMAKE_SOURCE_DIR})
+set(code [[
+  foreach(entry gorlids gorlids-gvedit)
+    file(READ "@GV_SOURCE@/dist/${entry}.desktop" text)
+    string(REPLACE "\nExec=" "\nExec=${CMAKE_INSTALL_PREFIX}/${GV_PROGRAM_DIR}/" text "${text}")
+    # Written aside and renamed, so that installs running at once never read half a file.
+    string(RANDOM LENGTH 8 tag)
+    file(WRITE "@GV_DESKTOP_DIR@/${entry}.desktop.${tag}" "${text}")
+    file(RENAME "@GV_DESKTOP_DIR@/${entry}.desktop.${tag}" "@GV_DESKTOP_DIR@/${entry}.desktop")
+  endforeach()
+]])
+string(CONFIGURE "${code}" code @ONLY)
+install(CODE "${code}")
+install(FILES ${GV_DESKTOP_DIR}/gorlids.desktop ${GV_DESKTOP_DIR}/gorlids-gvedit.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/net.gorlids.Vrakka.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/gorlids.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(DIRECTORY dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES dist/man/gorlids.6 dist/man/GVedit.6 dist/man/Nuke.6
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Man pages go in compressed, as Debian keeps them (gzip -n: the same bytes at every build).
+find_program(GV_GZIP gzip REQUIRED)
+set(GV_MAN_PAGES)
+foreach(page gorlids GVedit Nuke)
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.6.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${GV_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/dist/man/${page}.6 > ${gz}
+    DEPENDS ${CMAKE_SOURCE_DIR}/dist/man/${page}.6 VERBATIM)
+  list(APPEND GV_MAN_PAGES ${gz})
+endforeach()
+add_custom_target(gv_man_pages ALL DEPENDS ${GV_MAN_PAGES})
+install(FILES ${GV_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # A build tree is laid out like an install: bin/ beside share/gorlids, which is the source's data/.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
@@ -56,5 +117,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://gorlids.net/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

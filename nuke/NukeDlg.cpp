@@ -63,10 +63,6 @@ CNukeDlg::CNukeDlg() {
   set_resizable(false);
   set_skip_taskbar_hint(false);
   set_position(Gtk::WIN_POS_CENTER);
-  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
-  for (const char* name : {"128-16.png", "128-32.png", "128.png"})
-    if (auto icon = Picture(name)) icons.push_back(icon);
-  if (!icons.empty()) set_icon_list(icons);
 
   auto css = Gtk::CssProvider::create();
   css->load_from_data(kCss);

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Draws the desktop icons of the game and of its level editor at every hicolor size.
+"""Draws the desktop icons of the game, its level editor and Nuke at every hicolor size.
 
     /usr/bin/python3 tools/make_desktop_icons.py      # writes dist/icons/hicolor/NxN/apps/*.png
 
-Each size is drawn at its own size (no scaling of a finished icon), so every one stays crisp.
+Each size is drawn at its own size (no scaling of a finished icon), so every one stays crisp. The
+programs compile these same files in as their window icons (cmake/Install.cmake).
 """
 import os
 import sys
@@ -48,7 +49,8 @@ def main():
         os.makedirs(folder, exist_ok=True)
         mp.save(mp.worm_icon(size), os.path.join(folder, "gorlids.png"))
         mp.save(editor_icon(size), os.path.join(folder, "gorlids-gvedit.png"))
-    print("wrote %d icons to %s" % (2 * len(SIZES), OUT))
+        mp.save(mp.nuke_icon(size), os.path.join(folder, "gorlids-nuke.png"))
+    print("wrote %d icons to %s" % (3 * len(SIZES), OUT))
 
 
 if __name__ == "__main__":

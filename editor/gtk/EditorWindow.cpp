@@ -72,10 +72,6 @@ EditorWindow::EditorWindow() {
   set_title(text::kProgramTitle);
   set_resizable(false);
   set_position(Gtk::WIN_POS_CENTER_ALWAYS);
-  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
-  for (const char* name : {"128", "128-32", "128-16"})
-    if (auto icon = PictureStore::Pixbuf(name)) icons.push_back(icon);
-  if (!icons.empty()) set_icon_list(icons);
 
   BuildMenu();
   box_.pack_start(menuBar_, Gtk::PACK_SHRINK);

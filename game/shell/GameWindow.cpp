@@ -48,8 +48,6 @@ CGameDlg::~CGameDlg() {
 }
 
 void CGameDlg::OnInitDialog() {
-  if (auto icon = pictures_.Get(pic::kIcon))
-    set_icon(Gdk::Pixbuf::create(icon, 0, 0, icon->get_width(), icon->get_height()));
   game_.match.keyCommand = 0;
   MainMenu();
 }

@@ -35,7 +35,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
            Random& random);
   ~CGameDlg() override;
 
-  // Runs once the window is on screen: icon, player name, then the main menu.
+  // Runs once the window is on screen: player name, then the main menu.
   void OnInitDialog();
 
   // Runs the menu command `id` (the menu items call it; tests may too).

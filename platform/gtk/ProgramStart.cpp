@@ -3,6 +3,7 @@
 
 #include <glib.h>
 #include <gtkmm/messagedialog.h>
+#include <gtkmm/window.h>
 #include <unistd.h>
 
 #include <climits>
@@ -19,6 +20,20 @@ std::string OwnPath(const char* argv0) {
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n > 0) return std::string(path, static_cast<size_t>(n));
   return argv0 ? argv0 : "";
+}
+
+// Every window of the program, its message boxes too, shows the program's desktop icon, compiled
+// in at each size. Without them (a test program) the toolkit's default stays.
+void UseDesktopIcon() {
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
+  for (int size : {16, 24, 32, 48, 64, 128}) {
+    try {
+      icons.push_back(
+          Gdk::Pixbuf::create_from_resource("/gorlids/icons/" + std::to_string(size) + ".png"));
+    } catch (const Glib::Error&) {
+    }
+  }
+  if (!icons.empty()) Gtk::Window::set_default_icon_list(icons);
 }
 
 std::string CurrentFolder() {
@@ -49,6 +64,7 @@ bool ProgramStart::Begin() {
   // pictures copied pixel for pixel.
   if (line_.scale > 1) g_setenv("GDK_SCALE", std::to_string(line_.scale).c_str(), TRUE);
   kit_ = std::make_unique<Gtk::Main>(argc_, argvPointer_);
+  UseDesktopIcon();
   const GameFolderChoice choice =
       ChooseGameFolder(line_.folder, CurrentFolder(), OwnPath(args_[0].c_str()));
   if (choice.folder.empty() || chdir(choice.folder.c_str()) != 0) {

@@ -1,0 +1,95 @@
+#!/bin/bash
+# What `cmake --install` puts under /usr passes the desktop's own checks: the desktop entries
+# (desktop-file-validate), the AppStream metainfo (appstreamcli, offline), the man pages (man's
+# warnings), the MIME type (".gor" files are level files once the MIME database is built), and
+# every icon the entries name is there at each size, as large as its folder says.
+# Usage: bash installed_files.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD_DIR=$(cd "$1" && pwd)
+SOURCE_DIR=$(cd "$2" && pwd)
+work=$(mktemp -d /tmp/gv-pkg.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failed=0
+section=0
+fail() { echo "FAIL: $*" >&2; failed=1; section=1; }
+pass() { [ "$section" = 0 ] && echo "ok: $*"; section=0; }
+
+DESTDIR="$work/root" cmake --install "$BUILD_DIR" --prefix /usr >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; echo "FAIL: cmake --install" >&2; exit 1; }
+share="$work/root/usr/share"
+
+for entry in gorlids.desktop gorlids-gvedit.desktop; do
+  file="$share/applications/$entry"
+  [ -f "$file" ] || { fail "$entry is not installed"; continue; }
+  out=$(desktop-file-validate "$file" 2>&1) || fail "desktop-file-validate $entry: $out"
+  [ -z "$out" ] || fail "desktop-file-validate $entry has remarks: $out"
+  # It starts the installed program by its path (the desktop hides an entry whose program is not
+  # in its PATH, and /usr/games is not in every PATH); its icon is installed.
+  exe=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$file")
+  case "$exe" in /usr/games/*) ;; *) fail "$entry starts '$exe', not a program in /usr/games" ;; esac
+  [ -x "$work/root$exe" ] || fail "$entry starts '$exe', which is not installed"
+  icon=$(sed -n 's/^Icon=//p' "$file")
+  for size in 16 24 32 48 64 128 256; do
+    png="$share/icons/hicolor/${size}x${size}/apps/$icon.png"
+    [ -f "$png" ] || { fail "$entry's icon $icon is missing at $size px"; continue; }
+    dims=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png")
+    [ "$dims" = "${size}x${size}" ] || fail "$png is $dims"
+  done
+done
+grep -q '^Exec=/usr/games/GVedit %f$' "$share/applications/gorlids-gvedit.desktop" ||
+  fail "the editor's entry does not pass the file it opens"
+grep -q '^MimeType=application/x-gorlids-level;$' "$share/applications/gorlids-gvedit.desktop" ||
+  fail "the editor's entry does not open level files"
+pass "desktop entries valid, their programs and icons installed"
+
+# Under any other prefix the programs go to bin/, and the entries start them there.
+DESTDIR="$work/opt" cmake --install "$BUILD_DIR" --prefix /opt/gorlids >"$work/install2.log" 2>&1 ||
+  fail "cmake --install --prefix /opt/gorlids: $(tail -n 3 "$work/install2.log")"
+for p in gorlids GVedit Nuke; do
+  [ -x "$work/opt/opt/gorlids/bin/$p" ] || fail "$p is not in /opt/gorlids/bin"
+done
+[ -f "$work/opt/opt/gorlids/share/gorlids/levels/lev1.gor" ] || fail "no levels in /opt/gorlids/share/gorlids"
+grep -qx 'Exec=/opt/gorlids/bin/gorlids' "$work/opt/opt/gorlids/share/applications/gorlids.desktop" ||
+  fail "under /opt/gorlids the game's entry says $(grep ^Exec= "$work/opt/opt/gorlids/share/applications/gorlids.desktop")"
+pass "installed under another prefix: programs in bin/, entries starting them there"
+
+meta="$share/metainfo/net.gorlids.Vrakka.metainfo.xml"
+if out=$(appstreamcli validate --no-net --pedantic --no-color "$meta" 2>&1); then
+  # Pedantic remarks are shown but only warnings and errors fail.
+  if echo "$out" | grep -E '^(E|W):' >/dev/null; then fail "appstreamcli: $out"; fi
+else
+  fail "appstreamcli validate: $out"
+fi
+# The screenshots it names are in the repository, under the same path as on the web site.
+for url in $(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$meta"); do
+  path=${url#https://gorlids.net/}
+  [ -f "$SOURCE_DIR/$path" ] || fail "the metainfo names $url, but $path is not in the repository"
+done
+grep -q '<release version="1.35"' "$meta" || fail "the metainfo has no release 1.35"
+pass "metainfo valid, its screenshots in the repository"
+
+for page in gorlids GVedit Nuke; do
+  file="$share/man/man6/$page.6.gz"
+  [ -f "$file" ] || file="$share/man/man6/$page.6"
+  [ -f "$file" ] || { fail "man page $page(6) is not installed"; continue; }
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >"$work/$page.txt")
+  [ -z "$out" ] || fail "man --warnings $page(6): $out"
+  grep -q 'gorlids' "$work/$page.txt" || fail "$page(6) says nothing of the game's folder"
+  grep -q '\.local/share/gorlids' "$work/$page.txt" || fail "$page(6) does not say where the player's folder is"
+done
+pass "man pages free of warnings"
+
+# The MIME type: built into a database as the desktop does, a level file is recognised by name.
+mkdir -p "$work/mime"
+cp -r "$share/mime" "$work/mime/"
+update-mime-database "$work/mime/mime" >/dev/null 2>&1 || fail "update-mime-database failed"
+grep -q '^application/x-gorlids-level:\*\.gor$' "$work/mime/mime/globs2" 2>/dev/null ||
+  grep -q 'application/x-gorlids-level:\*\.gor' "$work/mime/mime/globs2" ||
+  fail "the MIME database does not map *.gor to application/x-gorlids-level"
+cp "$SOURCE_DIR/data/levels/lev1.gor" "$work/Some Level.gor"
+type=$(XDG_DATA_HOME="$work/mime" XDG_DATA_DIRS="$work/mime" \
+  gio info -a standard::content-type "$work/Some Level.gor" 2>/dev/null | sed -n 's/.*standard::content-type: //p')
+[ "$type" = application/x-gorlids-level ] || fail "a .gor file is of type '$type'"
+pass "a .gor file is a Gorlids Vrakka level"
+
+exit $failed
