@@ -279,7 +279,10 @@ int Race(const std::string& folder, const std::string& name, int index, long ops
         game.worms[1].lives = 0;
         CheckHighscore(game, store, world.answers, score);
         game.worms[1].lives = 2;
-        scores += " " + std::to_string(score) + ":" + name;
+        scores += ' ';  // appended piece by piece: GCC 12 warns wrongly about " " + string
+        scores += std::to_string(score);
+        scores += ':';
+        scores += name;
         break;
       }
       case 3:
