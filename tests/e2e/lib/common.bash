@@ -18,37 +18,63 @@ case "$ASAN_OPTIONS" in *detect_leaks*) ;; *) export ASAN_OPTIONS="$ASAN_OPTIONS
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export NO_AT_BRIDGE=1
 
-WORK=$(mktemp -d /tmp/gv-e2e.XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/gv-e2e.XXXXXX")
+# A failed check leaves its message here, whatever shell it ran in: the test fails if it exists.
+FAILED="$WORK/failed"
 GAME_DIR="$WORK/game"
-cp -r "$SOURCE_DIR/data" "$GAME_DIR"
 GAME_PID=""
 
-# The game's per-user settings live in the work folder, and its online server is a closed port on
-# loopback, so nothing is fetched from this machine. The message of the day is left out with the
-# game's own switch for unattended starts; a script that wants it sets GAME_ARGS=() and may point
-# the game at a server of its own with set_online_server.
-export XDG_CONFIG_HOME="$WORK/config"
-GAME_ARGS=(-Automation)
-set_online_server() {
-  mkdir -p "$XDG_CONFIG_HOME/gorlids"
-  printf '[Online]\nServer=%s\n' "$1" >"$XDG_CONFIG_HOME/gorlids/gorlids.ini"
+# The shipped game folder: the files the repository tracks under data/, never what a player left
+# there (records, their lock and working copy, the news, levels of their own). Without a git
+# checkout, the whole folder less the files the game itself writes.
+copy_shipped_game() {
+  local dest=$1 source; source=$(cd "$SOURCE_DIR" && pwd -P)
+  mkdir -p "$dest"
+  if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$source" ]; then
+    (cd "$source/data" && git ls-files -z . | while IFS= read -r -d '' f; do
+      [ -f "$f" ] && cp --parents -- "$f" "$dest/"
+    done)
+  else
+    cp -r "$source/data/." "$dest/"
+    rm -f "$dest/sound/computer/null.wav" "$dest/sound/computer/null2.wav" \
+      "$dest/sound/computer/null.lock" "$dest/news.dat"
+  fi
 }
-set_online_server "127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+copy_shipped_game "$GAME_DIR"
 
-cleanup() {
+finish() {
+  local rc=$?
+  [ -e "$FAILED" ] && rc=1
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
     kill "$GAME_PID" 2>/dev/null
     wait "$GAME_PID" 2>/dev/null
   fi
   rm -rf "$WORK"
+  exit "$rc"
 }
-trap cleanup EXIT
+trap finish EXIT
+# A check that failed in a subshell (a command substitution, a pipeline) ends the test at once.
+trap 'exit 1' USR1
 
+# Screenshots worth a look (the dialogs on the way, the screen at a failure) are kept only when
+# GV_E2E_SHOTS names a folder to keep them in: keep_shot NAME [FILE] copies FILE, or a fresh
+# screenshot taken once the window had time to draw, to $GV_E2E_SHOTS/<test>-NAME.png.
+keep_shot() {
+  [ -n "${GV_E2E_SHOTS:-}" ] || return 0
+  local file=${2:-}
+  if [ -z "$file" ]; then sleep 0.3; file="$WORK/$1.png"; import -window root "$file" 2>/dev/null; fi
+  mkdir -p "$GV_E2E_SHOTS" && cp "$file" "$GV_E2E_SHOTS/$(basename "$0" .sh)-$1.png" 2>/dev/null &&
+    echo "screenshot: $GV_E2E_SHOTS/$(basename "$0" .sh)-$1.png" >&2
+}
+
+# Fails the test: in this shell by leaving it, in a subshell by telling this shell to leave too.
 fail() {
   echo "FAIL: $*" >&2
-  if [ -n "${DISPLAY:-}" ]; then import -window root "$WORK/failure.png" 2>/dev/null && \
-    cp "$WORK/failure.png" "/tmp/$(basename "$0" .sh)-failure.png" && \
-    echo "screenshot: /tmp/$(basename "$0" .sh)-failure.png" >&2; fi
+  echo "$*" >>"$FAILED"
+  if [ -n "${DISPLAY:-}" ] && import -window root "$WORK/failure.png" 2>/dev/null; then
+    keep_shot failure "$WORK/failure.png"
+  fi
+  [ "$BASHPID" = "$$" ] || kill -USR1 "$$"
   exit 1
 }
 
@@ -138,3 +164,47 @@ shot() { import -window root "$1"; }
 
 # Python helpers that read screenshots (PPM through ImageMagick) without extra packages.
 pixels() { python3 "$E2E_LIB/pixels.py" "$@"; }
+
+# Waits up to $1 seconds until the arena with its top-left corner at ($2, $3) shows, in a cell
+# where the awk condition $4 on the column ($1) and row ($2) holds, one of the pictures $5...
+# (worm heads, say); prints those cells as "col row picture".
+wait_cells() {
+  local secs=$1 ax=$2 ay=$3 cond=$4; shift 4
+  local until; until=$(deadline "$secs")
+  local cells=""
+  while before "$until"; do
+    import -window root -crop "640x464+$ax+$ay" +repage -depth 8 "$WORK/cells.ppm"
+    cells=$(pixels find "$WORK/cells.ppm" 0 0 "$@")
+    local found; found=$(echo "$cells" | awk "$cond")
+    if [ -n "$found" ]; then echo "$found"; return 0; fi
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for the arena to show $*"
+  done
+  fail "no cell with $cond shows $* within $secs s (last seen: ${cells:-nothing})"
+}
+
+# Waits up to $2 seconds until the screen shows the picture $3 with its top-left corner at the
+# top-left corner of window $1.
+wait_picture() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local until; until=$(deadline "$2")
+  while before "$until"; do
+    import -window root "$WORK/picture.png"
+    pixels shows "$WORK/picture.png" "$X" "$Y" "$3" && return 0
+    sleep 0.05
+  done
+  fail "window $1 does not show $(basename "$3") after $2 s"
+}
+
+# The play clock in the title of window $1 ("0h 0m 5s").
+clock_of() { xdotool getwindowname "$1" 2>/dev/null | grep -Eo '[0-9]+h [0-9]+m [0-9]+s'; }
+
+# Waits up to $2 seconds until the clock in the title of window $1 shows another time than it did.
+wait_clock_tick() {
+  local shown; shown=$(clock_of "$1")
+  local until; until=$(deadline "$2")
+  while [ "$(clock_of "$1")" = "$shown" ]; do
+    before "$until" || fail "the clock in the title still stands at '$shown' after $2 s"
+    sleep 0.05
+  done
+}

@@ -6,6 +6,8 @@
       the head's left half.
   pixels.py same SHOT_A SHOT_B X Y W H
       Exit status 0 when the rectangle is the same in both shots.
+  pixels.py shows SHOT X Y PICTURE
+      Exit status 0 when the shot shows the whole picture with its top-left corner at (X, Y).
 """
 import subprocess
 import sys
@@ -54,6 +56,15 @@ def main():
         a, b = load(sys.argv[2]), load(sys.argv[3])
         x, y, w, h = (int(v) for v in sys.argv[4:8])
         sys.exit(0 if region(a, x, y, w, h) == region(b, x, y, w, h) else 1)
+    elif command == "shows":
+        shot, picture = load(sys.argv[2]), load(sys.argv[5])
+        x, y = int(sys.argv[3]), int(sys.argv[4])
+        width, height, pixels = picture
+        if x < 0 or y < 0 or x + width > shot[0] or y + height > shot[1]:
+            sys.exit(1)
+        sys.exit(0 if region(shot, x, y, width, height) == pixels else 1)
+    else:
+        sys.exit("unknown command " + command)
 
 
 if __name__ == "__main__":
