@@ -22,10 +22,10 @@ pass "Space shows the title picture"
 
 # Only the game step draws on the arena (the clock tick draws nothing while the worm lives), and
 # the clock goes on while paused: over a tick of it the worm would have moved many cells.
-shot "$WORK/paused1.png"
+shot "$WORK/paused1.ppm"
 wait_clock_tick "$main" 3
-shot "$WORK/paused2.png"
-pixels same "$WORK/paused1.png" "$WORK/paused2.png" "$ax" "$ay" 640 464 || fail "the arena changed while paused"
+shot "$WORK/paused2.ppm"
+pixels same "$WORK/paused1.ppm" "$WORK/paused2.ppm" "$ax" "$ay" 640 464 || fail "the arena changed while paused"
 kill -0 "$GAME_PID" || fail "the game ended while paused"
 pass "the arena stands still while paused"
 
@@ -39,21 +39,21 @@ pass "a key closes the pause screen"
 until=$(awk -v a="$closed" 'BEGIN { printf "%.3f", a + 0.8 }')
 while :; do
   taken=$(now)
-  shot "$WORK/closed.png"
-  pixels shows "$WORK/closed.png" "$X" "$Y" "$TITLE_PICTURE" || break
+  shot "$WORK/closed.ppm"
+  pixels shows "$WORK/closed.ppm" "$X" "$Y" "$TITLE_PICTURE" || break
   before "$until" || break
   sleep 0.05
 done
 after=$(awk -v a="$closed" -v b="$taken" 'BEGIN { printf "%.2f", b - a }')
 awk -v t="$taken" -v u="$until" 'BEGIN { exit !(t < u) }' ||
   fail "the pause picture is still on screen $after s after the closing key"
-import -window root -crop "640x464+$ax+$ay" +repage -depth 8 "$WORK/closed.ppm"
-shown=$(pixels find "$WORK/closed.ppm" 0 0 "$pics/144.png" "$pics/179.png")
+import -window root -crop "640x464+$ax+$ay" +repage -depth 8 "$WORK/closed-arena.ppm"
+shown=$(pixels find "$WORK/closed-arena.ppm" 0 0 "$pics/144.png" "$pics/179.png")
 [ -n "$shown" ] || fail "no worm on the arena shown after the pause (before it: $heads)"
 pass "the pause picture is gone at once (the arena seen $after s after the key), the worm where it stood: $shown"
 
 until=$(deadline 5)
-while shot "$WORK/running.png"; pixels same "$WORK/closed.png" "$WORK/running.png" "$ax" "$ay" 640 464; do
+while shot "$WORK/running.ppm"; pixels same "$WORK/closed.ppm" "$WORK/running.ppm" "$ax" "$ay" 640 464; do
   before "$until" || fail "the arena stood still after the pause"
   sleep 0.05
 done

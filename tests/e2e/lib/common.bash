@@ -160,10 +160,20 @@ arena_origin() {
   echo "$X $((Y + HEIGHT - $2))"
 }
 
-shot() { import -window root "$1"; }
+# A screenshot of the whole screen; a name ending in .ppm gives the kind the pixel helpers read
+# fastest.
+shot() { import -window root -depth 8 "$1"; }
 
-# Python helpers that read screenshots (PPM through ImageMagick) without extra packages.
-pixels() { python3 "$E2E_LIB/pixels.py" "$@"; }
+# Python helpers that read screenshots and pictures (the system's Python, which has Pillow).
+PYTHON=/usr/bin/python3
+[ -x "$PYTHON" ] || PYTHON=python3
+# Their status 0 and 1 are answers; anything else fails the test.
+pixels() {
+  "$PYTHON" "$E2E_LIB/pixels.py" "$@"
+  local rc=$?
+  [ "$rc" -le 1 ] || fail "pixels $1 could not look at $2 (status $rc)"
+  return "$rc"
+}
 
 # Waits up to $1 seconds until the arena with its top-left corner at ($2, $3) shows, in a cell
 # where the awk condition $4 on the column ($1) and row ($2) holds, one of the pictures $5...
@@ -189,8 +199,8 @@ wait_picture() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   local until; until=$(deadline "$2")
   while before "$until"; do
-    import -window root "$WORK/picture.png"
-    pixels shows "$WORK/picture.png" "$X" "$Y" "$3" && return 0
+    shot "$WORK/picture.ppm"
+    pixels shows "$WORK/picture.ppm" "$X" "$Y" "$3" && return 0
     sleep 0.05
   done
   fail "window $1 does not show $(basename "$3") after $2 s"
