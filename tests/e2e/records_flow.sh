@@ -80,7 +80,8 @@ no_working_copy "after Exit"
 pass "first start ended by Game, Exit with status 1"
 
 # ---- A lost game beats the "normal" table ----
-# A worm that never turns scores 0, and a fresh table's last place has 1: below zero, it qualifies.
+# A worm that never turns scores 0 (or a meal's worth when the food lands in its way), and a fresh
+# table's last place has 1: below zero, it qualifies.
 "$BIN_DIR/make_test_records" --table "$RECORDS" normal "Old Champ" "Beat this" "Runner Up" "Third Man" -1 -2 -3 ||
   fail "could not prepare the normal table"
 easy_before=$(block easy)
@@ -117,7 +118,8 @@ wait_gone "$top" 5
 pass "first place leaves a message"
 
 until=$(deadline 5)
-while [ "$(block normal)" != "Ada Tester|Catch me if you can|Old Champ|Runner Up|0|-1|-2" ]; do
+TABLE='^Ada Tester[|]Catch me if you can[|]Old Champ[|]Runner Up[|][0-9]+[|]-1[|]-2$'
+while ! [[ "$(block normal)" =~ $TABLE ]]; do
   before "$until" || fail "normal table after the game: '$(block normal)'"
   sleep 0.1
 done
@@ -125,7 +127,8 @@ done
 [ "$(block hard)" = "$hard_before" ] || fail "the hard table changed: $(block hard)"
 [ "$(record_line 2)" = 2 ] || fail "single-player games counted: '$(record_line 2)', not 2"
 no_working_copy "after the highscore entry"
-pass "score 0 takes first place: the others move down one, the old third drops out"
+table=$(block normal)
+pass "score $(echo "$table" | cut -d '|' -f 5) takes first place: the others move down one, the old third drops out"
 
 # ---- F2, then the boss key while the worm crawls ----
 # The worm turns up and then left first, so that the resumed worm cannot pass for a new one, which
@@ -159,7 +162,7 @@ head_col=$(( $(field 27) / 16 ))
 head_row=$(( $(field 28) / 16 ))
 [ "$head_row" -lt 14 ] || fail "saved head at row $head_row, not above row 14"
 [ "$(echo "$saved" | wc -l)" = $((26 + 3 * (length - 1) + 5)) ] || fail "saved record of length $length has $(echo "$saved" | wc -l) lines"
-[ "$(block normal)" = "Ada Tester|Catch me if you can|Old Champ|Runner Up|0|-1|-2" ] || fail "the boss key changed the table"
+[ "$(block normal)" = "$table" ] || fail "the boss key changed the table"
 [ "$(play_time)" -gt "$time_before" ] || fail "the boss key added no play time ($(play_time) s stored, $time_before s before)"
 time_before=$(play_time)
 pass "F4 ends the game at once (status 1) and saves it under '$USER_NAME': head at $head_col $head_row, lives $(field 24), length $length"
@@ -189,7 +192,7 @@ keep_shot resumed
 records | awk -v u="$USER_NAME" 's && $0 == u { f = 1 } $0 == "saves" { s = 1 } END { exit f }' ||
   fail "the saved game is still in the records after the resume"
 [ "$(records | tail -n 1)" = saves ] || fail "the records do not end with the saves section after the resume"
-[ "$(block normal)" = "Ada Tester|Catch me if you can|Old Champ|Runner Up|0|-1|-2" ] || fail "the resume changed the table"
+[ "$(block normal)" = "$table" ] || fail "the resume changed the table"
 [ "$(record_line 2)" = 2 ] || fail "a resume was counted as a new game: '$(record_line 2)'"
 no_working_copy "after the resume"
 pass "the game resumes paused and its record is gone"

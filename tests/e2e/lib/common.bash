@@ -24,6 +24,21 @@ FAILED="$WORK/failed"
 GAME_DIR="$WORK/game"
 GAME_PID=""
 
+finish() {
+  local rc=$?
+  [ -e "$FAILED" ] && rc=1
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+  fi
+  rm -rf "$WORK"
+  exit "$rc"
+}
+trap finish EXIT
+# A check that failed in a subshell (a command substitution, a pipeline) ends the test at once;
+# so does being stopped (a timeout, Ctrl+C), the work folder going in every case.
+trap 'exit 1' USR1 TERM INT HUP
+
 # The shipped game folder: the files the repository tracks under data/, never what a player left
 # there (records, their lock and working copy, the news, levels of their own). Without a git
 # checkout, the whole folder less the files the game itself writes.
@@ -42,19 +57,11 @@ copy_shipped_game() {
 }
 copy_shipped_game "$GAME_DIR"
 
-finish() {
-  local rc=$?
-  [ -e "$FAILED" ] && rc=1
-  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
-    kill "$GAME_PID" 2>/dev/null
-    wait "$GAME_PID" 2>/dev/null
-  fi
-  rm -rf "$WORK"
-  exit "$rc"
-}
-trap finish EXIT
-# A check that failed in a subshell (a command substitution, a pipeline) ends the test at once.
-trap 'exit 1' USR1
+# What the programs and the toolkit keep per user (settings, recent files, caches, a player's
+# own game folder) goes to the work folder as well.
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 
 # Screenshots worth a look (the dialogs on the way, the screen at a failure) are kept only when
 # GV_E2E_SHOTS names a folder to keep them in: keep_shot NAME [FILE] copies FILE, or a fresh
@@ -71,6 +78,10 @@ keep_shot() {
 fail() {
   echo "FAIL: $*" >&2
   echo "$*" >>"$FAILED"
+  if [ -s "$WORK/game.log" ]; then
+    echo "--- the last program's output:" >&2
+    tail -n 40 "$WORK/game.log" >&2
+  fi
   if [ -n "${DISPLAY:-}" ] && import -window root "$WORK/failure.png" 2>/dev/null; then
     keep_shot failure "$WORK/failure.png"
   fi
