@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/present/Pictures.h"
+#include "game/resources/Pictures.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "tests/gtk/GtkTestSupport.h"
 

@@ -24,14 +24,24 @@ FAILED="$WORK/failed"
 GAME_DIR="$WORK/game"
 GAME_PID=""
 
-finish() {
-  local rc=$?
-  [ -e "$FAILED" ] && rc=1
+# What a script wants done before the work folder goes (stop a server of its own, say): on_exit CMD.
+EXIT_COMMANDS=()
+on_exit() { EXIT_COMMANDS+=("$1"); }
+
+cleanup() {
+  local command
+  for command in "${EXIT_COMMANDS[@]}"; do eval "$command"; done
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
     kill "$GAME_PID" 2>/dev/null
     wait "$GAME_PID" 2>/dev/null
   fi
   rm -rf "$WORK"
+}
+
+finish() {
+  local rc=$?
+  [ -e "$FAILED" ] && rc=1
+  cleanup
   exit "$rc"
 }
 trap finish EXIT
@@ -62,6 +72,17 @@ copy_shipped_game "$GAME_DIR"
 export HOME="$WORK/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+
+# The game's online server is a closed port on loopback, so nothing is fetched from this machine.
+# The message of the day is left out with the game's own switch for unattended starts; a script
+# that wants it sets GAME_ARGS=() and may point the game at a server of its own with
+# set_online_server.
+GAME_ARGS=(-Automation)
+set_online_server() {
+  mkdir -p "$XDG_CONFIG_HOME/gorlids"
+  printf '[Online]\nServer=%s\n' "$1" >"$XDG_CONFIG_HOME/gorlids/gorlids.ini"
+}
+set_online_server "127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 
 # Screenshots worth a look (the dialogs on the way, the screen at a failure) are kept only when
 # GV_E2E_SHOTS names a folder to keep them in: keep_shot NAME [FILE] copies FILE, or a fresh
