@@ -8,8 +8,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libglib2.0-dev-bin
 xvfb xauth xdotool x11-utils imagemagick xclip
 espeak-ng sox libsox-fmt-all
-fonts-dejavu-core python3-pil
-desktop-file-utils appstream man-db dpkg-dev shared-mime-info libglib2.0-bin"
+fonts-dejavu-core adwaita-icon-theme python3-pil"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

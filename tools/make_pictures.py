@@ -242,8 +242,9 @@ def tail_shape(x, y):
     return abs(y + 0.5 - 8.0) < h
 
 
-def piece_pixels(kind, direction, colour, background, transparent=False):
-    """One 16 x 16 worm piece. `kind`: head, middle, tail, body."""
+def piece_pixels(kind, direction, colour, background, transparent=False, figure_face=False):
+    """One 16 x 16 worm piece. `kind`: head, middle, tail, body. `figure_face`: a head of the
+    arena, where the game writes the worm's lives (see FIGURE_FACE)."""
     n = 16 + 2 * PAD
     shape = {"head": head_shape, "tail": tail_shape}.get(kind, in_band)
     mask = [[False] * n for _ in range(n)]
@@ -292,7 +293,31 @@ def piece_pixels(kind, direction, colour, background, transparent=False):
             px[X, Y] = c + (255,)
     if kind == "head":
         draw_face(px, direction, colour)
+        if figure_face and colour in FIGURE_FACE:
+            darken_figure_face(px, lambda X, Y: tones[Y + PAD][X + PAD] is not None, colour)
     return img
+
+
+# The game writes a worm's lives at the top left of its head (a bold digit of about 7 x 11
+# pixels from (1, 3)), in the worm's own lives colour: bright green for the green worm, a burnt
+# orange for the orange one, a light grey for a bonus worm on its grey head. On those heads the
+# skin behind the figure is a darker face, whichever way the head looks, so that the figure
+# stands out; the blue and red worms' figures are dark and read on their bright heads as they are.
+FIGURE_FACE = {"green": 0.30, "orange": 0.24, "grey": 0.34}
+FIGURE_BOX = (0, 2, 8, 14)  # columns and rows of the face, inclusive
+
+
+def darken_figure_face(px, on_worm, colour):
+    x0, y0, x1, y1 = FIGURE_BOX
+    f = FIGURE_FACE[colour]
+    for Y in range(y0, y1 + 1):
+        for X in range(x0, x1 + 1):
+            if not on_worm(X, Y):
+                continue
+            # a rounded patch: its corners and its rim only half as dark
+            corner = (X in (x0, x1)) + (Y in (y0, y1))
+            t = f if corner == 0 else (f + 1) / 2 if corner == 1 else 0.82
+            px[X, Y] = scale(px[X, Y], t) + (255,)
 
 
 def draw_face(px, direction, colour):
@@ -347,9 +372,9 @@ WORM_SETS = {
 }
 
 
-def worm_piece(colour, slot, background=FLOOR, transparent=False):
+def worm_piece(colour, slot, background=FLOOR, transparent=False, figure_face=False):
     kind, direction = SLOTS[slot]
-    return piece_pixels(kind, direction, colour, background, transparent)
+    return piece_pixels(kind, direction, colour, background, transparent, figure_face)
 
 
 # ----------------------------------------------------------------------------------------
@@ -1175,12 +1200,13 @@ def make_title():
     img.paste(floor_canvas(w, 36), (0, 100))
     d.line((0, 99, w, 99), fill=(60, 150, 90))
     d.line((0, 98, w, 98), fill=(20, 70, 40))
-    layer = Image.new("RGBA", (w, 32), (0, 0, 0, 0))
-    draw_worm_path(layer, "green", path((6, 0), "LLLLL"))
-    draw_worm_path(layer, "red", path((8, 0), "RRRRRR"))
-    draw_worm_path(layer, "blue", path((5, 1), "LLLLLL"))
-    draw_worm_path(layer, "orange", path((9, 1), "RRRRR"))
-    img.paste(layer, (-2, 104), layer)
+    # 14 cells across, centred: every worm whole, from its head to the tip of its tail
+    layer = Image.new("RGBA", (14 * 16, 32), (0, 0, 0, 0))
+    draw_worm_path(layer, "green", path((5, 0), "LLLLL"))
+    draw_worm_path(layer, "red", path((7, 0), "RRRRRR"))
+    draw_worm_path(layer, "blue", path((4, 1), "LLLL"))
+    draw_worm_path(layer, "orange", path((8, 1), "RRRRR"))
+    img.paste(layer, ((w - layer.width) // 2, 102), layer)
     draw_block_text(img, "GORLIDS", w // 2, 7, 5, (190, 255, 120), (30, 170, 50),
                     (4, 40, 10), gap=1)
     draw_block_text(img, "VRAKKA", w // 2, 53, 5, (255, 220, 100), (225, 70, 20),
@@ -1508,7 +1534,7 @@ def build():
     pics[310] = make_gate((235, 30, 30))
     for colour, ids in WORM_SETS.items():
         for slot, pid in enumerate(ids):
-            pics[pid] = worm_piece(colour, slot)
+            pics[pid] = worm_piece(colour, slot, figure_face=True)
     for kind in (1, 2, 3):
         for facing in range(1, 9):
             for frame in (0, 1):

@@ -3,6 +3,7 @@
 #include "game/dialogs/PictureDialogs.h"
 #include "game/frontend/GetReadyDlg.h"
 #include "game/shell/GameWindow.h"
+#include "platform/gtk/PaintNow.h"
 #include "platform/gtk/PictureScreenHost.h"
 
 namespace gv {
@@ -20,8 +21,13 @@ void CGameDlg::ShowFatality() {
 }
 
 void CGameDlg::ShowPauseScreen() {
-  CTitleDlg title;
-  gtk::PictureScreenHost(pictures_, title, this).Run();
+  {
+    CTitleDlg title;
+    gtk::PictureScreenHost(pictures_, title, this).Run();
+  }
+  // The game waits a moment before play goes on, with the display left alone: the arena takes the
+  // picture's place now, so that the player sees where the worm stands before it moves.
+  gtk::PaintNow(*this);
 }
 
 void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names,

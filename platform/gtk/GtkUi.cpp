@@ -1,6 +1,7 @@
 // A message box runs the dialog's own nested loop; the game's timers go on firing meanwhile.
 #include "platform/gtk/GtkUi.h"
 
+#include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
 #include <memory>
@@ -12,13 +13,35 @@ namespace {
 
 Gtk::MessageType TypeOf(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Stop: return Gtk::MESSAGE_ERROR;
-    case MsgIcon::Exclamation: return Gtk::MESSAGE_WARNING;
-    case MsgIcon::Information: return Gtk::MESSAGE_INFO;
-    case MsgIcon::Question: return Gtk::MESSAGE_QUESTION;
-    case MsgIcon::None: break;
+    case MsgIcon::Stop:
+      return Gtk::MESSAGE_ERROR;
+    case MsgIcon::Exclamation:
+      return Gtk::MESSAGE_WARNING;
+    case MsgIcon::Information:
+      return Gtk::MESSAGE_INFO;
+    case MsgIcon::Question:
+      return Gtk::MESSAGE_QUESTION;
+    case MsgIcon::None:
+      break;
   }
   return Gtk::MESSAGE_OTHER;
+}
+
+// GTK 3 message dialogs show no picture for their type: the box's icon is set by hand.
+const char* IconNameOf(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Stop:
+      return "dialog-error";
+    case MsgIcon::Exclamation:
+      return "dialog-warning";
+    case MsgIcon::Information:
+      return "dialog-information";
+    case MsgIcon::Question:
+      return "dialog-question";
+    case MsgIcon::None:
+      break;
+  }
+  return nullptr;
 }
 
 // Closing the box without a button counts as its way out: Cancel where there is one, No for a
@@ -26,9 +49,12 @@ Gtk::MessageType TypeOf(MsgIcon icon) {
 MsgResult Dismissed(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel: return MsgResult::Cancel;
-    case MsgButtons::YesNo: return MsgResult::No;
-    case MsgButtons::Ok: break;
+    case MsgButtons::YesNoCancel:
+      return MsgResult::Cancel;
+    case MsgButtons::YesNo:
+      return MsgResult::No;
+    case MsgButtons::Ok:
+      break;
   }
   return MsgResult::Ok;
 }
@@ -44,7 +70,8 @@ MsgResult GtkUi::MessageBox(const std::string& text, const std::string& caption,
   Gtk::Window* parent = CurrentTopWindow();
   std::unique_ptr<Gtk::MessageDialog> box;
   if (parent)
-    box = std::make_unique<Gtk::MessageDialog>(*parent, text, false, TypeOf(icon), gtkButtons, true);
+    box =
+        std::make_unique<Gtk::MessageDialog>(*parent, text, false, TypeOf(icon), gtkButtons, true);
   else
     box = std::make_unique<Gtk::MessageDialog>(text, false, TypeOf(icon), gtkButtons, true);
   if (buttons == MsgButtons::YesNoCancel) {
@@ -53,6 +80,12 @@ MsgResult GtkUi::MessageBox(const std::string& text, const std::string& caption,
     box->add_button("_Cancel", Gtk::RESPONSE_CANCEL);
     box->set_default_response(Gtk::RESPONSE_YES);
   }
+  if (const char* iconName = IconNameOf(icon)) {
+    auto* image = Gtk::manage(new Gtk::Image());
+    image->set_from_icon_name(iconName, Gtk::ICON_SIZE_DIALOG);
+    image->show();
+    box->set_image(*image);
+  }
   box->set_title(caption);
   box->set_position(parent ? Gtk::WIN_POS_CENTER_ON_PARENT : Gtk::WIN_POS_CENTER);
   PushTopWindow(box.get());
@@ -60,11 +93,16 @@ MsgResult GtkUi::MessageBox(const std::string& text, const std::string& caption,
   RemoveTopWindow(box.get());
   box->hide();
   switch (response) {
-    case Gtk::RESPONSE_OK: return MsgResult::Ok;
-    case Gtk::RESPONSE_CANCEL: return MsgResult::Cancel;
-    case Gtk::RESPONSE_YES: return MsgResult::Yes;
-    case Gtk::RESPONSE_NO: return MsgResult::No;
-    default: return Dismissed(buttons);
+    case Gtk::RESPONSE_OK:
+      return MsgResult::Ok;
+    case Gtk::RESPONSE_CANCEL:
+      return MsgResult::Cancel;
+    case Gtk::RESPONSE_YES:
+      return MsgResult::Yes;
+    case Gtk::RESPONSE_NO:
+      return MsgResult::No;
+    default:
+      return Dismissed(buttons);
   }
 }
 

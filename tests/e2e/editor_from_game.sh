@@ -23,7 +23,7 @@ xdotool key l
 editor=$(wait_window '^Gorlids Vrakka LevEdit$' 20)
 editor_pid=$(xdotool getwindowpid "$editor")
 [ -n "$editor_pid" ] || fail "the editor window names no process"
-trap 'kill "$editor_pid" 2>/dev/null; cleanup' EXIT
+on_exit 'kill "$editor_pid" 2>/dev/null'
 [ "$(readlink "/proc/$editor_pid/cwd")" = "$(cd "$GAME_DIR" && pwd -P)" ] ||
   fail "the editor runs in $(readlink "/proc/$editor_pid/cwd"), not in the game folder"
 [ "$(readlink "/proc/$editor_pid/exe")" = "$BIN_DIR/GVedit" ] ||

@@ -29,7 +29,7 @@ tree_list() {
 }
 chmod -R a-w "$ROOT"
 tree_list >"$WORK/tree.before"
-trap 'chmod -R u+w "$ROOT" 2>/dev/null; cleanup' EXIT
+on_exit 'chmod -R u+w "$ROOT" 2>/dev/null'
 
 # ---- the command line of each program, with no display to open a window on ----
 for p in gorlids GVedit Nuke; do

@@ -16,7 +16,7 @@ PORT=$(free_port)
 (cd "$SERVICE" && exec timeout 300 python3 -m http.server "$PORT" --bind 127.0.0.1 \
   >"$WORK/server.log" 2>&1) &
 SERVER_PID=$!
-trap 'kill "$SERVER_PID" 2>/dev/null; cleanup' EXIT
+on_exit 'kill "$SERVER_PID" 2>/dev/null'
 serving() {
   python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=1)' \
     "http://127.0.0.1:$PORT/" 2>/dev/null

@@ -80,7 +80,8 @@ no_working_copy "after Exit"
 pass "first start ended by Game, Exit with status 1"
 
 # ---- A lost game beats the "normal" table ----
-# A worm that never turns scores 0, and a fresh table's last place has 1: below zero, it qualifies.
+# A worm that never turns scores 0 (or a meal's worth when the food lands in its way), and a fresh
+# table's last place has 1: below zero, it qualifies.
 "$BIN_DIR/make_test_records" --table "$RECORDS" normal "Old Champ" "Beat this" "Runner Up" "Third Man" -1 -2 -3 ||
   fail "could not prepare the normal table"
 easy_before=$(block easy)
@@ -100,9 +101,7 @@ pass "three lives lost after $(awk -v a="$lost" -v b="$(now)" 'BEGIN { printf "%
 wait_gone "$fatality" 5
 
 entry=$(untitled_window 5) || exit 1
-sleep 0.3
-shot "$WORK/name_entry.png"
-cp "$WORK/name_entry.png" /tmp/records_flow-name_entry.png 2>/dev/null
+keep_shot name_entry
 send_keys "$entry" ctrl+a BackSpace
 xdotool type --delay 30 "Ada Tester"
 xdotool key Return
@@ -111,9 +110,7 @@ pass "a worthy challenger enters a name"
 
 top=$(untitled_window 5) || exit 1
 [ "$top" != "$entry" ] || fail "the name entry did not close"
-sleep 0.3
-shot "$WORK/top_message.png"
-cp "$WORK/top_message.png" /tmp/records_flow-top_message.png 2>/dev/null
+keep_shot top_message
 send_keys "$top" ctrl+a BackSpace
 xdotool type --delay 30 "Catch me if you can"
 xdotool key Return
@@ -121,7 +118,8 @@ wait_gone "$top" 5
 pass "first place leaves a message"
 
 until=$(deadline 5)
-while [ "$(block normal)" != "Ada Tester|Catch me if you can|Old Champ|Runner Up|0|-1|-2" ]; do
+TABLE='^Ada Tester[|]Catch me if you can[|]Old Champ[|]Runner Up[|][0-9]+[|]-1[|]-2$'
+while ! [[ "$(block normal)" =~ $TABLE ]]; do
   before "$until" || fail "normal table after the game: '$(block normal)'"
   sleep 0.1
 done
@@ -129,19 +127,25 @@ done
 [ "$(block hard)" = "$hard_before" ] || fail "the hard table changed: $(block hard)"
 [ "$(record_line 2)" = 2 ] || fail "single-player games counted: '$(record_line 2)', not 2"
 no_working_copy "after the highscore entry"
-pass "score 0 takes first place: the others move down one, the old third drops out"
+table=$(block normal)
+pass "score $(echo "$table" | cut -d '|' -f 5) takes first place: the others move down one, the old third drops out"
 
 # ---- F2, then the boss key while the worm crawls ----
 # The worm turns up and then left first, so that the resumed worm cannot pass for a new one, which
 # would crawl right along row 14, and so that it has most of a row to go before the left wall.
 send_keys "$main" F2
 ready=$(wait_window '^GET READY!$' 10) || exit 1
+read -r ax ay < <(arena_origin "$main" 464)
+pics="$SOURCE_DIR/game/resources/pictures"
 wait_gone "$ready" 15
-sleep 0.3
+# Each key once the player sees the worm's head go the way the key before sent it: two turns
+# never land in one step. Up well along row 14 (column 21 or more; head right: 144, shielded 179),
+# Left once it looks up (145, 180), the boss key once it looks left (143, 178).
+wait_cells 3 "$ax" "$ay" '$2 == 14 && $1 >= 21' "$pics/144.png" "$pics/179.png" >/dev/null
 send_keys "$main" Up
-sleep 0.15
+wait_cells 3 "$ax" "$ay" '$2 < 14' "$pics/145.png" "$pics/180.png" >/dev/null
 send_keys "$main" Left
-sleep 0.15
+wait_cells 3 "$ax" "$ay" '$2 < 14' "$pics/143.png" "$pics/178.png" >/dev/null
 send_keys "$main" F4
 wait_exit 5
 [ "$GAME_RC" = 1 ] || fail "the boss key ended the game with status $GAME_RC, not 1"
@@ -158,7 +162,7 @@ head_col=$(( $(field 27) / 16 ))
 head_row=$(( $(field 28) / 16 ))
 [ "$head_row" -lt 14 ] || fail "saved head at row $head_row, not above row 14"
 [ "$(echo "$saved" | wc -l)" = $((26 + 3 * (length - 1) + 5)) ] || fail "saved record of length $length has $(echo "$saved" | wc -l) lines"
-[ "$(block normal)" = "Ada Tester|Catch me if you can|Old Champ|Runner Up|0|-1|-2" ] || fail "the boss key changed the table"
+[ "$(block normal)" = "$table" ] || fail "the boss key changed the table"
 [ "$(play_time)" -gt "$time_before" ] || fail "the boss key added no play time ($(play_time) s stored, $time_before s before)"
 time_before=$(play_time)
 pass "F4 ends the game at once (status 1) and saves it under '$USER_NAME': head at $head_col $head_row, lives $(field 24), length $length"
@@ -168,9 +172,7 @@ start_game
 box=$(wait_window "^$USER_NAME\$" 20) || exit 1
 # Found now, while the title is still the plain name: the clock's banner changes it later.
 main=$(wait_window '^Gorlids Vrakka$' 5) || exit 1
-sleep 0.3
-shot "$WORK/saved_game_box.png"
-cp "$WORK/saved_game_box.png" /tmp/records_flow-saved_game_box.png 2>/dev/null
+keep_shot saved_game_box
 send_keys "$box" Return
 wait_gone "$box" 5
 pass "\"You have a saved game\" offered under the caption '$USER_NAME'"
@@ -186,13 +188,11 @@ while [ -z "$title" ]; do
   sleep 0.05
 done
 read -r ax ay < <(arena_origin "$main" 464)
-sleep 0.3
-shot "$WORK/resumed.png"
-cp "$WORK/resumed.png" /tmp/records_flow-resumed.png 2>/dev/null
+keep_shot resumed
 records | awk -v u="$USER_NAME" 's && $0 == u { f = 1 } $0 == "saves" { s = 1 } END { exit f }' ||
   fail "the saved game is still in the records after the resume"
 [ "$(records | tail -n 1)" = saves ] || fail "the records do not end with the saves section after the resume"
-[ "$(block normal)" = "Ada Tester|Catch me if you can|Old Champ|Runner Up|0|-1|-2" ] || fail "the resume changed the table"
+[ "$(block normal)" = "$table" ] || fail "the resume changed the table"
 [ "$(record_line 2)" = 2 ] || fail "a resume was counted as a new game: '$(record_line 2)'"
 no_working_copy "after the resume"
 pass "the game resumes paused and its record is gone"
@@ -205,7 +205,6 @@ send_keys "$title" a
 wait_gone "$title" 3
 # Play goes on 1.2 s later from where it stood: the worm's left-looking head comes along its row
 # (the first step, before the pause, already took one cell).
-pics="$SOURCE_DIR/game/resources/pictures"
 until=$(deadline 5)
 while :; do
   before "$until" || fail "no left-looking head on row $head_row left of column $((head_col - 1)) (last seen: ${heads:-nothing})"

@@ -28,12 +28,8 @@ read -r ax ay < <(arena_origin "$main" 464)
 # The moment the countdown closes the worm crawls right from (288, 224), row 14: turn it up at once.
 wait_gone "$ready" 15
 send_keys "$main" Up
-sleep 0.2
-shot "$WORK/turned.png"
 pics="$SOURCE_DIR/game/resources/pictures"
-heads=$(pixels find "$WORK/turned.png" "$ax" "$ay" "$pics/145.png" "$pics/180.png")
-echo "$heads" | awk '$1 >= 18 && $2 < 14 { found = 1 } END { exit !found }' ||
-  fail "no upward head above row 14 after Up (found: ${heads:-nothing})"
+heads=$(wait_cells 3 "$ax" "$ay" '$1 >= 18 && $2 < 14' "$pics/145.png" "$pics/180.png")
 pass "Up turned the worm: head-up picture at $(echo "$heads" | head -n 1)"
 
 wait_title "$main" 5 '0h 0m [1-9]s'
@@ -41,7 +37,9 @@ wait_title "$main" 8 '0h 0m ([3-9]|[1-5][0-9])s'
 pass "the clock in the title counts"
 
 send_keys "$main" Escape Return F1
-sleep 0.5
+# The game goes on: its clock ticks on after the keys.
+wait_clock_tick "$main" 3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on Escape, Enter or F1"
-xdotool search --onlyvisible --name '^Gorlids Vrakka' | grep -qx "$main" || fail "the main window went away"
+# (By its id: the clock's banner scrolls through the title.)
+xdotool search --onlyvisible --name . | grep -qx "$main" || fail "the main window went away"
 pass "Escape, Enter and F1 swallowed"

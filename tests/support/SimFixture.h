@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,8 +34,36 @@ inline std::string LevelTextWith(const std::string& arena,
   return out.str();
 }
 
-// Writes levels/<unique name>.gor under the working directory and returns the level name. Names
-// carry the running test's name, so tests running side by side never share a file.
+// The game folder of the test process: a fresh temporary folder, entered before the first test
+// and removed, the old working directory restored, after the last. The game reads
+// "levels//<name>.gor" and its other files from the working directory; wherever the tests are
+// started from, they write nowhere else. (ctest runs each test in a process of its own: each
+// gets a folder of its own.)
+class TestGameFolder final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "gv-tests-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "no temporary game folder";
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+    dir_.clear();
+  }
+
+ private:
+  std::filesystem::path old_, dir_;
+};
+inline ::testing::Environment* const kTestGameFolder =
+    ::testing::AddGlobalTestEnvironment(new TestGameFolder);
+
+// Writes levels/<unique name>.gor in the test process's game folder and returns the level name.
+// Names carry the running test's name, so tests running side by side never share a file.
 inline std::string WriteLevel(const std::string& tag, const std::string& text) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name() + "_" + tag;

@@ -18,16 +18,65 @@ case "$ASAN_OPTIONS" in *detect_leaks*) ;; *) export ASAN_OPTIONS="$ASAN_OPTIONS
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export NO_AT_BRIDGE=1
 
-WORK=$(mktemp -d /tmp/gv-e2e.XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/gv-e2e.XXXXXX")
+# A failed check leaves its message here, whatever shell it ran in: the test fails if it exists.
+FAILED="$WORK/failed"
 GAME_DIR="$WORK/game"
-cp -r "$SOURCE_DIR/data" "$GAME_DIR"
 GAME_PID=""
 
-# The game's per-user settings live in the work folder, and its online server is a closed port on
-# loopback, so nothing is fetched from this machine. The message of the day is left out with the
-# game's own switch for unattended starts; a script that wants it sets GAME_ARGS=() and may point
-# the game at a server of its own with set_online_server.
-export XDG_CONFIG_HOME="$WORK/config"
+# What a script wants done before the work folder goes (stop a server of its own, say): on_exit CMD.
+EXIT_COMMANDS=()
+on_exit() { EXIT_COMMANDS+=("$1"); }
+
+cleanup() {
+  local command
+  for command in "${EXIT_COMMANDS[@]}"; do eval "$command"; done
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+  fi
+  rm -rf "$WORK"
+}
+
+finish() {
+  local rc=$?
+  [ -e "$FAILED" ] && rc=1
+  cleanup
+  exit "$rc"
+}
+trap finish EXIT
+# A check that failed in a subshell (a command substitution, a pipeline) ends the test at once;
+# so does being stopped (a timeout, Ctrl+C), the work folder going in every case.
+trap 'exit 1' USR1 TERM INT HUP
+
+# The shipped game folder: the files the repository tracks under data/, never what a player left
+# there (records, their lock and working copy, the news, levels of their own). Without a git
+# checkout, the whole folder less the files the game itself writes.
+copy_shipped_game() {
+  local dest=$1 source; source=$(cd "$SOURCE_DIR" && pwd -P)
+  mkdir -p "$dest"
+  if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$source" ]; then
+    (cd "$source/data" && git ls-files -z . | while IFS= read -r -d '' f; do
+      [ -f "$f" ] && cp --parents -- "$f" "$dest/"
+    done)
+  else
+    cp -r "$source/data/." "$dest/"
+    rm -f "$dest/sound/computer/null.wav" "$dest/sound/computer/null2.wav" \
+      "$dest/sound/computer/null.lock" "$dest/news.dat"
+  fi
+}
+copy_shipped_game "$GAME_DIR"
+
+# What the programs and the toolkit keep per user (settings, recent files, caches, a player's
+# own game folder) goes to the work folder as well.
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+
+# The game's online server is a closed port on loopback, so nothing is fetched from this machine.
+# The message of the day is left out with the game's own switch for unattended starts; a script
+# that wants it sets GAME_ARGS=() and may point the game at a server of its own with
+# set_online_server.
 GAME_ARGS=(-Automation)
 set_online_server() {
   mkdir -p "$XDG_CONFIG_HOME/gorlids"
@@ -35,20 +84,29 @@ set_online_server() {
 }
 set_online_server "127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 
-cleanup() {
-  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
-    kill "$GAME_PID" 2>/dev/null
-    wait "$GAME_PID" 2>/dev/null
-  fi
-  rm -rf "$WORK"
+# Screenshots worth a look (the dialogs on the way, the screen at a failure) are kept only when
+# GV_E2E_SHOTS names a folder to keep them in: keep_shot NAME [FILE] copies FILE, or a fresh
+# screenshot taken once the window had time to draw, to $GV_E2E_SHOTS/<test>-NAME.png.
+keep_shot() {
+  [ -n "${GV_E2E_SHOTS:-}" ] || return 0
+  local file=${2:-}
+  if [ -z "$file" ]; then sleep 0.3; file="$WORK/$1.png"; import -window root "$file" 2>/dev/null; fi
+  mkdir -p "$GV_E2E_SHOTS" && cp "$file" "$GV_E2E_SHOTS/$(basename "$0" .sh)-$1.png" 2>/dev/null &&
+    echo "screenshot: $GV_E2E_SHOTS/$(basename "$0" .sh)-$1.png" >&2
 }
-trap cleanup EXIT
 
+# Fails the test: in this shell by leaving it, in a subshell by telling this shell to leave too.
 fail() {
   echo "FAIL: $*" >&2
-  if [ -n "${DISPLAY:-}" ]; then import -window root "$WORK/failure.png" 2>/dev/null && \
-    cp "$WORK/failure.png" "/tmp/$(basename "$0" .sh)-failure.png" && \
-    echo "screenshot: /tmp/$(basename "$0" .sh)-failure.png" >&2; fi
+  echo "$*" >>"$FAILED"
+  if [ -s "$WORK/game.log" ]; then
+    echo "--- the last program's output:" >&2
+    tail -n 40 "$WORK/game.log" >&2
+  fi
+  if [ -n "${DISPLAY:-}" ] && import -window root "$WORK/failure.png" 2>/dev/null; then
+    keep_shot failure "$WORK/failure.png"
+  fi
+  [ "$BASHPID" = "$$" ] || kill -USR1 "$$"
   exit 1
 }
 
@@ -134,7 +192,61 @@ arena_origin() {
   echo "$X $((Y + HEIGHT - $2))"
 }
 
-shot() { import -window root "$1"; }
+# A screenshot of the whole screen; a name ending in .ppm gives the kind the pixel helpers read
+# fastest.
+shot() { import -window root -depth 8 "$1"; }
 
-# Python helpers that read screenshots (PPM through ImageMagick) without extra packages.
-pixels() { python3 "$E2E_LIB/pixels.py" "$@"; }
+# Python helpers that read screenshots and pictures (the system's Python, which has Pillow).
+PYTHON=/usr/bin/python3
+[ -x "$PYTHON" ] || PYTHON=python3
+# Their status 0 and 1 are answers; anything else fails the test.
+pixels() {
+  "$PYTHON" "$E2E_LIB/pixels.py" "$@"
+  local rc=$?
+  [ "$rc" -le 1 ] || fail "pixels $1 could not look at $2 (status $rc)"
+  return "$rc"
+}
+
+# Waits up to $1 seconds until the arena with its top-left corner at ($2, $3) shows, in a cell
+# where the awk condition $4 on the column ($1) and row ($2) holds, one of the pictures $5...
+# (worm heads, say); prints those cells as "col row picture".
+wait_cells() {
+  local secs=$1 ax=$2 ay=$3 cond=$4; shift 4
+  local until; until=$(deadline "$secs")
+  local cells=""
+  while before "$until"; do
+    import -window root -crop "640x464+$ax+$ay" +repage -depth 8 "$WORK/cells.ppm"
+    cells=$(pixels find "$WORK/cells.ppm" 0 0 "$@")
+    local found; found=$(echo "$cells" | awk "$cond")
+    if [ -n "$found" ]; then echo "$found"; return 0; fi
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for the arena to show $*"
+  done
+  fail "no cell with $cond shows $* within $secs s (last seen: ${cells:-nothing})"
+}
+
+# Waits up to $2 seconds until the screen shows the picture $3 with its top-left corner at the
+# top-left corner of window $1.
+wait_picture() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local until; until=$(deadline "$2")
+  while before "$until"; do
+    shot "$WORK/picture.ppm"
+    pixels shows "$WORK/picture.ppm" "$X" "$Y" "$3" && return 0
+    sleep 0.05
+  done
+  fail "window $1 does not show $(basename "$3") after $2 s"
+}
+
+# The play clock in the title of window $1 ("0h 0m 5s").
+clock_of() { xdotool getwindowname "$1" 2>/dev/null | grep -Eo '[0-9]+h [0-9]+m [0-9]+s'; }
+
+# Waits up to $2 seconds until the clock in the title of window $1 shows another time than it did.
+wait_clock_tick() {
+  local shown; shown=$(clock_of "$1")
+  local until; until=$(deadline "$2")
+  while [ "$(clock_of "$1")" = "$shown" ]; do
+    before "$until" || fail "the clock in the title still stands at '$shown' after $2 s"
+    sleep 0.05
+  done
+}

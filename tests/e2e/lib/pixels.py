@@ -1,19 +1,21 @@
-"""Pixel checks for the end-to-end tests: reads pictures through ImageMagick as PPM.
+"""Pixel checks for the end-to-end tests: reads screenshots as PPM, pictures through Pillow.
 
   pixels.py find SHOT ORIGIN_X ORIGIN_Y PICTURE [PICTURE...]
       Prints "col row picture" for every cell of the 40 x 29 arena raster whose pixels match one
       of the pictures. Only the right half of a cell is compared: the lives figure is drawn over
       the head's left half.
   pixels.py same SHOT_A SHOT_B X Y W H
-      Exit status 0 when the rectangle is the same in both shots.
+      Exit status 0 when the rectangle is the same in both shots, 1 when not.
+  pixels.py shows SHOT X Y PICTURE
+      Exit status 0 when the shot shows the whole picture with its top-left corner at (X, Y),
+      1 when not.
+Status 2 for every command: a picture could not be read, or a rectangle is not inside it.
 """
 import subprocess
 import sys
 
 
-def load(path):
-    data = subprocess.run(["convert", path, "-alpha", "off", "ppm:-"], check=True,
-                          capture_output=True).stdout
+def parse_ppm(data):
     fields, pos = [], 0
     while len(fields) < 4:
         while data[pos:pos + 1].isspace():
@@ -27,8 +29,34 @@ def load(path):
     return width, height, data[pos:pos + width * height * 3]
 
 
+def load(path):
+    """(width, height, RGB bytes) of a picture: 8-bit PPM read as it is (the screenshots while
+    waiting, which must be quick), anything else through Pillow or ImageMagick."""
+    if path.endswith(".ppm"):
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:2] == b"P6":
+            return parse_ppm(data)
+    try:
+        from PIL import Image
+        with Image.open(path) as image:
+            rgb = image.convert("RGB")
+            return rgb.width, rgb.height, rgb.tobytes()
+    except ImportError:
+        pass
+    return parse_ppm(subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"],
+                                    check=True, capture_output=True).stdout)
+
+
+class Unreadable(Exception):
+    pass
+
+
 def region(image, x, y, w, h):
-    width, _, pixels = image
+    width, height, pixels = image
+    if x < 0 or y < 0 or x + w > width or y + h > height:
+        raise Unreadable("%d x %d at (%d, %d) is outside a %d x %d picture" % (w, h, x, y, width,
+                                                                                height))
     return b"".join(pixels[((y + j) * width + x) * 3:((y + j) * width + x + w) * 3] for j in range(h))
 
 
@@ -54,7 +82,21 @@ def main():
         a, b = load(sys.argv[2]), load(sys.argv[3])
         x, y, w, h = (int(v) for v in sys.argv[4:8])
         sys.exit(0 if region(a, x, y, w, h) == region(b, x, y, w, h) else 1)
+    elif command == "shows":
+        shot, picture = load(sys.argv[2]), load(sys.argv[5])
+        x, y = int(sys.argv[3]), int(sys.argv[4])
+        width, height, pixels = picture
+        sys.exit(0 if region(shot, x, y, width, height) == pixels else 1)
+    else:
+        sys.exit("unknown command " + command)
 
 
 if __name__ == "__main__":
-    main()
+    # Status 0 and 1 are answers; anything that went wrong is 2, so that no check takes it for one.
+    try:
+        main()
+    except SystemExit:
+        raise
+    except Exception as e:
+        print("pixels.py: %s" % e, file=sys.stderr)
+        sys.exit(2)
