@@ -49,6 +49,14 @@ Glib::RefPtr<Gdk::Pixbuf> Picture(const std::string& name) {
 // A message box in the middle of the screen (the dialog is out of sight by now).
 void Message(const std::string& text, Gtk::MessageType type, const std::string& role) {
   Gtk::MessageDialog box(text, false, type, Gtk::BUTTONS_OK, true);
+  // GTK 3 message dialogs show no picture for their type: the stop icon is set by hand ("It is
+  // done!" has none).
+  Gtk::Image icon;
+  if (type == Gtk::MESSAGE_ERROR) {
+    icon.set_from_icon_name("dialog-error", Gtk::ICON_SIZE_DIALOG);
+    icon.show();
+    box.set_image(icon);
+  }
   box.set_title(kProgramName);
   box.set_role(role);  // lets a test tell the two boxes apart
   box.set_position(Gtk::WIN_POS_CENTER);
