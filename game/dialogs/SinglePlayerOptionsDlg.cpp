@@ -1,0 +1,81 @@
+// The single player options dialog's behaviour: skills, the top challengers and the colour cycle.
+#include "game/dialogs/SinglePlayerOptionsDlg.h"
+
+#include "game/dialogs/WholeNumber.h"
+
+namespace gv {
+
+int& CSinglePlayerOptionsDlg::ColourCycleIndex() {
+  static int index = 0;
+  return index;
+}
+
+void CSinglePlayerOptionsDlg::OnInitDialog() {
+  LoadTopChallengers(skill);
+  easyChecked = hardChecked = false;
+  mediumChecked = true;
+}
+
+void CSinglePlayerOptionsDlg::OnSkill(int id) {
+  switch (id) {
+    case kEasy:
+      skill = "easy";
+      break;
+    case kMedium:
+      skill = "normal";
+      break;
+    case kHard:
+      skill = "hard";
+      break;
+    default:
+      return;
+  }
+  LoadTopChallengers(skill);
+  easyChecked = id == kEasy;
+  mediumChecked = id == kMedium;
+  hardChecked = id == kHard;
+}
+
+void CSinglePlayerOptionsDlg::OnTimer() {
+  int& index = ColourCycleIndex();
+  index = index >= 4 ? 0 : index + 1;
+}
+
+bool CSinglePlayerOptionsDlg::OnOk(const std::array<std::string, 3>& scoreFields) {
+  static constexpr const char* kNames[3] = {"the first score", "the second score",
+                                            "the third score"};
+  int* scores[3] = {&score1, &score2, &score3};
+  for (int i = 0; i < 3; ++i) {
+    const auto value = ParseWholeNumber(scoreFields[i]);
+    if (!value) {
+      ui_.MessageBox(NotAWholeNumberText(kNames[i]), kNotAWholeNumberCaption, MsgIcon::Exclamation,
+                     MsgButtons::Ok);
+      return false;
+    }
+    *scores[i] = *value;
+  }
+  return true;
+}
+
+void CSinglePlayerOptionsDlg::LoadTopChallengers(const std::string& skillName) {
+  if (!records_.RecordsExist()) {
+    records_.ShowWelcome();
+    records_.WriteFreshRecords();
+  }
+  // The working copy is made, read and deleted inside the load: it never outlives it.
+  HighscoreTable table;
+  if (!records_.LoadSkillBlock(skillName, table)) {
+    records_.ResetCorruptRecords();
+    return;
+  }
+  name1 = table.name1;
+  messageLabel = name1 + " says:";
+  message = table.message;
+  name2 = table.name2;
+  name3 = table.name3;
+  score1 = table.score1;
+  score2 = table.score2;
+  score3 = table.score3;
+}
+
+}  // namespace gv

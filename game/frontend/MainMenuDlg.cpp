@@ -1,0 +1,146 @@
+// The main menu screen's behaviour: the records check, the statistics, the three click areas and
+// the two setups that fill the settings copy.
+#include "game/frontend/MainMenuDlg.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/records/PlayerName.h"
+#include "game/sim/LevelFiles.h"
+#include "platform/KeyCodes.h"
+
+namespace gv {
+
+namespace {
+constexpr Rgb kCounterColour{200, 0, 0}, kPlayTimeColour{0, 255, 0}, kBlack{0, 0, 0};
+constexpr const char* kDefaultNames[5] = {"", "Green Worm", "Orange Worm", "Blue Worm", "Red Worm"};
+}  // namespace
+
+void CMainMenuDlg::OnInit(ScreenHost& host) {
+  records_.DeleteWorkingCopy();
+  userName = MenuUserName(game_.platform.system);
+  if (!CheckRecords(host)) return;
+  host.SetTimer(1, kTimerMs);
+}
+
+bool CMainMenuDlg::CheckRecords(ScreenHost& host) {
+  if (closed_) return false;
+  if (records_.CheckAtMainMenu(userName, singleGames, multiGames, playTimeText) !=
+      MenuRecordsCheck::SavedGame)
+    return true;
+  RecordsService::SetUpResume(settingsCopy);
+  closed_ = true;
+  host.Close(kResultOk);
+  return false;
+}
+
+void CMainMenuDlg::OnTimer(ScreenHost& host, int id) {
+  if (id == 1) DrawStatistics(host.Canvas());
+}
+
+void CMainMenuDlg::DrawStatistics(Screen& canvas) const {
+  // Four characters of "%i   ": the blanks cover the digits of a shorter value drawn before. A
+  // counter of five digits would not fit and is left out.
+  auto counter = [&canvas](int value, int x) {
+    if (value >= 10000) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%i   ", value);
+    canvas.DrawText(x, kCountersY, std::string(text).substr(0, 4), kCounterColour, true, kBlack);
+  };
+  counter(singleGames, kSingleGamesX);
+  counter(multiGames, kMultiGamesX);
+  canvas.DrawText(kPlayTimeX, kPlayTimeY, playTimeText, kPlayTimeColour, true, kBlack);
+}
+
+void CMainMenuDlg::OnKey(ScreenHost& /*host*/, int key) {
+  // Enter goes to a hidden button that does nothing; Escape leaves the program.
+  if (key != keys::kEscape) return;
+  game_.PlayFarewellTaunt();
+  game_.platform.system.Exit(1);
+}
+
+void CMainMenuDlg::OnClick(ScreenHost& host, int x, int y, bool right) {
+  if (right || closed_) return;
+  if (kQuitArea.Contains(x, y)) Quit();
+  if (kSinglePlayerArea.Contains(x, y))
+    SinglePlayer(host);
+  else if (kHeadToHeadArea.Contains(x, y))
+    HeadToHead(host);
+}
+
+void CMainMenuDlg::Quit() {
+  // The Main Menu command stored the play clock before the screen opened: nothing else to write.
+  records_.DeleteWorkingCopy();
+  game_.PlayFarewellTaunt();
+  game_.platform.system.Exit(1);
+  std::abort();  // Exit does not come back
+}
+
+void CMainMenuDlg::SinglePlayer(ScreenHost& host) {
+  if (!CheckRecords(host)) return;
+  game_.PlayMenuTaunt();
+  GameSettings& s = settingsCopy;
+  s.arenaSize = "normal";
+  s.lives = 3;
+  s.wormCount = 1;
+  s.rounds = 1;
+  s.computer[1] = 0;
+  UseStandardLevels(s);  // levelCount 9, "lev1" .. "lev9", sequence "original"
+  s.mode = "single";
+  s.skill = dialogs_.RunSinglePlayerOptions();
+  // Cancelled: the screen stays open with the copy as set above.
+  if (s.skill == "none") return;
+  records_.CountGame(false, singleGames, multiGames);
+  closed_ = true;
+  host.Close(kResultOk);
+}
+
+void CMainMenuDlg::SetLevelList() {
+  GameSettings& s = settingsCopy;
+  if (s.levelSequence == "original" && s.arenaSize == "normal") {
+    s.levelCount = 9;
+    s.levels.Resize(10);
+    for (int i = 1; i <= 9; ++i) s.levels[i] = "lev" + std::to_string(i);
+  } else if (s.levelSequence == "original" && s.arenaSize == "large") {
+    s.levelCount = 4;
+    s.levels.Resize(5);
+    for (int i = 1; i <= 4; ++i) s.levels[i] = "dm" + std::to_string(i);
+  }
+}
+
+void CMainMenuDlg::HeadToHead(ScreenHost& host) {
+  if (!CheckRecords(host)) return;
+  game_.PlayMenuTaunt();
+  if (dialogs_.RunNetOrLocal() != 3) return;
+
+  // Taken over also after Cancel: a cancelled setup leaves its values in the copy.
+  const MultiplayerChoice setup = dialogs_.RunMultiplayerSetup();
+  GameSettings& s = settingsCopy;
+  s.skill = setup.speed;
+  s.arenaSize = setup.arenaSize;
+  s.wormCount = setup.challengers;
+  s.lives = setup.lives;
+  s.levelSequence = setup.levelSequence;
+  s.mode = setup.style;
+  s.rounds = setup.rounds;
+
+  SetLevelList();
+  if (s.levelSequence == "custom" &&
+      !game_.ReadSequenceFile(setup.customSequenceFile, s.levels, s.levelCount))
+    s.skill = "none";
+  if (s.skill == "none") return;
+
+  // Worms 1 and 2 always, 3 and 4 when they play.
+  for (int k = 1; k <= 4; ++k) {
+    if (k > 2 && k > s.wormCount) break;
+    const auto entry = dialogs_.RunPlayerEntry(k, kDefaultNames[k]);
+    s.wormNames[k] = entry.playerName;
+    s.computer[k] = entry.computerSteered ? 1 : 0;
+  }
+  game_.PlayCue("sound\\computer\\connect", true);
+  records_.CountGame(true, singleGames, multiGames);
+  closed_ = true;
+  host.Close(kResultOk);
+}
+
+}  // namespace gv

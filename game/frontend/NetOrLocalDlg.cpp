@@ -1,0 +1,23 @@
+// The network-or-local screen's behaviour: which half was clicked.
+#include "game/frontend/NetOrLocalDlg.h"
+
+#include "platform/KeyCodes.h"
+
+namespace gv {
+
+void CNetOrLocalDlg::OnKey(ScreenHost& host, int key) {
+  if (key == keys::kEscape) host.Close(kResultCancel);
+}
+
+void CNetOrLocalDlg::OnClick(ScreenHost& host, int x, int /*y*/, bool right) {
+  if (right) return;
+  if (x >= 0 && x <= kNetworkLastX) {
+    ui_.MessageBox("Not yet complete", "32.4% done", MsgIcon::None, MsgButtons::Ok);
+    host.Close(kResultOk);
+    return;
+  }
+  choice = kLocal;
+  host.Close(kResultOk);
+}
+
+}  // namespace gv
