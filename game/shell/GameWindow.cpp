@@ -3,6 +3,7 @@
 
 #include <gdkmm/monitor.h>
 #include <gdkmm/pixbuf.h>
+#include <glibmm/main.h>
 
 #include "game/records/PlayerName.h"
 #include "game/resources/Pictures.h"
@@ -59,8 +60,26 @@ void CGameDlg::CentreOnScreen(int width, int height) {
   if (!monitor) return;
   Gdk::Rectangle area;
   monitor->get_workarea(area);
-  move(area.get_x() + std::max(0, (area.get_width() - width) / 2),
-       area.get_y() + std::max(0, (area.get_height() - height) / 2));
+  targetX_ = area.get_x() + std::max(0, (area.get_width() - width) / 2);
+  targetY_ = area.get_y() + std::max(0, (area.get_height() - height) / 2);
+  move(targetX_, targetY_);
+}
+
+// A resize and a move take effect only when the display has carried them out and the window has
+// heard back. Whatever is centred on the window next (the main menu, the first "GET READY!", the
+// message boxes over them) would otherwise be placed for its old size: wait for the new one, for
+// half a second at most (a window manager may place the window elsewhere).
+void CGameDlg::AwaitGeometry(int width, int height) {
+  auto context = Glib::MainContext::get_default();
+  const gint64 until = g_get_monotonic_time() + 500 * 1000;
+  while (g_get_monotonic_time() < until) {
+    int x = 0, y = 0;
+    if (auto window = get_window()) window->get_root_origin(x, y);
+    if (get_allocated_width() == width && get_allocated_height() == height && x == targetX_ &&
+        y == targetY_)
+      return;
+    if (!context->iteration(false)) g_usleep(1000);
+  }
 }
 
 // While the main menu is shown the arena disappears: only the menu bar is left, centred.
@@ -72,18 +91,22 @@ void CGameDlg::ShrinkForMenu() {
   int menuHeight = 0, menuNatural = 0;
   menuBar_.get_preferred_height(menuHeight, menuNatural);
   CentreOnScreen(natural, menuNatural);
+  AwaitGeometry(natural, menuNatural);
 }
 
 void CGameDlg::SizeForArena() {
   const bool large = game_.settings.arenaSize != kArenaNormal;
   const int w = large ? kLargeArenaWidth : kNormalArenaWidth;
   const int h = large ? kLargeArenaHeight : kNormalArenaHeight;
-  if (screen_.Width() != w || screen_.Height() != h) screen_.Resize(w, h);
+  // Shown first: a size asked of a hidden arena does not reach the window.
   arena_.show();
-  resize(1, 1);
+  if (screen_.Width() != w || screen_.Height() != h) screen_.Resize(w, h);
+  arena_.queue_resize();
   int minimum = 0, menuHeight = 0;
   menuBar_.get_preferred_height(minimum, menuHeight);
+  resize(w, h + menuHeight);
   CentreOnScreen(w, h + menuHeight);
+  AwaitGeometry(w, h + menuHeight);
 }
 
 }  // namespace gv

@@ -68,6 +68,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   // GameWindow.cpp
   void ShrinkForMenu();
   void CentreOnScreen(int width, int height);
+  void AwaitGeometry(int width, int height);
   // KeyboardFilter.cpp
   bool OnKeyPress(GdkEventKey* event);
   bool OnArenaButtonPress(GdkEventButton* event);
@@ -87,6 +88,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Game& game_ = wired_.game;
   gtk::GtkRecordsDialogs recordsDialogs_;
   RecordsService records_;  // statistics, highscores and saved games, for the whole run
+  int targetX_ = 0, targetY_ = 0;           // where CentreOnScreen last moved the window
 };
 
 }  // namespace gv

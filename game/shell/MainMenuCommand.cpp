@@ -1,36 +1,14 @@
 // The Main Menu command (F3, and the start of the program): stop everything, show the main menu,
 // take over the settings it hands back and start the game they describe.
-#include "game/records/PlayerName.h"
+#include "game/frontend/gtk/MainMenuScreens.h"
 #include "game/shell/GameWindow.h"
-#include "game/sim/LevelFiles.h"
 
 namespace gv {
 
-// Until the main menu screen has its window, the menu checks the records as it will (the welcome
-// and fresh records on first use; the resume of a game saved under the user's name) and otherwise
-// hands back what its single-player panel sets: one green worm on the normal arena through the
-// nine standard levels.
+// The main menu screen (game/frontend/) over the shrunk window: it hands back its settings copy,
+// filled by its setup dialogs or set up for the resume of a saved game.
 GameSettings CGameDlg::RunMainMenuScreen() {
-  GameSettings choice;
-  records_.DeleteWorkingCopy();
-  const std::string userName = MenuUserName(system_);
-  int singleGames = 0, multiGames = 0;
-  std::string playTime;
-  if (records_.CheckAtMainMenu(userName, singleGames, multiGames, playTime) ==
-      MenuRecordsCheck::SavedGame) {
-    RecordsService::SetUpResume(choice);
-    return choice;
-  }
-  records_.CountGame(false, singleGames, multiGames);
-  choice.skill = kSkillNormal;
-  choice.arenaSize = kArenaNormal;
-  choice.mode = kModeSingle;
-  choice.wormCount = 1;
-  choice.lives = 3;
-  choice.rounds = 1;
-  choice.computer = {};
-  UseStandardLevels(choice);
-  return choice;
+  return gtk::RunMainMenuScreen(pictures_, game_, records_, this);
 }
 
 void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {

@@ -1,0 +1,57 @@
+// The main menu and its dialogs on the desktop.
+#include "game/frontend/gtk/MainMenuScreens.h"
+
+#include "game/dialogs/gtk/MapTrace.h"
+#include "game/dialogs/gtk/SetupDialogViews.h"
+#include "game/frontend/NetOrLocalDlg.h"
+#include "platform/gtk/PictureScreenHost.h"
+#include "platform/gtk/TopWindow.h"
+
+namespace gv::gtk {
+
+namespace {
+
+// The menu screen with the click's arrival noted for the figures script.
+class TracedMainMenu final : public CMainMenuDlg {
+ public:
+  using CMainMenuDlg::CMainMenuDlg;
+  void OnClick(ScreenHost& host, int x, int y, bool right) override {
+    MenuTrace("menu-click");
+    CMainMenuDlg::OnClick(host, x, y, right);
+  }
+};
+
+}  // namespace
+
+std::string GtkMainMenuDialogs::RunSinglePlayerOptions() {
+  return RunSinglePlayerOptionsDlg(records_, ui_);
+}
+
+int GtkMainMenuDialogs::RunNetOrLocal() {
+  CNetOrLocalDlg screen(ui_);
+  PictureScreenHost host(pictures_, screen, CurrentTopWindow());
+  TraceMapping(host.Window());
+  host.Run();
+  return screen.choice;
+}
+
+MultiplayerChoice GtkMainMenuDialogs::RunMultiplayerSetup() { return RunMultiplayerSetupDlg(ui_); }
+
+MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber,
+                                                                const std::string& playerName) {
+  PlayerEntry entry;
+  entry.playerName = RunPlayerEntryDlg(playerNumber, playerName, entry.computerSteered);
+  return entry;
+}
+
+GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, RecordsService& records,
+                               Gtk::Window* parent) {
+  GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui);
+  TracedMainMenu menu(game, records, dialogs);
+  PictureScreenHost host(pictures, menu, parent);
+  host.OnMapped([] { MenuTrace("menu-mapped"); });
+  host.Run();
+  return menu.settingsCopy;
+}
+
+}  // namespace gv::gtk

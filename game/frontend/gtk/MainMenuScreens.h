@@ -1,0 +1,31 @@
+// The main menu's screens and dialogs on the desktop: the menu picture and the network-or-local
+// picture through the picture-screen host, the setup dialogs through their GTK views.
+#pragma once
+
+#include <gtkmm/window.h>
+
+#include "game/frontend/MainMenuDlg.h"
+#include "platform/gtk/GtkPictures.h"
+
+namespace gv::gtk {
+
+class GtkMainMenuDialogs final : public MainMenuDialogs {
+ public:
+  GtkMainMenuDialogs(GtkPictures& pictures, RecordsStore& records, Ui& ui)
+      : pictures_(pictures), records_(records), ui_(ui) {}
+  std::string RunSinglePlayerOptions() override;
+  int RunNetOrLocal() override;
+  MultiplayerChoice RunMultiplayerSetup() override;
+  PlayerEntry RunPlayerEntry(int playerNumber, const std::string& playerName) override;
+
+ private:
+  GtkPictures& pictures_;
+  RecordsStore& records_;
+  Ui& ui_;
+};
+
+// Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled.
+GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, RecordsService& records,
+                               Gtk::Window* parent);
+
+}  // namespace gv::gtk
