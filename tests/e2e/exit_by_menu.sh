@@ -3,6 +3,7 @@
 # no plain copy of the records stays behind, and the program ends with status 1.
 export SDL_AUDIODRIVER=disk
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 export SDL_DISKAUDIOFILE="$WORK/audio.raw"
 
 # Only the farewell taunts make a sound here: whatever the disk driver wrote was one of them.
@@ -14,6 +15,7 @@ done
 
 start_game
 dismiss_welcome
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 wait_gone "$ready" 15

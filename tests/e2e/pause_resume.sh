@@ -1,11 +1,13 @@
 # Space pauses a single-player game behind the title picture; the arena stands still until a key
 # closes it, the picture is gone at once, and play goes on 1.2 seconds later.
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 
 TITLE_PICTURE="$SOURCE_DIR/game/resources/pictures/171.png"
 
 start_game
 dismiss_welcome
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 read -r ax ay < <(arena_origin "$main" 464)

@@ -5,6 +5,7 @@
 # offers the saved game, resumes it paused and removes it from the records; Nuke deletes the records
 # and, run again, finds nothing to delete.
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 
 RECORDS="$GAME_DIR/sound/computer/null.wav"
 WORKING_COPY="$GAME_DIR/sound/computer/null2.wav"
@@ -62,6 +63,7 @@ started=$(date +%s)
 # ---- First start: no records ----
 start_game
 dismiss_welcome
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20) || exit 1
 [ -e "$RECORDS" ] || fail "no records file after the welcome"
 no_working_copy "after the welcome"
@@ -89,6 +91,7 @@ hard_before=$(block hard)
 time_before=$(play_time)
 
 start_game
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20) || exit 1
 xdotool search --onlyvisible --name '^Welcome to Gorlids Vrakka!$' >/dev/null && fail "welcome shown although records exist"
 main=$(wait_window '^Gorlids Vrakka' 5) || exit 1

@@ -1,6 +1,7 @@
 # A player's first seconds: the splash, the "GET READY!" countdown, the game running (the clock in
 # the title counts), the Up key turning the green worm, and Escape, Enter and F1 swallowed.
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 
 start_game
 
@@ -18,6 +19,7 @@ done
 pass "splash shown"
 
 dismiss_welcome
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20)
 pass "GET READY! shown"
 main=$(wait_window '^Gorlids Vrakka' 5)

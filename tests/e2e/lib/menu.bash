@@ -1,0 +1,36 @@
+# The main menu as a player meets it: the caption-less 350 x 293 picture of the game's process, its
+# panels clicked at picture pixels, and the single player options accepted. Sourced after
+# common.bash.
+
+# Prints the id of the game's visible window of size $1 (WxH), waiting up to $2 seconds.
+wait_window_sized() {
+  local until; until=$(deadline "$2")
+  while before "$until"; do
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      if [ "${WIDTH}x${HEIGHT}" = "$1" ]; then echo "$id"; return 0; fi
+    done
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for a $1 window"
+    sleep 0.05
+  done
+  fail "no $1 window within $2 s"
+}
+
+# The main menu screen's window.
+wait_menu() { wait_window_sized 350x293 "${1:-20}"; }
+
+# A left click at pixel ($2, $3) of window $1's client area.
+click_at() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+
+# From the main menu into a single-player game at the skill shown (Medium): the single player
+# panel, then OK in the options.
+enter_single_player() {
+  local menu; menu=$(wait_menu 20) || exit 1
+  click_at "$menu" 19 84
+  local options; options=$(wait_window '^Single Player Options$' 10) || exit 1
+  send_keys "$options" Return
+  wait_gone "$options" 5
+}
