@@ -1,0 +1,281 @@
+// The main menu screen and its setup dialogs, headless: click bounds, statistics, the settings
+// copy after each setup, the field check and the records paths of the options.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "game/dialogs/MultiplayerSetupDlg.h"
+#include "game/dialogs/PlayerEntryDlg.h"
+#include "game/dialogs/SinglePlayerOptionsDlg.h"
+#include "game/frontend/MainMenuDlg.h"
+#include "game/frontend/NetOrLocalDlg.h"
+#include "platform/KeyCodes.h"
+#include "support/FakeScreenHost.h"
+#include "support/RecordsFixture.h"
+
+namespace gv {
+namespace {
+
+using test::FakeScreenHost;
+
+struct NoRecordsDialogs : RecordsDialogs {
+  std::string RunNameEntry() override { return "x"; }
+  std::string RunTopMessage() override { return "x"; }
+};
+
+struct ScriptedMenuDialogs : MainMenuDialogs {
+  std::string skill = "normal";
+  int choice = 3;
+  MultiplayerChoice setup;
+  std::vector<std::string> log;
+  std::string RunSinglePlayerOptions() override {
+    log.push_back("options");
+    return skill;
+  }
+  int RunNetOrLocal() override {
+    log.push_back("netorlocal");
+    return choice;
+  }
+  MultiplayerChoice RunMultiplayerSetup() override {
+    log.push_back("setup");
+    return setup;
+  }
+  PlayerEntry RunPlayerEntry(int n, const std::string& name) override {
+    log.push_back("entry " + std::to_string(n) + " " + name);
+    return {name + "!", n >= 3};
+  }
+};
+
+class MainMenu : public test::RecordsFolder {
+ protected:
+  MainMenu() { records.store().WriteFreshRecords(); }
+  Game game{world.Platform_(), world.hooks};
+  NoRecordsDialogs recordsDialogs;
+  RecordsService records{world.Platform_(), recordsDialogs, folder};
+  ScriptedMenuDialogs dialogs;
+  CMainMenuDlg menu{game, records, dialogs};
+  FakeScreenHost host;
+};
+
+TEST_F(MainMenu, ClickAreasIncludeBothBounds) {
+  host.Open(menu);
+  struct Case {
+    int x, y;
+    const char* opens;
+  } cases[] = {{19, 84, "options"}, {135, 250, "options"},   {18, 84, ""},
+               {136, 250, ""},      {210, 84, "netorlocal"}, {335, 250, "netorlocal"},
+               {209, 84, ""},       {336, 250, ""},          {19, 83, ""},
+               {19, 251, ""},       {149, 254, ""},          {201, 270, ""}};
+  dialogs.skill = "none";
+  dialogs.choice = 0;
+  for (const Case& c : cases) {
+    dialogs.log.clear();
+    menu.OnClick(host, c.x, c.y, false);
+    EXPECT_EQ(dialogs.log.empty() ? "" : dialogs.log[0], std::string(c.opens)) << c.x << "," << c.y;
+  }
+  EXPECT_FALSE(host.closed);
+  for (auto [x, y] : {std::pair{150, 254}, std::pair{200, 285}}) {
+    try {
+      menu.OnClick(host, x, y, false);
+      FAIL() << "no exit";
+    } catch (const ProcessExit& e) {
+      EXPECT_EQ(e.code, 1);
+    }
+  }
+}
+
+TEST_F(MainMenu, StatisticsDrawnEveryTickWithFourCharacters) {
+  host.Open(menu);
+  ASSERT_EQ(host.timers[1], 300);
+  menu.singleGames = 9999;
+  menu.multiGames = 10000;
+  menu.playTimeText = "2hr 5min ";
+  host.canvas.Clear();
+  host.Tick(menu);
+  auto texts = host.canvas.Texts();
+  ASSERT_EQ(texts.size(), 2u);  // 10000 is not drawn
+  EXPECT_EQ(texts[0].text, "9999");
+  EXPECT_EQ(std::make_pair(texts[0].x, texts[0].y), std::make_pair(30, 62));
+  EXPECT_EQ(texts[0].colour, (Rgb{200, 0, 0}));
+  EXPECT_EQ(texts[1].text, "2hr 5min ");
+  EXPECT_EQ(texts[1].colour, (Rgb{0, 255, 0}));
+  menu.multiGames = 7;
+  host.canvas.Clear();
+  host.Tick(menu);
+  EXPECT_EQ(host.canvas.Texts()[1].text, "7   ");
+  EXPECT_EQ(host.canvas.Texts()[1].x, 225);
+}
+
+TEST_F(MainMenu, CancelledSinglePlayerKeepsCopyAndCounters) {
+  host.Open(menu);
+  dialogs.skill = "none";
+  menu.OnClick(host, 50, 100, false);
+  EXPECT_FALSE(host.closed);
+  EXPECT_EQ(menu.settingsCopy.mode, "single");
+  EXPECT_EQ(menu.settingsCopy.skill, "none");
+  EXPECT_EQ(menu.singleGames, 0);
+  dialogs.skill = "hard";
+  menu.OnClick(host, 50, 100, false);
+  EXPECT_TRUE(host.closed);
+  EXPECT_EQ(menu.settingsCopy.skill, "hard");
+  EXPECT_EQ(menu.singleGames, 1);
+  EXPECT_EQ(menu.settingsCopy.levels[9], "lev9");
+}
+
+TEST_F(MainMenu, HeadToHeadLevelListsAndPlayerEntries) {
+  host.Open(menu);
+  dialogs.setup.arenaSize = "large";
+  dialogs.setup.challengers = 4;
+  dialogs.setup.style = "vrakka";
+  menu.OnClick(host, 250, 100, false);
+  ASSERT_TRUE(host.closed);
+  const GameSettings& s = menu.settingsCopy;
+  EXPECT_EQ(s.levelCount, 4);
+  EXPECT_EQ(s.levels[4], "dm4");
+  EXPECT_EQ(s.mode, "vrakka");
+  EXPECT_EQ(s.wormNames[3], "Blue Worm!");
+  EXPECT_EQ(s.computer[3], 1);
+  EXPECT_EQ(s.computer[2], 0);
+  EXPECT_EQ(dialogs.log.back(), "entry 4 Red Worm");
+  EXPECT_EQ(menu.multiGames, 1);
+  EXPECT_EQ(world.sound.played.back(), (test::PlayedCue{"sound\\computer\\connect", true}));
+}
+
+TEST_F(MainMenu, CustomSequenceMissingStaysOpen) {
+  host.Open(menu);
+  dialogs.setup.levelSequence = "custom";
+  dialogs.setup.customSequenceFile = folder + "/none.txt";
+  menu.OnClick(host, 250, 100, false);
+  EXPECT_FALSE(host.closed);
+  EXPECT_EQ(menu.settingsCopy.skill, "none");
+  EXPECT_EQ(world.ui.boxes.back().caption, "Illegal file name");
+  EXPECT_EQ(dialogs.log.back(), "setup");
+}
+
+TEST(NetOrLocal, HalvesSplitAt184) {
+  test::FakeUi ui;
+  for (auto [x, choice, boxes] :
+       {std::tuple{183, 0, 1}, std::tuple{184, 3, 0}, std::tuple{0, 0, 1}}) {
+    CNetOrLocalDlg dlg(ui);
+    FakeScreenHost host;
+    ui.boxes.clear();
+    dlg.OnClick(host, x, 10, false);
+    EXPECT_EQ(dlg.choice, choice) << x;
+    EXPECT_EQ(static_cast<int>(ui.boxes.size()), boxes) << x;
+    EXPECT_TRUE(host.closed);
+  }
+}
+
+TEST(MultiplayerSetup, FieldCheckCorrections) {
+  test::FakeUi ui;
+  struct Case {
+    const char *challengers, *lives, *rounds;
+    int c, l, r, selection;
+  } cases[] = {{"7", "3", "1", 4, 3, 1, 0},
+               {"1", "0", "5", 2, 3, 2, 1},
+               {"3", "150", "0", 3, 99, 1, 0},
+               {"2", "-4", "2", 2, 3, 2, 1}};
+  for (const Case& c : cases) {
+    CMultiplayerSetupDlg dlg(ui);
+    SetupFields f;
+    dlg.OnInitDialog(f);
+    f.challengers = c.challengers;
+    f.lives = c.lives;
+    f.rounds = c.rounds;
+    dlg.OnTimer(f);
+    EXPECT_EQ(dlg.challengers, c.c);
+    EXPECT_EQ(dlg.lives, c.l);
+    EXPECT_EQ(dlg.rounds, c.r);
+    EXPECT_EQ(f.challengers, std::to_string(c.c));
+    EXPECT_EQ(f.lives, std::to_string(c.l));
+    EXPECT_EQ(f.arenaSelection, c.selection);
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST(MultiplayerSetup, BackspaceHoldsTheCheckAndNonNumbersAreRefused) {
+  test::FakeUi ui;
+  CMultiplayerSetupDlg dlg(ui);
+  SetupFields f;
+  dlg.OnInitDialog(f);
+  dlg.OnKeyDown(keys::kBack);
+  f.lives = "";
+  dlg.OnTimer(f);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(f.lives, "");
+  dlg.OnKeyDown('A');
+  f.lives = "abc";
+  dlg.OnTimer(f);
+  dlg.OnTimer(f);  // the same text is refused once
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(dlg.lives, 3);
+  EXPECT_FALSE(dlg.OnOk(f));
+  EXPECT_EQ(ui.boxes.size(), 2u);
+  f.lives = "5";
+  f.arenaSelection = 0;
+  EXPECT_TRUE(dlg.OnOk(f));
+  EXPECT_EQ(dlg.lives, 5);
+  EXPECT_EQ(dlg.arenaSize, "large");
+  dlg.OnChoice(CMultiplayerSetupDlg::kFast);
+  EXPECT_TRUE(dlg.fastChecked && !dlg.mediumChecked && !dlg.slowChecked);
+  dlg.OnCancel();
+  EXPECT_EQ(dlg.speed, "none");
+}
+
+TEST(PlayerEntry, PromptNameAndEscapeDefaults) {
+  CPlayerEntryDlg dlg;
+  dlg.playerNumber = 3;
+  dlg.playerName = "Blue Worm";
+  dlg.OnInitDialog();
+  EXPECT_EQ(dlg.prompt, "Player 3 please enter your name");
+  EXPECT_FALSE(dlg.computerSteered);
+  dlg.OnComputer();
+  EXPECT_TRUE(dlg.computerSteered && dlg.computerChecked && !dlg.humanChecked);
+  dlg.OnEnterArena("abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(dlg.playerName, "abcdefghijklmnopqrst");
+  EXPECT_EQ(dlg.NameColour(), (Rgb{0, 0, 255}));
+}
+
+class SinglePlayerOptions : public test::RecordsFolder {};
+
+TEST_F(SinglePlayerOptions, FirstUseWelcomeThenTheNormalTable) {
+  CSinglePlayerOptionsDlg dlg(store, world.ui);
+  dlg.OnInitDialog();
+  ASSERT_EQ(world.ui.boxes.size(), 1u);
+  EXPECT_EQ(world.ui.boxes[0].caption, "Welcome to Gorlids Vrakka!");
+  EXPECT_TRUE(dlg.mediumChecked);
+  EXPECT_EQ(dlg.messageLabel, dlg.name1 + " says:");
+  EXPECT_FALSE(WorkingCopyLeft());
+  dlg.OnSkill(CSinglePlayerOptionsDlg::kHard);
+  dlg.OnSkill(CSinglePlayerOptionsDlg::kHard);
+  EXPECT_TRUE(dlg.hardChecked && !dlg.mediumChecked);
+  EXPECT_EQ(world.ui.boxes.size(), 1u);
+}
+
+TEST_F(SinglePlayerOptions, MissingBlockResetsAndKeepsTheShownTable) {
+  WriteRecords("statistics\nnothing else\n");
+  CSinglePlayerOptionsDlg dlg(store, world.ui);
+  dlg.OnInitDialog();
+  ASSERT_EQ(world.ui.boxes.size(), 1u);
+  EXPECT_EQ(world.ui.boxes[0].caption, "CRITTICAL ERROR");
+  EXPECT_EQ(dlg.name1, "Gorlids Vrakka");
+  EXPECT_EQ(dlg.score1, 3);
+  dlg.OnSkill(CSinglePlayerOptionsDlg::kEasy);  // the fresh records have the block
+  EXPECT_EQ(world.ui.boxes.size(), 1u);
+}
+
+TEST(SinglePlayerOptionsCycle, SharedAcrossOpenings) {
+  int& index = CSinglePlayerOptionsDlg::ColourCycleIndex();
+  index = 3;
+  test::FakeUi ui;
+  test::FakeWorld world;
+  RecordsStore store(world.Platform_(), "/nonexistent-folder");
+  CSinglePlayerOptionsDlg a(store, ui), b(store, ui);
+  a.OnTimer();
+  EXPECT_EQ(a.FirstRowColour(), (Rgb{255, 255, 255}));
+  b.OnTimer();
+  EXPECT_EQ(b.FirstRowColour(), (Rgb{255, 0, 0}));
+}
+
+}  // namespace
+}  // namespace gv
