@@ -90,7 +90,7 @@ bool CMultiplayerSetupDlg::FieldCheck(SetupFields& fields) {
   if (!ReadNumber(fields.challengers, "# of Challengers", challengers)) return false;
   if (!ReadNumber(fields.lives, "Lives", lives)) return false;
   if (!ReadNumber(fields.rounds, "Rounds", rounds)) return false;
-  refusedText_.clear();
+  refusedText_.reset();
   customSequenceFile = fields.customSequenceFile;
 
   auto writeBack = [](int value, std::string& field) { field = std::to_string(value); };
@@ -107,7 +107,7 @@ bool CMultiplayerSetupDlg::FieldCheck(SetupFields& fields) {
 
 bool CMultiplayerSetupDlg::OnOk(SetupFields& fields) {
   // At OK a refusal always shows, whatever the timer refused before.
-  refusedText_.clear();
+  refusedText_.reset();
   if (!FieldCheck(fields)) return false;
   if (fields.arenaSelection == 0) arenaSize = "large";
   if (fields.arenaSelection == 1) arenaSize = "normal";

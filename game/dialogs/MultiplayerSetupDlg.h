@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -68,7 +69,7 @@ class CMultiplayerSetupDlg : public MultiplayerChoice {
 
   Ui& ui_;
   bool complaining_ = false;  // a refusal is on screen; the timer keeps ticking behind it
-  std::string refusedText_;   // the last text the timer refused, so it is refused once
+  std::optional<std::string> refusedText_;  // the text refused last, so it is refused once
 };
 
 }  // namespace gv

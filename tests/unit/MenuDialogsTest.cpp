@@ -141,6 +141,28 @@ TEST_F(MainMenu, HeadToHeadLevelListsAndPlayerEntries) {
   EXPECT_EQ(world.sound.played.back(), (test::PlayedCue{"sound\\computer\\connect", true}));
 }
 
+TEST_F(MainMenu, TwoWormsOnTheNormalArenaPlayTheNineLevels) {
+  host.Open(menu);
+  menu.OnClick(host, 300, 200, false);
+  ASSERT_TRUE(host.closed);
+  EXPECT_EQ(menu.settingsCopy.levelCount, 9);
+  EXPECT_EQ(menu.settingsCopy.levels[9], "lev9");
+  EXPECT_EQ(dialogs.log, (std::vector<std::string>{"netorlocal", "setup", "entry 1 Green Worm",
+                                                   "entry 2 Orange Worm"}));
+}
+
+TEST_F(MainMenu, CustomSequenceIsRead) {
+  host.Open(menu);
+  ASSERT_TRUE(WriteTextFile(folder + "/seq.txt", "dm2\ndm1\n"));
+  dialogs.setup.levelSequence = "custom";
+  dialogs.setup.arenaSize = "large";
+  dialogs.setup.customSequenceFile = folder + "/seq.txt";
+  menu.OnClick(host, 250, 100, false);
+  ASSERT_TRUE(host.closed);
+  EXPECT_EQ(menu.settingsCopy.levelCount, 2);
+  EXPECT_EQ(menu.settingsCopy.levels[1], "dm2");
+}
+
 TEST_F(MainMenu, CustomSequenceMissingStaysOpen) {
   host.Open(menu);
   dialogs.setup.levelSequence = "custom";
@@ -150,6 +172,56 @@ TEST_F(MainMenu, CustomSequenceMissingStaysOpen) {
   EXPECT_EQ(menu.settingsCopy.skill, "none");
   EXPECT_EQ(world.ui.boxes.back().caption, "Illegal file name");
   EXPECT_EQ(dialogs.log.back(), "setup");
+}
+
+TEST_F(MainMenu, CancelledSetupLeavesItsValuesInTheCopy) {
+  host.Open(menu);
+  dialogs.setup.speed = "none";
+  dialogs.setup.challengers = 3;
+  dialogs.setup.arenaSize = "large";
+  menu.OnClick(host, 250, 100, false);
+  EXPECT_FALSE(host.closed);
+  EXPECT_EQ(menu.settingsCopy.skill, "none");
+  EXPECT_EQ(menu.settingsCopy.wormCount, 3);
+  EXPECT_EQ(menu.settingsCopy.levelCount, 4);
+  EXPECT_EQ(dialogs.log.back(), "setup");  // no player entry
+  EXPECT_EQ(menu.multiGames, 0);
+  dialogs.choice = 0;  // the network half: nothing more
+  dialogs.log.clear();
+  menu.OnClick(host, 250, 100, false);
+  EXPECT_EQ(dialogs.log, std::vector<std::string>{"netorlocal"});
+}
+
+TEST_F(MainMenu, SavedGameClosesAtOnceForTheResume) {
+  WriteRecords(records::FreshRecordsText() + "\ntester\n");
+  host.Open(menu);
+  ASSERT_EQ(world.ui.boxes.size(), 1u);
+  EXPECT_EQ(world.ui.boxes[0].text, "You have a saved game");
+  EXPECT_EQ(world.ui.boxes[0].caption, "tester");
+  EXPECT_TRUE(host.closed);
+  EXPECT_EQ(host.result, kResultOk);
+  EXPECT_TRUE(host.timers.empty());
+  EXPECT_EQ(menu.settingsCopy.mode, "saved");
+  EXPECT_EQ(menu.settingsCopy.wormCount, 1);
+  EXPECT_EQ(menu.settingsCopy.levels[1], "lev1");
+}
+
+TEST_F(MainMenu, FirstOpeningWelcomesAndEscapeLeaves) {
+  std::filesystem::remove(store.RecordsFile());
+  host.Open(menu);
+  ASSERT_EQ(world.ui.boxes.size(), 1u);
+  EXPECT_EQ(world.ui.boxes[0].caption, "Welcome to Gorlids Vrakka!");
+  EXPECT_FALSE(host.closed);
+  menu.OnKey(host, keys::kReturn);
+  EXPECT_FALSE(host.closed);
+  try {
+    menu.OnKey(host, keys::kEscape);
+    FAIL() << "no exit";
+  } catch (const ProcessExit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  ASSERT_FALSE(world.sound.played.empty());
+  EXPECT_TRUE(world.sound.played.back().synchronous);  // the farewell taunt to its end
 }
 
 TEST(NetOrLocal, HalvesSplitAt184) {
