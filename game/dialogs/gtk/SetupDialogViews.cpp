@@ -32,17 +32,12 @@ namespace {
 // What the shared dark scheme leaves to each dialog: the flashing colours of the first row, the
 // three bold sizes of the challengers' rows, the players' colours and the read-only message.
 constexpr const char* kSetupCss = R"css(
-.gv-dark entry.gv-cycle-0 { color: #ff0000; }
-.gv-dark entry.gv-cycle-1 { color: #00ff00; }
-.gv-dark entry.gv-cycle-2 { color: #0000ff; }
-.gv-dark entry.gv-cycle-3 { color: #ffff00; }
-.gv-dark entry.gv-cycle-4 { color: #ffffff; }
+.gv-dark entry.gv-flash { color: #ff0000; }
 .gv-dark entry.gv-player-1 { color: #00ff00; }
 .gv-dark entry.gv-player-2 { color: #ff6b24; }
 .gv-dark entry.gv-player-3 { color: #0000ff; }
 .gv-dark entry.gv-player-4 { color: #ff0000; }
-.gv-dark entry.gv-cycle-0, .gv-dark entry.gv-cycle-1, .gv-dark entry.gv-cycle-2,
-.gv-dark entry.gv-cycle-3, .gv-dark entry.gv-cycle-4, .gv-dark entry.gv-player-1,
+.gv-dark entry.gv-flash, .gv-dark entry.gv-player-1,
 .gv-dark entry.gv-player-2, .gv-dark entry.gv-player-3, .gv-dark entry.gv-player-4 {
   background-color: #000000; background-image: none; }
 .gv-dark textview.gv-static text { color: #ff0000; background-color: #000000; }
@@ -113,11 +108,26 @@ Gtk::Frame* GroupBox(const std::string& caption, Gtk::Widget& inside) {
   return frame;
 }
 
-void SetClass(Gtk::Widget& widget, const std::string& prefix, const std::string& chosen) {
-  auto style = widget.get_style_context();
-  for (const auto& c : style->list_classes())
-    if (c.compare(0, prefix.size(), prefix) == 0 && c != chosen) style->remove_class(c);
-  if (!style->has_class(chosen)) style->add_class(chosen);
+// The text colour of an edit field by the attributes of its text alone. The field keeps them for
+// good; a flash changes them on the text's laid-out form only and draws the field again, so that
+// nothing of the dialog's style or size is worked out anew five times a second.
+Pango::AttrList TextColour(Rgb colour) {
+  Pango::AttrList attributes;
+  auto foreground =
+      Pango::Attribute::create_attr_foreground(colour.r * 257, colour.g * 257, colour.b * 257);
+  attributes.insert(foreground);
+  return attributes;
+}
+
+void PaintText(Gtk::Entry& entry, Rgb colour) {
+  Pango::AttrList attributes = TextColour(colour);
+  entry.set_attributes(attributes);
+}
+
+void FlashText(Gtk::Entry& entry, Rgb colour) {
+  Pango::AttrList attributes = TextColour(colour);
+  entry.get_layout()->set_attributes(attributes);
+  entry.queue_draw();
 }
 
 void ShowText(Gtk::Entry& entry, const std::string& text) {
@@ -213,9 +223,6 @@ std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui) {
     label->set_text(Shown(behaviour.messageLabel));
     message.get_buffer()->set_text(Shown(behaviour.message));
   };
-  auto cycleClass = [] {
-    return "gv-cycle-" + std::to_string(CSinglePlayerOptionsDlg::ColourCycleIndex());
-  };
 
   CheckGroup group;
   group.Add(easy, CSinglePlayerOptionsDlg::kEasy, [&] { return behaviour.easyChecked; });
@@ -232,13 +239,16 @@ std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui) {
   showMembers();
   group.Sync();
   // The rows below the first take the colour current when they are drawn: the opening's.
-  for (Gtk::Entry& e : names) SetClass(e, "gv-cycle-", cycleClass());
-  for (Gtk::Entry& e : scores) SetClass(e, "gv-cycle-", cycleClass());
+  for (auto* fields : {&names, &scores})
+    for (Gtk::Entry& e : *fields) {
+      e.get_style_context()->add_class("gv-flash");
+      PaintText(e, behaviour.FirstRowColour());
+    }
   auto timer = Glib::signal_timeout().connect(
       [&] {
         behaviour.OnTimer();
-        SetClass(names[0], "gv-cycle-", cycleClass());
-        SetClass(scores[0], "gv-cycle-", cycleClass());
+        FlashText(names[0], behaviour.FirstRowColour());
+        FlashText(scores[0], behaviour.FirstRowColour());
         return true;
       },
       CSinglePlayerOptionsDlg::kTimerMs);
