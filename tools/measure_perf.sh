@@ -64,7 +64,8 @@ echo "start to splash mapped (ms, 5 runs, sorted): $sorted (target <= 80)"
 
 # ---- Play: steer the worm round a small square so that it stays alive ----
 start
-# A game folder without records greets the player with a message box first: Return closes it.
+# A game folder without records greets the player with a message box first: Return closes it. The
+# main menu follows.
 win=""
 until=$((SECONDS + 30))
 while [ $SECONDS -lt $until ]; do
@@ -79,6 +80,17 @@ while [ $SECONDS -lt $until ]; do
       sleep 0.05
     done
   fi
+  # The main menu: the single player panel, then OK in the options.
+  for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    [ "${WIDTH}x${HEIGHT}" = 350x293 ] || continue
+    xdotool mousemove --sync $((X + 70)) $((Y + 160)) click 1
+    while [ $SECONDS -lt $until ] && ! xdotool search --onlyvisible --name '^Single Player Options$' >/dev/null 2>&1; do
+      sleep 0.05
+    done
+    options=$(xdotool search --onlyvisible --name '^Single Player Options$' 2>/dev/null | head -n 1)
+    [ -n "$options" ] && { xdotool windowfocus --sync "$options"; xdotool key Return; }
+  done
   sleep 0.05
 done
 [ -n "$win" ] || { echo "no countdown window within 30 s"; exit 1; }
