@@ -30,7 +30,9 @@ namespace gv::gtk {
 namespace {
 
 // What the shared dark scheme leaves to each dialog: the flashing colours of the first row, the
-// three bold sizes of the challengers' rows, the players' colours and the read-only message.
+// three bold sizes of the challengers' rows, the players' colours and the read-only message. The
+// check boxes are plain red squares, filled when checked: the theme's tick is a picture whose
+// loader alone would add more than 6 MB to the game for as long as it runs.
 constexpr const char* kSetupCss = R"css(
 .gv-dark entry.gv-flash { color: #ff0000; }
 .gv-dark entry.gv-player-1 { color: #00ff00; }
@@ -40,6 +42,10 @@ constexpr const char* kSetupCss = R"css(
 .gv-dark entry.gv-flash, .gv-dark entry.gv-player-1,
 .gv-dark entry.gv-player-2, .gv-dark entry.gv-player-3, .gv-dark entry.gv-player-4 {
   background-color: #000000; background-image: none; }
+.gv-dark check { -gtk-icon-source: none; background-image: none; background-color: #000000;
+  border: 1px solid #ff0000; border-radius: 2px; box-shadow: none; min-width: 12px; min-height: 12px; }
+.gv-dark check:checked { background-color: #ff0000; box-shadow: inset 0 0 0 2px #000000; }
+.gv-dark check:hover { border-color: #ff8080; }
 .gv-dark textview.gv-static text { color: #ff0000; background-color: #000000; }
 .gv-dark .gv-font-large { font-family: Sans; font-weight: bold; font-size: 30px; }
 .gv-dark .gv-font-medium { font-family: Sans; font-weight: bold; font-size: 21px; }
