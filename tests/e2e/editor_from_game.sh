@@ -1,12 +1,14 @@
 # The game's Level Editor command (Options menu) starts GVedit from beside the game, in the game
 # folder, and its window opens.
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 export GSETTINGS_BACKEND=memory
 export HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/.local/share" XDG_CONFIG_HOME="$WORK/home/.config"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
 start_game
 dismiss_welcome
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 wait_gone "$ready" 15

@@ -29,21 +29,6 @@ expect_worms() {
   fail "worms seen: '${seen}', wanted $#"
 }
 
-# The next caption-less window of the game that is neither the menu ($1) nor the last entry ($2).
-next_entry() {
-  local until; until=$(deadline "$3")
-  while before "$until"; do
-    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-      [ "$id" = "$1" ] || [ "$id" = "$2" ] && continue
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      [ "$WIDTH" -gt 50 ] || continue
-      case "$(xdotool getwindowname "$id" 2>/dev/null)" in "" | gorlids) echo "$id"; return 0 ;; esac
-    done
-    sleep 0.05
-  done
-  fail "no player entry within $3 s"
-}
-
 start_game
 dismiss_welcome
 menu=$(wait_menu 20) || exit 1
@@ -84,7 +69,7 @@ send_keys "$setup" Return
 # the computer (Tab to "Computer", Space, Tab to "Enter Arena", Space).
 previous=""
 for player in 1 2 3 4; do
-  entry=$(next_entry "$menu" "$previous" 10) || exit 1
+  entry=$(wait_player_entry 10 "$menu $previous") || exit 1
   if [ "$player" -ge 3 ]; then send_keys "$entry" Tab Tab space Tab space; else send_keys "$entry" Return; fi
   wait_gone "$entry" 5
   previous=$entry

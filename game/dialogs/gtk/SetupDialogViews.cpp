@@ -46,6 +46,9 @@ constexpr const char* kSetupCss = R"css(
   border: 1px solid #ff0000; border-radius: 2px; box-shadow: none; min-width: 12px; min-height: 12px; }
 .gv-dark check:checked { background-color: #ff0000; box-shadow: inset 0 0 0 2px #000000; }
 .gv-dark check:hover { border-color: #ff8080; }
+.gv-dark list, .gv-dark list row { background-color: #000000; }
+.gv-dark list row:selected { background-color: #5a0000; }
+.gv-dark list row label { background-color: transparent; }
 .gv-dark textview.gv-static text { color: #ff0000; background-color: #000000; }
 .gv-dark .gv-font-large { font-family: Sans; font-weight: bold; font-size: 30px; }
 .gv-dark .gv-font-medium { font-family: Sans; font-weight: bold; font-size: 21px; }

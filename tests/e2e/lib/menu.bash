@@ -34,3 +34,24 @@ enter_single_player() {
   send_keys "$options" Return
   wait_gone "$options" 5
 }
+
+# Prints the id of the next player entry: a caption-less window of the game's, other than the
+# windows named in $2 (space-separated), that stays on screen over two looks 0.1 s apart (a window
+# on its way out can still be listed once). Waits up to $1 seconds.
+wait_player_entry() {
+  local until; until=$(deadline "$1") candidate=""
+  while before "$until"; do
+    local found=""
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+      case " $2 " in *" $id "*) continue ;; esac
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+      [ "$WIDTH" -gt 50 ] && [ "${WIDTH}x${HEIGHT}" != 316x190 ] || continue
+      case "$(xdotool getwindowname "$id" 2>/dev/null)" in "" | gorlids) found=$id; break ;; esac
+    done
+    if [ -n "$found" ] && [ "$found" = "$candidate" ]; then echo "$found"; return 0; fi
+    candidate=$found
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for a player entry"
+    sleep 0.1
+  done
+  fail "no player entry within $1 s"
+}
