@@ -49,6 +49,8 @@ sized() {  # WxH: the game's window of that size
   return 1
 }
 has_sized() { sized "$1" >/dev/null; }
+not_sized() { ! has_sized "$1"; }
+not_shown() { ! shown "$1"; }
 click_at() {  # window, x, y
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
@@ -71,7 +73,8 @@ cpu_share() {
     c1=$(cpu_ns "$PID"); s1=$(date +%s%N)
     shares+=("$(awk -v c=$((c1 - c0)) -v t=$((s1 - s0)) 'BEGIN { printf "%.3f", 100 * c / t }')")
   done
-  echo "CPU $label (% of one core, min / median / max): $(printf '%s\n' "${shares[@]}" | stats %.3f) (target <= 0.5)"
+  echo "CPU $label (% of one core, min / median / max):" \
+    "$(printf '%s\n' "${shares[@]}" | stats %.3f) (target <= 0.5)"
 }
 
 # Clicks pixel ($2, $3) of the menu and prints the milliseconds from the click reaching the menu to
@@ -104,9 +107,10 @@ for run in 1 2 3 4 5; do
   wait_for 5 shown '^Single Player Options$' || { echo "no options"; exit 1; }
   if [ "$run" = 5 ]; then cpu_share "with Single Player Options open"; fi
   key_to "$(window_named '^Single Player Options$')" Escape
-  wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Single Player Options$' >/dev/null 2>&1"
+  wait_for 5 not_shown '^Single Player Options$'
 done
-echo "single player panel to its dialog mapped (ms, min / median / max): $(printf '%s\n' "${single[@]}" | stats %.1f) (target <= 100)"
+echo "single player panel to its dialog mapped (ms, min / median / max):" \
+  "$(printf '%s\n' "${single[@]}" | stats %.1f) (target <= 100)"
 
 # ---- The head-to-head panel: five clicks, each left with Escape ----
 versus=()
@@ -115,16 +119,17 @@ for run in 1 2 3 4 5; do
   wait_for 5 has_sized 316x190 || { echo "no network-or-local screen"; exit 1; }
   if [ "$run" = 5 ]; then break; fi
   key_to "$(sized 316x190)" Escape
-  wait_for 5 bash -c "! $(declare -f sized); PID=$PID; sized 316x190 >/dev/null"
+  wait_for 5 not_sized 316x190
 done
-echo "head-to-head panel to its screen mapped (ms, min / median / max): $(printf '%s\n' "${versus[@]}" | stats %.1f) (target <= 100)"
+echo "head-to-head panel to its screen mapped (ms, min / median / max):" \
+  "$(printf '%s\n' "${versus[@]}" | stats %.1f) (target <= 100)"
 cpu_share "with the network-or-local screen open"
 
 click_at "$(sized 316x190)" 250 100
 wait_for 5 shown '^Multiplayer Setup$' || { echo "no multiplayer setup"; exit 1; }
 cpu_share "with Multiplayer Setup open"
 key_to "$(window_named '^Multiplayer Setup$')" Return
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Multiplayer Setup$' >/dev/null 2>&1"
+wait_for 5 not_shown '^Multiplayer Setup$'
 sleep 0.5
 cpu_share "with a player entry open"
 kill "$PID"; wait "$PID" 2>/dev/null; PID=""

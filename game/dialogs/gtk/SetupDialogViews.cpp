@@ -43,7 +43,8 @@ constexpr const char* kSetupCss = R"css(
 .gv-dark entry.gv-player-2, .gv-dark entry.gv-player-3, .gv-dark entry.gv-player-4 {
   background-color: #000000; background-image: none; }
 .gv-dark check { -gtk-icon-source: none; background-image: none; background-color: #000000;
-  border: 1px solid #ff0000; border-radius: 2px; box-shadow: none; min-width: 12px; min-height: 12px; }
+  border: 1px solid #ff0000; border-radius: 2px; box-shadow: none;
+  min-width: 12px; min-height: 12px; }
 .gv-dark check:checked { background-color: #ff0000; box-shadow: inset 0 0 0 2px #000000; }
 .gv-dark check:hover { border-color: #ff8080; }
 .gv-dark list, .gv-dark list row { background-color: #000000; }
