@@ -75,6 +75,7 @@ for player in 1 2 3 4; do
   previous=$entry
 done
 ready=$(wait_window '^GET READY!$' 10) || exit 1
+main=$(wait_window '^Gorlids Vrakka' 5) || exit 1
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" = 800 ] || fail "a four-worm window $WIDTH wide, not 800"
 wait_gone "$ready" 15
