@@ -60,6 +60,16 @@ start_game() {  # skill, log
         sleep 0.05
       done
     fi
+    # The main menu: the single player panel, then OK in the options.
+    local id options
+    for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      [ "${WIDTH}x${HEIGHT}" = 350x293 ] || continue
+      xdotool mousemove --sync $((X + 70)) $((Y + 160)) click 1
+      while [ $SECONDS -lt $until ] && [ -z "$(visible '^Single Player Options$')" ]; do sleep 0.05; done
+      options=$(visible '^Single Player Options$')
+      [ -n "$options" ] && { xdotool windowfocus --sync "$options"; xdotool key Return; }
+    done
     sleep 0.05
   done
   [ -n "$win" ] || return 1

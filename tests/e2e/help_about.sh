@@ -3,6 +3,7 @@
 # and the splash picture starts growing over the box; the next single-player game is played in
 # grey, at pass 5. F1 opens nothing. Without "ReadMe.txt", Help says so and the game ends with 1.
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 command -v xclip >/dev/null || fail "xclip is missing (setup.sh installs it)"
 pics="$SOURCE_DIR/game/resources/pictures"
 
@@ -37,6 +38,7 @@ other_window() {
 
 start_game
 dismiss_welcome
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 wait_gone "$ready" 15
@@ -163,6 +165,7 @@ xdotool key x
 wait_exit 15
 rm "$GAME_DIR/ReadMe.txt"
 start_game
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 wait_gone "$ready" 15

@@ -4,6 +4,7 @@
 # "135" brings the "Upgrade" question, whose Yes starts AutoUpgrade; access "133" brings
 # "ACCESS DENIED!".
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 GAME_ARGS=()
 
 free_port() {
@@ -75,6 +76,7 @@ pass "the sample news in the message of the day (bulb at $at)"
 send_keys "$motd" Return
 wait_gone "$motd" 5
 dismiss_welcome
+enter_single_player
 ready=$(wait_window '^GET READY!$' 20)
 main=$(wait_window '^Gorlids Vrakka' 5)
 wait_gone "$ready" 15
