@@ -62,7 +62,7 @@ void CMultiplayerSetupDlg::OnChoice(int id) {
   }
 }
 
-void CMultiplayerSetupDlg::OnKeyDown(int key) { lastKeyWasBackspace = key == keys::kBack; }
+void CMultiplayerSetupDlg::OnKeyDown(int key) { lastKeyWasBackspace = key == vk::kBack; }
 
 void CMultiplayerSetupDlg::OnTimer(SetupFields& fields) {
   if (!lastKeyWasBackspace) FieldCheck(fields);

@@ -54,8 +54,8 @@ void CMainMenuDlg::DrawStatistics(Screen& canvas) const {
 
 void CMainMenuDlg::OnKey(ScreenHost& /*host*/, int key) {
   // Enter goes to a hidden button that does nothing; Escape leaves the program.
-  if (key != keys::kEscape) return;
-  game_.PlayFarewellTaunt();
+  if (key != vk::kEscape) return;
+  cues_.PlayFarewellTaunt();
   game_.platform.system.Exit(1);
 }
 
@@ -71,14 +71,14 @@ void CMainMenuDlg::OnClick(ScreenHost& host, int x, int y, bool right) {
 void CMainMenuDlg::Quit() {
   // The Main Menu command stored the play clock before the screen opened: nothing else to write.
   records_.DeleteWorkingCopy();
-  game_.PlayFarewellTaunt();
+  cues_.PlayFarewellTaunt();
   game_.platform.system.Exit(1);
   std::abort();  // Exit does not come back
 }
 
 void CMainMenuDlg::SinglePlayer(ScreenHost& host) {
   if (!CheckRecords(host)) return;
-  game_.PlayMenuTaunt();
+  cues_.PlayMenuTaunt();
   GameSettings& s = settingsCopy;
   s.arenaSize = "normal";
   s.lives = 3;
@@ -110,7 +110,7 @@ void CMainMenuDlg::SetLevelList() {
 
 void CMainMenuDlg::HeadToHead(ScreenHost& host) {
   if (!CheckRecords(host)) return;
-  game_.PlayMenuTaunt();
+  cues_.PlayMenuTaunt();
   if (dialogs_.RunNetOrLocal() != 3) return;
 
   // Taken over also after Cancel: a cancelled setup leaves its values in the copy.
@@ -137,7 +137,7 @@ void CMainMenuDlg::HeadToHead(ScreenHost& host) {
     s.wormNames[k] = entry.playerName;
     s.computer[k] = entry.computerSteered ? 1 : 0;
   }
-  game_.PlayCue("sound\\computer\\connect", true);
+  cues_.PlayCue("sound\\computer\\connect", true);
   records_.CountGame(true, singleGames, multiGames);
   closed_ = true;
   host.Close(kResultOk);

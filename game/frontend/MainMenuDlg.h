@@ -7,6 +7,7 @@
 
 #include "game/dialogs/MultiplayerSetupDlg.h"
 #include "game/frontend/PictureScreen.h"
+#include "game/present/SoundCues.h"
 #include "game/records/RecordsService.h"
 #include "game/sim/Game.h"
 
@@ -49,8 +50,8 @@ class CMainMenuDlg : public PictureScreenBehaviour {
   static constexpr int kSingleGamesX = 30, kMultiGamesX = 225, kCountersY = 62;
   static constexpr int kPlayTimeX = 20, kPlayTimeY = 260;
 
-  CMainMenuDlg(Game& game, RecordsService& records, MainMenuDialogs& dialogs)
-      : game_(game), records_(records), dialogs_(dialogs) {}
+  CMainMenuDlg(Game& game, SoundCues& cues, RecordsService& records, MainMenuDialogs& dialogs)
+      : game_(game), cues_(cues), records_(records), dialogs_(dialogs) {}
 
   // The settings copy, with the values the screen starts with; the main window takes it over
   // when the screen has closed.
@@ -82,6 +83,7 @@ class CMainMenuDlg : public PictureScreenBehaviour {
   [[noreturn]] void Quit();
 
   Game& game_;
+  SoundCues& cues_;
   RecordsService& records_;
   MainMenuDialogs& dialogs_;
   bool closed_ = false;

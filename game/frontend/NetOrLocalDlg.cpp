@@ -6,7 +6,7 @@
 namespace gv {
 
 void CNetOrLocalDlg::OnKey(ScreenHost& host, int key) {
-  if (key == keys::kEscape) host.Close(kResultCancel);
+  if (key == vk::kEscape) host.Close(kResultCancel);
 }
 
 void CNetOrLocalDlg::OnClick(ScreenHost& host, int x, int /*y*/, bool right) {

@@ -50,10 +50,11 @@ class MainMenu : public test::RecordsFolder {
  protected:
   MainMenu() { records.store().WriteFreshRecords(); }
   Game game{world.Platform_(), world.hooks};
+  SoundCues cues{world.sound, world.random};
   NoRecordsDialogs recordsDialogs;
   RecordsService records{world.Platform_(), recordsDialogs, folder};
   ScriptedMenuDialogs dialogs;
-  CMainMenuDlg menu{game, records, dialogs};
+  CMainMenuDlg menu{game, cues, records, dialogs};
   FakeScreenHost host;
 };
 
@@ -212,10 +213,10 @@ TEST_F(MainMenu, FirstOpeningWelcomesAndEscapeLeaves) {
   ASSERT_EQ(world.ui.boxes.size(), 1u);
   EXPECT_EQ(world.ui.boxes[0].caption, "Welcome to Gorlids Vrakka!");
   EXPECT_FALSE(host.closed);
-  menu.OnKey(host, keys::kReturn);
+  menu.OnKey(host, vk::kReturn);
   EXPECT_FALSE(host.closed);
   try {
-    menu.OnKey(host, keys::kEscape);
+    menu.OnKey(host, vk::kEscape);
     FAIL() << "no exit";
   } catch (const ProcessExit& e) {
     EXPECT_EQ(e.code, 1);
@@ -270,7 +271,7 @@ TEST(MultiplayerSetup, BackspaceHoldsTheCheckAndNonNumbersAreRefused) {
   CMultiplayerSetupDlg dlg(ui);
   SetupFields f;
   dlg.OnInitDialog(f);
-  dlg.OnKeyDown(keys::kBack);
+  dlg.OnKeyDown(vk::kBack);
   f.lives = "";
   dlg.OnTimer(f);
   EXPECT_TRUE(ui.boxes.empty());

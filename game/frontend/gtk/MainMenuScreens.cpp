@@ -44,10 +44,10 @@ MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber
   return entry;
 }
 
-GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, RecordsService& records,
-                               Gtk::Window* parent) {
+GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
+                               RecordsService& records, Gtk::Window* parent) {
   GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui);
-  TracedMainMenu menu(game, records, dialogs);
+  TracedMainMenu menu(game, cues, records, dialogs);
   PictureScreenHost host(pictures, menu, parent);
   host.OnMapped([] { MenuTrace("menu-mapped"); });
   host.Run();

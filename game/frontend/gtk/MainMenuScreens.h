@@ -25,7 +25,7 @@ class GtkMainMenuDialogs final : public MainMenuDialogs {
 };
 
 // Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled.
-GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, RecordsService& records,
-                               Gtk::Window* parent);
+GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
+                               RecordsService& records, Gtk::Window* parent);
 
 }  // namespace gv::gtk
