@@ -6,6 +6,7 @@
 # level named by its absolute path, as a file manager passes it. Each program's windows carry its
 # desktop icon. Nothing in the installed tree changes, nothing is written in the working directory.
 source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/menu.bash"
 
 ROOT="$WORK/root"
 DESTDIR="$ROOT" cmake --install "$BIN_DIR/.." --prefix /usr >"$WORK/install.log" 2>&1 ||
@@ -60,17 +61,28 @@ RECORDS="$PLAYER/sound/computer/null.wav"
 (cd "$WORK/elsewhere" && exec "$GAMES/gorlids" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1) &
 GAME_PID=$!
 
-# Up to the arena's countdown: a first-use greeting, if the game shows one, is answered on the way.
+# Up to the arena's countdown: a first-use greeting, if the game shows one, is answered on the way,
+# and the main menu leads into a single-player game.
 until=$(deadline 30)
-ready=""
+ready="" menu_done="" menu_seen="" welcomed=""
 while [ -z "$ready" ]; do
   before "$until" || fail "the installed game showed no GET READY! within 30 s"
   kill -0 "$GAME_PID" 2>/dev/null || fail "the installed game ended at start: $(cat "$WORK/game.log")"
   for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
     case "$(xdotool getwindowname "$id" 2>/dev/null)" in
-      "Welcome to Gorlids Vrakka!") desktop_icon "$id" gorlids; send_keys "$id" Return; wait_gone "$id" 5 ;;
+      "Welcome to Gorlids Vrakka!")
+        desktop_icon "$id" gorlids; send_keys "$id" Return; wait_gone "$id" 5; welcomed=1 ;;
       "GET READY!") ready=$id ;;
     esac
+    # The main menu: the single player panel, then OK in the options. The greeting comes just
+    # after the menu shows and takes the clicks while it is up: wait for it a moment.
+    if [ -z "$menu_done" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+      if [ "${WIDTH:-0}x${HEIGHT:-0}" = 350x293 ]; then
+        [ -n "$menu_seen" ] || menu_seen=$(deadline 1.5)
+        if [ -n "$welcomed" ] || ! before "$menu_seen"; then enter_single_player; menu_done=1; fi
+      fi
+    fi
   done
   sleep 0.1
 done
