@@ -1,14 +1,18 @@
 #!/bin/sh
-# Installs every Debian 12 package that building, running and testing the game needs.
-# Safe to run again: packages already present are skipped.
+# Installs the Debian 12 packages the game needs: to build and play it (./setup.sh, what play.sh
+# runs), and with --tests also what the test suite, the benchmarks and the generators of pictures
+# and sounds need (what test.sh runs). Safe to run again: packages already present are skipped.
 set -e
-PKGS="build-essential cmake pkg-config git
-libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev
-libgtest-dev libgmock-dev libbenchmark-dev
-libglib2.0-dev-bin
-xvfb xauth xdotool x11-utils imagemagick xclip
+PLAY="build-essential cmake pkg-config
+libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin
+fonts-dejavu-core adwaita-icon-theme"
+TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
+xvfb xauth xdotool x11-utils imagemagick xclip python3-pil
 espeak-ng sox libsox-fmt-all
-fonts-dejavu-core adwaita-icon-theme python3-pil"
+desktop-file-utils appstream man-db dpkg-dev shared-mime-info libglib2.0-bin
+clang libclang-rt-14-dev clang-format"
+PKGS=$PLAY
+[ "${1:-}" = "--tests" ] && PKGS="$PLAY $TESTS"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -3,7 +3,7 @@
 # (unit tests, the GTK tests and the end-to-end tests under Xvfb).
 set -e
 cd "$(dirname "$0")"
-./setup.sh
+./setup.sh --tests
 cmake -S . -B build-test -DGV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-test -j"$(nproc)"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"

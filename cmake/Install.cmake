@@ -26,31 +26,15 @@ foreach(pair gorlids:gorlids GVedit:gorlids-gvedit Nuke:gorlids-nuke)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 program)
   list(GET pair 1 icon)
-  if(NOT TARGET ${program})
-    continue()
-  endif()
-  set(xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <gresource prefix=\"/gorlids/icons\">\n")
-  set(pngs)
+  set(files)
+  set(aliases)
   foreach(size 16 24 32 48 64 128)
-    string(APPEND xml "    <file alias=\"${size}.png\">${size}x${size}/apps/${icon}.png</file>\n")
-    list(APPEND pngs ${CMAKE_SOURCE_DIR}/dist/icons/hicolor/${size}x${size}/apps/${icon}.png)
+    list(APPEND files ${size}x${size}/apps/${icon}.png)
+    list(APPEND aliases ${size}.png)
   endforeach()
-  string(APPEND xml "  </gresource>\n</gresources>\n")
-  set(xml_file ${CMAKE_BINARY_DIR}/${program}-icons.gresource.xml)
-  set(c_file ${CMAKE_BINARY_DIR}/${program}-icons.c)
-  file(GENERATE OUTPUT ${xml_file} CONTENT "${xml}")
   string(MAKE_C_IDENTIFIER "gv_icons_${program}" c_name)
-  add_custom_command(OUTPUT ${c_file}
-    COMMAND ${GLIB_COMPILE_RESOURCES} --target=${c_file}
-            --sourcedir=${CMAKE_SOURCE_DIR}/dist/icons/hicolor --generate-source --c-name ${c_name}
-            ${xml_file}
-    DEPENDS ${xml_file} ${pngs})
-  # A program made in another folder (GVedit) sees the file as generated through its own target.
-  add_custom_target(${program}_icons DEPENDS ${c_file})
-  add_dependencies(${program} ${program}_icons)
-  set_source_files_properties(${c_file} TARGET_DIRECTORY ${program}
-    PROPERTIES GENERATED TRUE COMPILE_OPTIONS "-Wno-overlength-strings")
-  target_sources(${program} PRIVATE ${c_file})
+  gv_picture_bundle(TARGET ${program} C_NAME ${c_name} PREFIX /gorlids/icons
+                    DIR ${CMAKE_SOURCE_DIR}/dist/icons/hicolor FILES ${files} ALIASES ${aliases})
 endforeach()
 
 # The shipped game folder: levels, sounds and texts, never what a player left in data/ (records,
