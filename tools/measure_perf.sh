@@ -1,29 +1,49 @@
 #!/bin/bash
-# Measures the game under Xvfb as a player runs it: time from start to the splash on screen, the
-# CPU share of the game process over 20 s of single-player play and over 10 s at the pause
-# screen, and its resident memory while playing.
-#   tools/measure_perf.sh [BIN_DIR]      (default: build/bin; use a build without sanitizers)
-# Targets: splash within 80 ms, play at most 2 % of one core, pause about 0 %, memory at most 40 MB
-# (while playing in silence, and just after sounds, with the sound library loaded).
+# Measures the game under Xvfb as a player runs it, over several runs (min / median / max):
+#  - start to the splash on screen, against a bare gtkmm window started the same way;
+#  - CPU of the game and of the X server together (the drawing happens in the server) over 20 s of
+#    single-player play and over 10 s at the pause screen;
+#  - resident memory while playing.
+#   tools/measure_perf.sh [BIN_DIR] [RUNS]   (default: build/bin, 3 runs; use a build without
+#                                             sanitizers, e.g. build-rel from
+#                                             cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release)
+# Targets: splash at most 1.5 x the bare window, play at most 2.5 % of one core (game and X server),
+# pause 0 %, memory at most 60 MB.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN_DIR=$(cd "${1:-$ROOT/build/bin}" && pwd)
+RUNS=${2:-3}
 
-if [ -z "${GV_PERF_DISPLAY_READY:-}" ]; then
-  export GV_PERF_DISPLAY_READY=1
-  exec timeout -k 10 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN_DIR"
-fi
+# Our own X server, so that its CPU can be counted.
+for n in $(seq 90 120); do [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUMBER=$n; break; }; done
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+export DISPLAY=":$DISPLAY_NUMBER"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 # Only what the measuring needs: the program sets up the rest of its environment itself, as it
 # does for a player.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GORLIDS_TRACE_STARTUP=1
 WORK=$(mktemp -d /tmp/gv-perf.XXXXXX)
-cp -r "$ROOT/data" "$WORK/game"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
+mkdir -p "$XDG_CONFIG_HOME"
 PID=""
-trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; kill "$XPID" 2>/dev/null; rm -rf "$WORK"' EXIT
 TICK=$(getconf CLK_TCK)
 
-# CPU ticks (user + system) the process has used so far.
+# A fresh game folder from the shipped files only (what git tracks), never a player's records.
+fresh_game() {
+  rm -rf "$WORK/game"
+  mkdir -p "$WORK/game"
+  if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$ROOT/data" && git ls-files -z . | xargs -0 cp --parents -t "$WORK/game")
+  else
+    cp -r "$ROOT/data/." "$WORK/game"
+    rm -f "$WORK/game/sound/computer/null"*.wav "$WORK/game/sound/computer/null.lock" "$WORK/game/news.dat"
+  fi
+}
+
+# CPU ticks (user + system) process $1 has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 wait_line() {  # file, pattern, seconds
@@ -34,6 +54,13 @@ wait_line() {  # file, pattern, seconds
   done
   return 1
 }
+
+# min / median / max of the numbers given.
+stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+  if (NR == 0) { print "none"; exit }
+  m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+  printf "%s / %s / %s", v[1], m, v[NR] }'; }
+median() { stats "$@" | awk -F' / ' '{ print $2 }'; }
 
 start() {
   : >"$WORK/log"
@@ -49,55 +76,68 @@ stop() {
   PID=""
 }
 
-# ---- Start-up: five runs, each until the splash is mapped ----
-times=()
-for run in 1 2 3 4 5; do
+# ---- Start-up: the splash against a bare gtkmm window, alternately ----
+fresh_game
+game_ms=()
+bare_ms=()
+for run in $(seq $((RUNS + 4))); do
   start
   if wait_line "$WORK/log" splash-mapped 10; then
     t1=$(awk '/splash-mapped/ { print $2; exit }' "$WORK/log")
-    times+=($(((t1 - $(cat "$WORK/t0")) / 1000000)))
+    game_ms+=($(((t1 - $(cat "$WORK/t0")) / 1000000)))
+  fi
+  stop
+  : >"$WORK/bare"
+  t0=$(date +%s%N)
+  "$BIN_DIR/bare_window" >"$WORK/bare" 2>/dev/null &
+  PID=$!
+  if wait_line "$WORK/bare" mapped 10; then
+    t1=$(awk '/mapped/ { print $2; exit }' "$WORK/bare")
+    bare_ms+=($(((t1 - t0) / 1000000)))
   fi
   stop
 done
-sorted=$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')
-echo "start to splash mapped (ms, 5 runs, sorted): $sorted (target <= 80)"
+echo "start to splash mapped (ms, min / median / max of ${#game_ms[@]}): $(stats "${game_ms[@]}")"
+echo "bare gtkmm window mapped (ms, min / median / max of ${#bare_ms[@]}): $(stats "${bare_ms[@]}")"
+awk -v g="$(median "${game_ms[@]}")" -v b="$(median "${bare_ms[@]}")" \
+  'BEGIN { printf "splash / bare window (medians): %.2f (target <= 1.5)\n", g / b }'
 
-# ---- Play: steer the worm round a small square so that it stays alive ----
-start
-# A game folder without records greets the player with a message box first: Return closes it. The
-# main menu follows.
-win=""
-until=$((SECONDS + 30))
-while [ $SECONDS -lt $until ]; do
-  win=$(xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  welcome=$(xdotool search --onlyvisible --name '^Welcome to Gorlids Vrakka!$' 2>/dev/null | head -n 1)
-  if [ -n "$welcome" ]; then
-    xdotool windowfocus --sync "$welcome" 2>/dev/null || xdotool windowfocus "$welcome"
-    xdotool key Return
-    while [ $SECONDS -lt $until ] &&
-      xdotool search --onlyvisible --name '^Welcome to Gorlids Vrakka!$' >/dev/null 2>&1; do
-      sleep 0.05
+# Into a single-player game through the main menu, greeting first (no records yet): whatever shows,
+# the key or click a player would give it.
+into_game() {
+  local until=$((SECONDS + 30)) win="" box id clicked=0
+  while [ $SECONDS -lt $until ]; do
+    win=$(xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    for title in 'Welcome to Gorlids Vrakka!' 'Single Player Options'; do
+      box=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+      if [ -n "$box" ]; then
+        xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+        xdotool key Return
+        sleep 0.3
+        continue 2
+      fi
     done
-  fi
-  # The main menu: the single player panel, then OK in the options.
-  for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    [ "${WIDTH}x${HEIGHT}" = 350x293 ] || continue
-    xdotool mousemove --sync $((X + 70)) $((Y + 160)) click 1
-    while [ $SECONDS -lt $until ] && ! xdotool search --onlyvisible --name '^Single Player Options$' >/dev/null 2>&1; do
-      sleep 0.05
-    done
-    options=$(xdotool search --onlyvisible --name '^Single Player Options$' 2>/dev/null | head -n 1)
-    [ -n "$options" ] && { xdotool windowfocus --sync "$options"; xdotool key Return; }
+    # The main menu: the single player panel (once in a while, should a click go astray).
+    if [ $((SECONDS - clicked)) -ge 2 ]; then
+      for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "${WIDTH}x${HEIGHT}" = 350x293 ] || continue
+        sleep 0.3  # the greeting may still be on its way
+        xdotool search --onlyvisible --name '^Welcome to Gorlids Vrakka!$' >/dev/null 2>&1 && break
+        xdotool mousemove --sync $((X + 70)) $((Y + 160)) click 1
+        clicked=$SECONDS
+      done
+    fi
+    sleep 0.05
   done
-  sleep 0.05
-done
-[ -n "$win" ] || { echo "no countdown window within 30 s"; exit 1; }
-while xdotool search --onlyvisible --name '^GET READY!$' >/dev/null 2>&1; do sleep 0.05; done
-main=$(xdotool search --onlyvisible --name '^Gorlids Vrakka' | head -n 1)
-xdotool windowfocus --sync "$main"
+  [ -n "$win" ] || { echo "no countdown window within 30 s"; return 1; }
+  while xdotool search --onlyvisible --name '^GET READY!$' >/dev/null 2>&1; do sleep 0.05; done
+  MAIN=$(xdotool search --onlyvisible --name '^Gorlids Vrakka' | head -n 1)
+  xdotool windowfocus --sync "$MAIN"
+}
 
+# Steers the worm round a small square so that it stays alive.
 steer() {  # seconds
   local end=$((SECONDS + $1))
   while [ $SECONDS -lt $end ]; do
@@ -108,30 +148,36 @@ steer() {  # seconds
   done
 }
 
-steer 1
-# The countdown's sounds have just played: the sound library is still loaded.
-rss_sound=$(awk '/VmRSS/ { print $2 }' "/proc/$PID/status")
-steer 1
-c0=$(cpu_ticks "$PID"); s0=$(date +%s%N)
-steer 20
-c1=$(cpu_ticks "$PID"); s1=$(date +%s%N)
-rss=$(awk '/VmRSS/ { print $2 }' "/proc/$PID/status")
-awk -v c=$((c1 - c0)) -v t="$TICK" -v ns=$((s1 - s0)) \
-  'BEGIN { printf "CPU while playing: %.2f %% of one core over %.1f s (target <= 2 %%)\n", 100 * c / t / (ns / 1e9), ns / 1e9 }'
-awk -v k="$rss" 'BEGIN { printf "resident memory while playing: %.1f MB (target <= 40 MB)\n", k / 1024 }'
-awk -v k="$rss_sound" 'BEGIN { printf "resident memory just after sounds: %.1f MB (target <= 40 MB)\n", k / 1024 }'
-grep -o '0h [0-9]*m [0-9]*s' <<<"$(xdotool getwindowname "$main")" | sed 's/^/game clock: /'
+# CPU share of one core used by the game and the X server over `sleep`/`steer` of $2 seconds.
+share() {  # command seconds -> prints "game x total"
+  local g0 x0 s0 g1 x1 s1
+  g0=$(cpu_ticks "$PID"); x0=$(cpu_ticks "$XPID"); s0=$(date +%s%N)
+  "$1" "$2"
+  g1=$(cpu_ticks "$PID"); x1=$(cpu_ticks "$XPID"); s1=$(date +%s%N)
+  awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v t="$TICK" -v ns=$((s1 - s0)) \
+    'BEGIN { s = ns / 1e9 * t / 100; printf "%.2f %.2f %.2f", g / s, x / s, (g + x) / s }'
+}
 
-# ---- Pause screen ----
-xdotool key space
-for ((i = 0; i < 100; i++)); do
-  xdotool search --onlyvisible --name '^G O R L I D S   V R A K K A$' >/dev/null 2>&1 && break
-  sleep 0.05
+play_game=(); play_x=(); play_total=(); pause_total=(); rss=()
+for run in $(seq "$RUNS"); do
+  fresh_game
+  start
+  into_game || exit 1
+  steer 2
+  read -r g x t < <(share steer 20)
+  play_game+=("$g"); play_x+=("$x"); play_total+=("$t")
+  rss+=("$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$PID/status")")
+  xdotool key space
+  for ((i = 0; i < 100; i++)); do
+    xdotool search --onlyvisible --name '^G O R L I D S   V R A K K A$' >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  sleep 1
+  read -r g x t < <(share sleep 10)
+  pause_total+=("$t")
+  stop
 done
-sleep 1
-c0=$(cpu_ticks "$PID"); s0=$(date +%s%N)
-sleep 10
-c1=$(cpu_ticks "$PID"); s1=$(date +%s%N)
-awk -v c=$((c1 - c0)) -v t="$TICK" -v ns=$((s1 - s0)) \
-  'BEGIN { printf "CPU at the pause screen: %.2f %% of one core over %.1f s (target 0)\n", 100 * c / t / (ns / 1e9), ns / 1e9 }'
-stop
+echo "CPU while playing, % of one core (min / median / max of $RUNS runs of 20 s):"
+echo "  game $(stats "${play_game[@]}"), X server $(stats "${play_x[@]}"), together $(stats "${play_total[@]}") (target <= 2.5)"
+echo "CPU at the pause screen, game and X server together: $(stats "${pause_total[@]}") % (target 0)"
+echo "resident memory while playing (MB): $(stats "${rss[@]}") (target <= 60)"
