@@ -177,7 +177,8 @@ struct Fault {
 
 class Soak {
  public:
-  Soak(uint32_t seed, long session) : rng_(seed * 2654435761u + 12345u), session_(session) {
+  Soak(uint32_t seed, long session)
+      : rng_(seed * 2654435761u + 12345u), session_(session), bonusWon_(seed % 2 == 1) {
     system_.timers = &timers_;
     random_.Seed(seed);
     wired_ = std::make_unique<WiredGame>(Platform{screen_, sound_, ui_, timers_, system_, random_},
@@ -270,6 +271,10 @@ class Soak {
     randomOneIn_ = 5 + Below(60);
     gameOverKeyAt_ = -1;
     gridTouched_ = false;
+    if (bonusWon_ && sessionCount_ == 2 * kKindCount) {
+      g.match.bonusMode = -1;
+      g.match.pass = 5;
+    }
     g.NewGame();
     if (std::string(kind_.mode) == kModeDemo) wired_->computer.SlimeyCommand();
     CheckGrids();
@@ -689,6 +694,9 @@ class Soak {
 
   uint32_t rng_;
   long session_;
+  // Whether the player wins the About box's hidden game after two rounds of the match kinds: the
+  // bonus mode, and single-player games from pass 5 on, for the rest of the run. Odd seeds do.
+  bool bonusWon_;
   CountingScreen screen_;
   NullSound sound_;
   SoakUi ui_;
