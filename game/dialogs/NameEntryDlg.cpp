@@ -15,8 +15,8 @@ void CNameEntryDlg::OnInitDialog() {
 bool CNameEntryDlg::OnOk(const std::string& fieldText) {
   if (CharacterCount(fieldText) > kMaxName) {
     // What the field's own length check says; the view never lets this many characters in.
-    ui_.MessageBox("Please enter no more than 20 characters.", "Gorlids Vrakka", MsgIcon::Exclamation,
-                   MsgButtons::Ok);
+    ui_.MessageBox("Please enter no more than 20 characters.", "Gorlids Vrakka",
+                   MsgIcon::Exclamation, MsgButtons::Ok);
     return false;
   }
   playerName = fieldText;

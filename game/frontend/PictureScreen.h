@@ -1,6 +1,6 @@
 // Picture screens: a picture with text drawn over it, some click areas, a timer and a key filter.
-// Each screen's behaviour is a plain class the tests drive with ticks, keys and clicks; one GTK host
-// (platform/gtk/) shows any of them modally.
+// Each screen's behaviour is a plain class the tests drive with ticks, keys and clicks; one GTK
+// host (platform/gtk/) shows any of them modally.
 #pragma once
 
 #include <string>

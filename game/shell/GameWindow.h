@@ -87,8 +87,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   WiredGame wired_;  // the game and the parts connected to it
   Game& game_ = wired_.game;
   gtk::GtkRecordsDialogs recordsDialogs_;
-  RecordsService records_;  // statistics, highscores and saved games, for the whole run
-  int targetX_ = 0, targetY_ = 0;           // where CentreOnScreen last moved the window
+  RecordsService records_;         // statistics, highscores and saved games, for the whole run
+  int targetX_ = 0, targetY_ = 0;  // where CentreOnScreen last moved the window
 };
 
 }  // namespace gv

@@ -25,8 +25,10 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   const std::string caption = behaviour_.Caption();
   window_.set_title(caption);
   window_.set_decorated(!caption.empty());
-  if (caption.empty()) window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN);
-  else window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  if (caption.empty())
+    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN);
+  else
+    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
   window_.set_resizable(false);
   window_.set_modal(true);
   window_.set_skip_taskbar_hint(!caption.empty());
@@ -38,11 +40,13 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   }
   area_.set_size_request(w, h);
   area_.add_events(Gdk::BUTTON_PRESS_MASK);
-  area_.signal_button_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnButtonPress));
+  area_.signal_button_press_event().connect(
+      sigc::mem_fun(*this, &PictureScreenHost::OnButtonPress));
   window_.add(area_);
   area_.show();
   // Before any default handling: the behaviour sees every key first.
-  window_.signal_key_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnKeyPress), false);
+  window_.signal_key_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnKeyPress),
+                                           false);
   window_.signal_delete_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnDelete));
   window_.signal_map_event().connect([this](GdkEventAny*) {
     if (mapped_) mapped_();

@@ -26,7 +26,8 @@ void RemoveTopWindow(Gtk::Window* window) {
 
 Gtk::Window* CurrentTopWindow() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels())
-    if (window->get_visible() && window->is_active() && window->get_window_type() == Gtk::WINDOW_TOPLEVEL)
+    if (window->get_visible() && window->is_active() &&
+        window->get_window_type() == Gtk::WINDOW_TOPLEVEL)
       return window;
   auto& stack = Stack();
   for (auto it = stack.rbegin(); it != stack.rend(); ++it)

@@ -1,7 +1,7 @@
 // Which key presses the main window's filter takes for the game, and which go on to the window.
-#include "platform/gtk/KeyMap.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/gtk/KeyMap.h"
 
 namespace gv::gtk {
 namespace {
@@ -34,7 +34,8 @@ TEST(KeyMap, KeyDownsGoToTheGameAndAltCombinationsAndF10ToTheWindow) {
       {Key(50, GDK_KEY_Shift_L, 0, true), true, "Shift itself (it ends the demo)"},
       {Key(37, GDK_KEY_Control_L, 0, true), true, "Ctrl itself"},
       {Key(42, GDK_KEY_g, GDK_MOD1_MASK), false, "Alt+G opens the Game menu"},
-      {Key(42, GDK_KEY_g, GDK_MOD1_MASK | GDK_META_MASK), false, "Alt+G where Meta shares Alt's bit"},
+      {Key(42, GDK_KEY_g, GDK_MOD1_MASK | GDK_META_MASK), false,
+       "Alt+G where Meta shares Alt's bit"},
       {Key(76, GDK_KEY_F10), false, "F10 opens the menu bar"},
       {Key(64, GDK_KEY_Alt_L, 0, true), false, "Alt itself"},
   };

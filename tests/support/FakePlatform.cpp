@@ -7,7 +7,8 @@ namespace gv::test {
 
 int FakeScreen::PictureAt(int x, int y) const {
   for (auto it = ops.rbegin(); it != ops.rend(); ++it)
-    if ((it->kind == DrawOp::Picture || it->kind == DrawOp::PicturePart) && it->x == x && it->y == y)
+    if ((it->kind == DrawOp::Picture || it->kind == DrawOp::PicturePart) && it->x == x &&
+        it->y == y)
       return it->id;
   return 0;
 }

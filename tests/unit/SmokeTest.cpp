@@ -7,7 +7,9 @@
 namespace gv {
 
 TEST(TextMode, DecodesCrLfAndStopsAtByte26) {
-  EXPECT_EQ(DecodeText("a\r\nb\nc\rd\x1a" "ignored"), "a\nb\nc\rd");
+  EXPECT_EQ(DecodeText("a\r\nb\nc\rd\x1a"
+                       "ignored"),
+            "a\nb\nc\rd");
   EXPECT_EQ(EncodeText("a\nb\n"), "a\r\nb\r\n");
   EXPECT_EQ(NativePath("sound\\computer\\null.wav"), "sound/computer/null.wav");
 }

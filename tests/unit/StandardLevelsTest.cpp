@@ -282,7 +282,9 @@ TEST(StandardLevels, FilesAreLaidOutAsTheEditorWritesThem) {
 
 TEST(StandardLevels, StartLanesAndTheCellsBesideThemAreFree) { ExpectNoProblems(LaneProblems); }
 
-TEST(StandardLevels, NormalArenaKeepsItsWallAndOffScreenRowsOpen) { ExpectNoProblems(WallProblems); }
+TEST(StandardLevels, NormalArenaKeepsItsWallAndOffScreenRowsOpen) {
+  ExpectNoProblems(WallProblems);
+}
 
 TEST(StandardLevels, EveryCellWhereFoodLandsCanBeReached) { ExpectNoProblems(ReachProblems); }
 
@@ -301,14 +303,14 @@ TEST(StandardLevels, SequenceFileNamesExistingLargeLevelsAndTextsUseCrLf) {
   std::string line;
   int count = 0;
   while (std::getline(lines, line)) {
-    ASSERT_FALSE(line.empty() || line.back() != '\r') << "MyLevels.txt line " << count + 1
-                                                       << " does not end in CR LF";
+    ASSERT_FALSE(line.empty() || line.back() != '\r')
+        << "MyLevels.txt line " << count + 1 << " does not end in CR LF";
     line.pop_back();
     ++count;
     bool found = false;
     const LevelFile f = ParseLevelFile(ReadBytes(kLevelDir + line + ".gor", found));
-    EXPECT_TRUE(found && f.word == "large") << "MyLevels.txt names \"" << line
-                                            << "\", which is not a large level in data/levels";
+    EXPECT_TRUE(found && f.word == "large")
+        << "MyLevels.txt names \"" << line << "\", which is not a large level in data/levels";
   }
   EXPECT_GT(count, 0);
 
@@ -342,29 +344,42 @@ TEST(StandardLevelsChecks, FlagBrokenLayouts) {
   const std::vector<Case> cases{
       {"open normal arena", false, [](Arena&) {}, {}},
       {"open large arena", true, [](Arena&) {}, {}},
-      {"barrier in a start lane", false, [](Arena& a) { a.At(25, 14) = 3; },
+      {"barrier in a start lane",
+       false,
+       [](Arena& a) { a.At(25, 14) = 3; },
        {"barrier at (25, 14) in the start lane of (25, 14)"}},
-      {"barrier beside a start lane", true, [](Arena& a) { a.At(27, 26) = 1; },
+      {"barrier beside a start lane",
+       true,
+       [](Arena& a) { a.At(27, 26) = 1; },
        {"barrier at (27, 26) beside the start lane of (26, 25)"}},
-      {"walled-in cell", false,
+      {"walled-in cell",
+       false,
        [](Arena& a) { a.At(4, 5) = a.At(6, 5) = a.At(5, 4) = a.At(5, 6) = 2; },
        {"open cell (5, 5) cannot be reached", "open cell (5, 5) is a pocket closed on 4 sides"}},
-      {"notch in a wall of barriers", false,
+      {"notch in a wall of barriers",
+       false,
        [](Arena& a) { a.At(4, 5) = a.At(5, 4) = a.At(5, 6) = 1; },
        {"open cell (5, 5) is a pocket closed on 3 sides"}},
-      {"the wall closes a corner pocket", false, [](Arena& a) { a.At(2, 1) = 1; },
+      {"the wall closes a corner pocket",
+       false,
+       [](Arena& a) { a.At(2, 1) = 1; },
        {"open cell (1, 1) is a pocket closed on 3 sides"}},
-      {"two barriers in front of the left wall", false,
+      {"two barriers in front of the left wall",
+       false,
        [](Arena& a) { a.At(1, 10) = a.At(1, 11) = 4; },
        {"gate (0, 10) cannot be entered"}},
-      {"bottom row shut off from the start", false,
+      {"bottom row shut off from the start",
+       false,
        [](Arena& a) {
          for (int c = 1; c <= 38; ++c) a.At(c, 25) = 5;
        },
        {"gate (1, 28) cannot be entered", "open cell (38, 27) cannot be reached"}},
-      {"barrier under the right wall", false, [](Arena& a) { a.At(39, 5) = 6; },
+      {"barrier under the right wall",
+       false,
+       [](Arena& a) { a.At(39, 5) = 6; },
        {"barrier 6 under the wall at (39, 5)"}},
-      {"a corner reached only across the wrapping edges", true,
+      {"a corner reached only across the wrapping edges",
+       true,
        [](Arena& a) {
          for (int r = 0; r <= 34; ++r) a.At(5, r) = 1;
          for (int c = 0; c <= 49; ++c) a.At(c, 3) = 1;
@@ -401,7 +416,8 @@ TEST(StandardLevelsChecks, ParserRefusesFilesTheEditorWouldNotWrite) {
   };
   for (const Case& k : cases) {
     const LevelFile f = ParseLevelFile(k.bytes);
-    EXPECT_EQ(f.error.substr(0, k.error.size()), k.error) << k.what << ": got \"" << f.error << "\"";
+    EXPECT_EQ(f.error.substr(0, k.error.size()), k.error)
+        << k.what << ": got \"" << f.error << "\"";
     if (k.error.empty()) {
       EXPECT_EQ(f.error, "") << k.what;
     }
