@@ -157,7 +157,8 @@ for c in $CASES; do
   for memo in on off; do
     : >"$WORK/$c-$memo"
     for ((run = 1; run <= RUNS; run++)); do
-      if ! start_game "$c" "$memo"; then
+      # A first start on a fresh X server can be slow to show its menu: one more try.
+      if ! start_game "$c" "$memo" && ! { stop_game; start_game "$c" "$memo"; }; then
         echo "$c, memo $memo, run $run: the game did not start"
         stop_game
         continue
