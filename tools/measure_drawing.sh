@@ -41,7 +41,10 @@ if [ -n "${XVFB_DISPLAY:-}" ]; then
   Xvfb ":$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XPID=$!
   echo "$XVFB_DISPLAY" >"$WORK/display"
-  for _ in $(seq 100); do xdpyinfo -display ":$XVFB_DISPLAY" >/dev/null 2>&1 && break; sleep 0.05; done
+  for _ in $(seq 100); do
+    xdpyinfo -display ":$XVFB_DISPLAY" >/dev/null 2>&1 && break
+    sleep 0.05
+  done
 else
   exec 3>"$WORK/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
