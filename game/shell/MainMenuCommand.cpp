@@ -2,6 +2,7 @@
 // take over the settings it hands back and start the game they describe.
 #include "game/frontend/gtk/MainMenuScreens.h"
 #include "game/shell/GameWindow.h"
+#include "game/sim/FiguresMatch.h"
 
 namespace gv {
 
@@ -41,7 +42,9 @@ void CGameDlg::MainMenu() {
   timers_.KillTimer(3);
   ShrinkForMenu();
   wired_.cues.PlayCue("sound\\mk\\destiny", false);
-  ApplyMenuChoice(RunMainMenuScreen());
+  // The figures-only match goes straight into play, without the main menu screen.
+  const FiguresMatch& figures = FiguresMatch::Get();
+  ApplyMenuChoice(figures.On() ? figures.Choice(game_.settings) : RunMainMenuScreen());
   SizeForArena();
   for (int i = 1; i <= 4; ++i) game_.worms[i].number = i;
   if (game_.settings.mode == kModeSaved) {

@@ -1,4 +1,5 @@
 // Respawn of a worm: back to its start cell with a fresh one-segment body.
+#include "game/sim/FiguresMatch.h"
 #include "game/sim/GameState.h"
 
 namespace gv {
@@ -17,7 +18,7 @@ void Worm::Respawn(const std::string& arenaSize) {
     segmentDir[1] = heading;
   }
 
-  growth = kSpawnGrowth;
+  growth = FiguresMatch::Get().SpawnGrowth(kSpawnGrowth);
   vrakkaTicks = 0;
   length = 1;
   shield = kSpawnShield;
