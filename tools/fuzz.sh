@@ -11,7 +11,8 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="$ROOT/build-fuzz"
 if [ "${1:-}" = "--build" ]; then
-  BUILD=$2
+  # Absolute: the targets that play levels work in a folder of their own.
+  BUILD=$(mkdir -p "$2" && cd "$2" && pwd)
   shift 2
 fi
 SEEDS="$ROOT/tests/fuzz/corpus"
@@ -25,21 +26,27 @@ build() {
   cmake --build "$BUILD" -j"$(nproc)" --target "$@" >/dev/null
 }
 
-# run TARGET SECONDS JOBS: prints "TARGET: N runs, coverage C" and fails on a crash.
+# run TARGET SECONDS JOBS: prints "TARGET: N runs, coverage C" and fails on a crash. The targets
+# make their temporary folders under a folder of this run (in memory when /dev/shm is there),
+# removed afterwards whatever happened to them.
 run() {
   local target=$1 seconds=$2 jobs=$3 corpus="$BUILD/corpus/$1" crashes="$BUILD/crashes/$1" log
+  local scratch base=/dev/shm
+  [ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
   mkdir -p "$corpus" "$crashes"
   log=$(mktemp)
+  scratch=$(mktemp -d "$base/gv-fuzz-$target.XXXXXX")
   local mode=()
   [ "$jobs" -gt 1 ] && mode=(-fork="$jobs")
-  if ! ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/fuzz_$target" "${mode[@]}" -max_total_time="$seconds" \
-      -print_final_stats=1 -artifact_prefix="$crashes/" -close_fd_mask=3 "$corpus" "$SEEDS/$target" \
-      >"$log" 2>&1; then
+  if ! TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/fuzz_$target" "${mode[@]}" \
+      -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$crashes/" \
+      -close_fd_mask=3 "$corpus" "$SEEDS/$target" >"$log" 2>&1; then
     tail -40 "$log"
     echo "$target: CRASH, input kept in $crashes/"
-    rm -f "$log"
+    rm -rf "$log" "$scratch"
     return 1
   fi
+  rm -rf "$scratch"
   local runs cov
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   [ -z "$runs" ] && runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')

@@ -1,5 +1,6 @@
 // Runs a fuzz target over the files and folders named on its command line, once each: how the
 // normal test build (without libFuzzer) checks that every input of the corpus still reads safely.
+// Every input is read before the target's set-up runs, since that may change the working directory.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,9 +10,10 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 int main(int argc, char** argv) {
-  int inputs = 0;
+  std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(argv[i])) {
@@ -22,12 +24,12 @@ int main(int argc, char** argv) {
     }
     for (const auto& file : files) {
       std::ifstream in(file, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-      LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-      ++inputs;
+      inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
   }
-  std::printf("%d inputs read\n", inputs);
-  return inputs > 0 ? 0 : 1;
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  for (const std::string& bytes : inputs)
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  std::printf("%zu inputs read\n", inputs.size());
+  return inputs.empty() ? 1 : 0;
 }

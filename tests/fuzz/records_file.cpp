@@ -1,0 +1,223 @@
+// The records file: whatever its bytes, unscrambling and every reader end, and every operation of
+// the records store on a temporary game folder leaves exactly the text its rule makes of the text
+// before (play time, game counters, a skill block, a highscore, a saved game and its resume),
+// without a single failure box.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/records/Highscores.h"
+#include "game/records/RecordsStore.h"
+#include "game/records/RecordsText.h"
+#include "game/records/SavedGame.h"
+#include "platform/TextFile.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+using namespace gv;
+using fuzz::Broken;
+
+constexpr const char* kPlayer = "Fuzzer";
+
+// The system's calls, without the flushes to the disk: a temporary folder needs no durability and
+// the fuzzer's speed would go to the disk.
+class QuickDisk : public RecordsDisk {
+ public:
+  int Fsync(int) override { return 0; }
+};
+
+struct Answers : RecordsDialogs {
+  std::string RunNameEntry() override { return "Challenger"; }
+  std::string RunTopMessage() override { return "first!"; }
+};
+
+struct World {
+  fuzz::Headless h;
+  QuickDisk disk;
+  RecordsStore store{h.platform, fuzz::TempFolder()};
+  Answers answers;
+  World() {
+    store.UseDisk(disk);
+    std::filesystem::create_directories(fuzz::TempFolder() + "/sound/computer");
+    Game& g = h.game;
+    g.settings.mode = "single";
+    g.settings.skill = "normal";
+    Worm& w = g.worms[1];
+    w.lives = 2;
+    w.heading = "left";
+    w.length = 4;
+    for (int i = 1; i <= 4; ++i) {
+      w.body[i] = {320 + 16 * i, 224};
+      w.segmentDir[i] = "left";
+    }
+    w.score = 1234;
+    g.match.levelIndex = 3;
+    g.match.pass = 2;
+  }
+};
+
+World& TheWorld() {
+  static World* world = new World;
+  return *world;
+}
+
+// The records' plain text straight from the file.
+std::string OnDisk(World& w) {
+  const auto bytes = ReadBinaryFile(w.store.RecordsFile());
+  if (!bytes) Broken("the records file is gone");
+  return records::Unscramble(*bytes);
+}
+
+void ExpectOnDisk(World& w, const std::string& expected, const char* operation) {
+  if (w.h.ui.boxes != 0) {
+    std::fprintf(stderr, "%s: %s\n", w.h.ui.lastCaption.c_str(), w.h.ui.lastText.c_str());
+    Broken(operation);
+  }
+  if (OnDisk(w) != expected) Broken(operation);
+  struct stat st {};
+  if (::stat(w.store.WorkingCopyFile().c_str(), &st) == 0) Broken("a working copy was left");
+}
+
+void CheckLines(std::string_view text) {
+  records::LineReader r(text);
+  std::string line;
+  size_t lines = 0;
+  while (r.ReadLine(line)) {
+    if (line.size() > records::kLineRoom || line.find('\n') != std::string::npos)
+      Broken("a line longer than its room");
+    if (++lines > text.size() + 1) Broken("the line reader does not end");
+  }
+}
+
+void PureReaders(const std::string& plain) {
+  CheckLines(plain);
+  SavedGameRecord rec;
+  const SavedGameLookup found = ReadSavedGame(plain, kPlayer, rec);
+  if (found == SavedGameLookup::Found &&
+      (rec.length < 1 || rec.length > kMaxSegments ||
+       rec.body.size() != static_cast<size_t>(rec.length - 1) || rec.levelIndex < 1 ||
+       rec.levelIndex > 9 || rec.pass < 1 || rec.pass > kMaxSavedPass))
+    Broken("a saved game read outside its bounds");
+  for (const char* skill : {"easy", "normal", "hard"}) {
+    HighscoreTable t;
+    if (records::ParseSkillBlock(plain, skill, t)) {
+      for (const std::string* s : {&t.name1, &t.message, &t.name2, &t.name3})
+        if (s->size() > records::kLineRoom) Broken("a highscore line longer than its room");
+      // Written back and read again, the block is the table as the line format holds it.
+      const std::string again = records::RewriteSkillBlock(plain, skill, t);
+      HighscoreTable back;
+      if (!records::ParseSkillBlock(again, skill, back)) Broken("a rewritten block went missing");
+      if (back.name1 != records::StorableLine(t.name1) ||
+          back.message != records::StorableLine(t.message) ||
+          back.name2 != records::StorableLine(t.name2) ||
+          back.name3 != records::StorableLine(t.name3) || back.score1 != t.score1 ||
+          back.score2 != t.score2 || back.score3 != t.score3)
+        Broken("a rewritten block reads back otherwise");
+    }
+  }
+  const std::string closed = records::WithClosedLines(plain);
+  if (!closed.empty() && closed.back() != '\n') Broken("closed lines without a last line feed");
+  // Unscrambling what the game writes gives back what it wrote.
+  CRandom random;
+  random.Seed(static_cast<uint32_t>(plain.size()));
+  if (records::Unscramble(records::Scramble(plain, random)) != plain)
+    Broken("plain text does not come back through the scrambler");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string plain = records::Unscramble(bytes);
+  PureReaders(plain);
+
+  World& w = TheWorld();
+  RecordsStore& store = w.store;
+  Game& game = w.h.game;
+  w.h.ui.boxes = 0;
+  if (!WriteBinaryFile(store.RecordsFile(), bytes)) Broken("cannot write the records file");
+
+  try {
+    // The main menu's look.
+    int single = 0, multi = 0;
+    std::string playTime;
+    records::Statistics stats;
+    const bool savedThere = records::ParseStatistics(plain, kPlayer, stats);
+    if (!store.RecordsExist()) Broken("the records file is not seen");
+    if (store.ReadStatistics(single, multi, playTime, kPlayer) != savedThere ||
+        single != stats.singleGames || multi != stats.multiGames || playTime != stats.playTimeText)
+      Broken("the statistics read otherwise through the store");
+    ExpectOnDisk(w, plain, "reading the statistics changed the records");
+
+    // A game counted.
+    std::string before = plain;
+    records::Statistics now;
+    records::ParseStatistics(before, {}, now);
+    if (now.singleGames < INT32_MAX) ++now.singleGames;
+    store.CountGame(false, single, multi);
+    if (single != now.singleGames) Broken("the game counter");
+    ExpectOnDisk(w, records::RewriteGameCounters(before, now.singleGames, now.multiGames),
+                 "counting a game");
+
+    // The play clock.
+    before = OnDisk(w);
+    store.AddPlayTime(1, 59, 59);
+    ExpectOnDisk(w, records::AddPlayTimeText(before, 1, 59, 59), "adding the play time");
+
+    // The skill blocks: read, and written back as read.
+    for (const char* skill : {"easy", "normal", "hard"}) {
+      before = OnDisk(w);
+      HighscoreTable table, parsed;
+      const bool there = records::ParseSkillBlock(before, skill, parsed);
+      if (store.LoadSkillBlock(skill, table) != there) Broken("a skill block read otherwise");
+      table.name2 = "Second\nline";
+      store.SaveSkillBlock(skill, table);
+      ExpectOnDisk(w, records::RewriteSkillBlock(before, skill, table), "saving a skill block");
+    }
+
+    // A highscore at game over; the table it shows is the one on disk.
+    game.settings.skill = "normal";
+    store.LoadSkillBlock("normal", game.highscores);
+    CheckHighscore(game, store, w.answers, 2000000000);
+    if (w.h.ui.boxes != 0) Broken("a highscore failed");
+    HighscoreTable shown;
+    if (records::ParseSkillBlock(OnDisk(w), "normal", shown) &&
+        (shown.score1 != game.highscores.score1 || shown.score2 != game.highscores.score2 ||
+         shown.score3 != game.highscores.score3 ||
+         shown.name1 != records::StorableLine(game.highscores.name1)))
+      Broken("the highscore table shown is not the one stored");
+
+    // The boss key's saved game, then the resume of the first one under the name.
+    before = OnDisk(w);
+    const Worm worm1 = game.worms[1];
+    const MatchState match = game.match;
+    const std::string record = SavedGameText(game, kPlayer);
+    if (!AppendSavedGame(game, store, kPlayer)) Broken("a saved game could not be appended");
+    ExpectOnDisk(w, records::WithClosedLines(before) + record, "appending a saved game");
+
+    before = OnDisk(w);
+    SavedGameRecord rec;
+    const SavedGameLookup found = ReadSavedGame(before, kPlayer, rec);
+    // Records without a "saves" line keep the record where no resume finds it (left as it is).
+    records::LineReader saves(before);
+    if (found == SavedGameLookup::Missing && saves.ScanFor("saves"))
+      Broken("an appended saved game is not found");
+    game.settings.mode = "saved";
+    if (LoadSavedGame(game, store, kPlayer) != (found == SavedGameLookup::Found))
+      Broken("the resume found otherwise");
+    // A record that is there goes, damaged or not; without one the records stay as they are.
+    ExpectOnDisk(w, found == SavedGameLookup::Missing ? before : RemoveSavedGame(before, kPlayer),
+                 "resuming a saved game");
+    game.settings.mode = "single";
+    game.settings.skill = "normal";
+    game.worms[1] = worm1;
+    game.match = match;
+  } catch (const ProcessExit&) {
+    Broken("the records ended the program");
+  }
+  return 0;
+}
