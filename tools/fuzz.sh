@@ -23,7 +23,7 @@ build() {
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DGV_FUZZ=ON -DGV_TESTS=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
-  cmake --build "$BUILD" -j"$(nproc)" --target "$@" >/dev/null
+  cmake --build "$BUILD" -j4 --target "$@" >/dev/null
 }
 
 # run TARGET SECONDS JOBS: prints "TARGET: N runs, coverage C" and fails on a crash. The targets
