@@ -22,6 +22,8 @@ build() {
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DGV_FUZZ=ON -DGV_TESTS=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  else
+    cmake "$BUILD" >/dev/null  # targets added since the folder was made
   fi
   cmake --build "$BUILD" -j4 --target "$@" >/dev/null
 }
