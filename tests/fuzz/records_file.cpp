@@ -42,6 +42,7 @@ struct World {
   Answers answers;
   World() {
     store.UseDisk(disk);
+    h.random.Seed(15);
     std::filesystem::create_directories(fuzz::TempFolder() + "/sound/computer");
     Game& g = h.game;
     g.settings.mode = "single";
@@ -59,11 +60,6 @@ struct World {
     g.match.pass = 2;
   }
 };
-
-World& TheWorld() {
-  static World* world = new World;
-  return *world;
-}
 
 // The records' plain text straight from the file.
 std::string OnDisk(World& w) {
@@ -135,7 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string plain = records::Unscramble(bytes);
   PureReaders(plain);
 
-  World& w = TheWorld();
+  // A world of its own for every input, so that an input does the same whatever ran before it.
+  const auto world = std::make_unique<World>();
+  World& w = *world;
   RecordsStore& store = w.store;
   Game& game = w.h.game;
   w.h.ui.boxes = 0;
@@ -179,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ExpectOnDisk(w, records::RewriteSkillBlock(before, skill, table), "saving a skill block");
     }
 
-    // A highscore at game over; the table it shows is the one on disk.
+    // A highscore at game over; the table it shows is the one on disk (its names as they stand
+    // when the score did not place and nothing was written).
     game.settings.skill = "normal";
     store.LoadSkillBlock("normal", game.highscores);
     CheckHighscore(game, store, w.answers, 2000000000);
@@ -188,13 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (records::ParseSkillBlock(OnDisk(w), "normal", shown) &&
         (shown.score1 != game.highscores.score1 || shown.score2 != game.highscores.score2 ||
          shown.score3 != game.highscores.score3 ||
-         shown.name1 != records::StorableLine(game.highscores.name1)))
+         (shown.name1 != game.highscores.name1 &&
+          shown.name1 != records::StorableLine(game.highscores.name1))))
       Broken("the highscore table shown is not the one stored");
 
     // The boss key's saved game, then the resume of the first one under the name.
     before = OnDisk(w);
-    const Worm worm1 = game.worms[1];
-    const MatchState match = game.match;
     const std::string record = SavedGameText(game, kPlayer);
     if (!AppendSavedGame(game, store, kPlayer)) Broken("a saved game could not be appended");
     ExpectOnDisk(w, records::WithClosedLines(before) + record, "appending a saved game");
@@ -212,10 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A record that is there goes, damaged or not; without one the records stay as they are.
     ExpectOnDisk(w, found == SavedGameLookup::Missing ? before : RemoveSavedGame(before, kPlayer),
                  "resuming a saved game");
-    game.settings.mode = "single";
-    game.settings.skill = "normal";
-    game.worms[1] = worm1;
-    game.match = match;
   } catch (const ProcessExit&) {
     Broken("the records ended the program");
   }
