@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "game/records/HighscoreTable.h"
 #include "game/records/RecordsText.h"
 #include "game/records/SavedGame.h"
+#include "game/shell/WiredGame.h"
+#include "game/sim/HighscoreTable.h"
 #include "game/sim/LevelFiles.h"
 #include "game/sim/NullHooks.h"
 #include "platform/NullPlatform.h"
@@ -34,15 +35,15 @@ std::string PlayedRecord(int level, int steps, const std::string& name) {
   NullServices services;
   services.random.Seed(static_cast<uint32_t>(level * 7919 + steps));
   NullHooks hooks;
-  auto game = std::make_unique<Game>(services.Platform_(), hooks);
-  Game& g = *game;
+  auto wired = std::make_unique<WiredGame>(services.Platform_(), hooks);
+  Game& g = wired->game;
   g.settings.skill = level % 3 == 0 ? "hard" : level % 3 == 1 ? "easy" : "normal";
   g.settings.arenaSize = "normal";
   g.settings.mode = "single";
   g.settings.wormCount = 1;
   UseStandardLevels(g.settings);
   g.match.levelIndex = level;
-  g.StartDemo();
+  wired->computer.StartDemo();
   for (int s = 0; s < steps && g.worms[1].lives > 0; ++s) {
     g.OnTimer(1);
     if (s % 20 == 19) g.OnTimer(3);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/WiredGame.h"
 #include "game/sim/Game.h"
 #include "game/sim/NullHooks.h"
 #include "platform/NullPlatform.h"
@@ -78,7 +79,7 @@ class CountingUi : public Ui {
 
 class ThrowingSystem : public NullSystem {
  public:
-  [[noreturn]] void Exit(int code) override { throw ProcessExit{code}; }
+  void EndProcess(int code) override { throw ProcessExit{code}; }
 };
 
 class ThrowingHooks : public NullHooks {
@@ -96,7 +97,9 @@ struct Headless {
   CRandom random;
   ThrowingHooks hooks;
   Platform platform{screen, sound, ui, timers, system, random};
-  Game game{platform, hooks};
+  // The game with its drawing, sound cues and computer players, as the window has it.
+  WiredGame wired{platform, hooks};
+  Game& game = wired.game;
 
   Headless() {
     random.Seed(1);

@@ -8,6 +8,7 @@
 #include "game/records/RecordsService.h"
 #include "game/records/RecordsText.h"
 #include "game/records/SavedGame.h"
+#include "platform/KeyCodes.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
