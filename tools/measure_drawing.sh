@@ -58,12 +58,7 @@ export DISPLAY=":$(head -n 1 "$WORK/display")"
 # A fresh game folder of the shipped files only, whatever a player left in data/.
 fresh_game() {
   rm -rf "$WORK/game"
-  mkdir -p "$WORK/game"
-  if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
-    (cd "$ROOT/data" && git ls-files -z . | xargs -0 cp --parents -t "$WORK/game")
-  else
-    cp -r "$ROOT/data/." "$WORK/game"
-  fi
+  bash "$ROOT/tools/copy_shipped_game.sh" "$ROOT" "$WORK/game"
 }
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }

@@ -16,7 +16,7 @@ fi
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GORLIDS_TRACE_STARTUP=1
 WORK=$(mktemp -d /tmp/gv-motd.XXXXXX)
-cp -r "$ROOT/data" "$WORK/game"
+bash "$ROOT/tools/copy_shipped_game.sh" "$ROOT" "$WORK/game"
 export XDG_CONFIG_HOME="$WORK/config"
 mkdir -p "$XDG_CONFIG_HOME/gorlids"
 PID="" SERVER=""

@@ -31,16 +31,10 @@ PID=""
 trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; kill "$XPID" 2>/dev/null; rm -rf "$WORK"' EXIT
 TICK=$(getconf CLK_TCK)
 
-# A fresh game folder from the shipped files only (what git tracks), never a player's records.
+# A fresh game folder of the shipped files only, whatever a player left in data/.
 fresh_game() {
   rm -rf "$WORK/game"
-  mkdir -p "$WORK/game"
-  if git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
-    (cd "$ROOT/data" && git ls-files -z . | xargs -0 cp --parents -t "$WORK/game")
-  else
-    cp -r "$ROOT/data/." "$WORK/game"
-    rm -f "$WORK/game/sound/computer/null"*.wav "$WORK/game/sound/computer/null.lock" "$WORK/game/news.dat"
-  fi
+  bash "$ROOT/tools/copy_shipped_game.sh" "$ROOT" "$WORK/game"
 }
 
 # CPU ticks (user + system) process $1 has used so far.

@@ -42,25 +42,13 @@
 #include "game/records/RecordsText.h"
 #include "game/records/SavedGame.h"
 #include "game/shell/WiredGame.h"
+#include "game/sim/NullHooks.h"
 #include "platform/NullPlatform.h"
 #include "platform/TextFile.h"
 
 namespace {
 
 using namespace gv;
-
-class NoHooks : public GameHooks {
- public:
-  bool RunCountdown(int, int) override { return false; }
-  void ShowFatality() override {}
-  void ShowMatchBoard(const std::array<std::string, 4>&, const std::array<int, 4>&) override {}
-  void ShowPauseScreen() override {}
-  void SetTitle(const std::string&) override {}
-  void LoadHighscores() override {}
-  void ExitProgram() override { std::exit(1); }
-  void MainMenu() override {}
-  void BossKey() override {}
-};
 
 // A records failure is a box in the game; here it ends the run, since none should happen.
 class FailingUi : public Ui {
@@ -81,7 +69,7 @@ struct Answers : RecordsDialogs {
 struct World {
   NullServices services;
   FailingUi ui;
-  NoHooks hooks;
+  NullHooks hooks;
   Platform platform{services.screen, services.sound,  ui,
                     services.timers, services.system, services.random};
   RecordsStore store;

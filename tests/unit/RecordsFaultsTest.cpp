@@ -256,7 +256,7 @@ TEST_F(RecordsFaults, AWorkingCopyChangedBehindTheGamesBackIsNeverStored) {
     if (swapped || call != Call::Open || path != store.WorkingCopyFile()) return;
     if (!FileExists(path)) return;
     swapped = true;
-    // Made while the original is still there, so it is surely another file.
+    // Made while the working copy is still there, so it is surely another file.
     WriteTextFile(path + ".other", "deaths\n0\n0\n0\n0\n0\nsaves");
     fs::rename(path + ".other", path);
   };

@@ -49,22 +49,8 @@ trap finish EXIT
 # so does being stopped (a timeout, Ctrl+C), the work folder going in every case.
 trap 'exit 1' USR1 TERM INT HUP
 
-# The shipped game folder: the files the repository tracks under data/, never what a player left
-# there (records, their lock and working copy, the news, levels of their own). Without a git
-# checkout, the whole folder less the files the game itself writes.
-copy_shipped_game() {
-  local dest=$1 source; source=$(cd "$SOURCE_DIR" && pwd -P)
-  mkdir -p "$dest"
-  if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$source" ]; then
-    (cd "$source/data" && git ls-files -z . | while IFS= read -r -d '' f; do
-      [ -f "$f" ] && cp --parents -- "$f" "$dest/"
-    done)
-  else
-    cp -r "$source/data/." "$dest/"
-    rm -f "$dest/sound/computer/null.wav" "$dest/sound/computer/null2.wav" \
-      "$dest/sound/computer/null.lock" "$dest/news.dat"
-  fi
-}
+# The shipped game folder only, never what a player left in data/.
+copy_shipped_game() { bash "$E2E_LIB/../../../tools/copy_shipped_game.sh" "$SOURCE_DIR" "$1"; }
 copy_shipped_game "$GAME_DIR"
 
 # What the programs and the toolkit keep per user (settings, recent files, caches, a player's

@@ -4,29 +4,11 @@ Prints the NAME of every group one of whose pictures fills some cell of the COLS
 raster at the origin (only the right half of a cell is compared: a lives figure may cover the
 left half of a head).
 """
-import subprocess
+import os
 import sys
 
-
-def load(path):
-    data = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"], check=True,
-                          capture_output=True).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    pos += 1
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos:pos + width * height * 3]
-
-
-def region(image, x, y, w, h):
-    width, _, pixels = image
-    return b"".join(pixels[((y + j) * width + x) * 3:((y + j) * width + x + w) * 3] for j in range(h))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pixels import load, region  # noqa: E402  (one reader of pictures for every helper)
 
 
 def main(argv):
