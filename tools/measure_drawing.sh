@@ -38,7 +38,7 @@ trap cleanup EXIT
 
 # Our own X server, on the first free display unless told which.
 if [ -n "${XVFB_DISPLAY:-}" ]; then
-  Xvfb ":$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb ":$XVFB_DISPLAY" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XPID=$!
   echo "$XVFB_DISPLAY" >"$WORK/display"
   for _ in $(seq 100); do
@@ -47,7 +47,7 @@ if [ -n "${XVFB_DISPLAY:-}" ]; then
   done
 else
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XPID=$!
   exec 3>&-
 fi

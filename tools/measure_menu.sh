@@ -11,7 +11,7 @@ BIN_DIR=$(cd "${1:-$ROOT/build/bin}" && pwd)
 
 if [ -z "${GV_PERF_DISPLAY_READY:-}" ]; then
   export GV_PERF_DISPLAY_READY=1
-  exec timeout -k 10 400 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN_DIR"
+  exec timeout -k 10 400 "$ROOT/tools/on_xvfb.sh" bash "$0" "$BIN_DIR"
 fi
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GORLIDS_TRACE_MENU=1

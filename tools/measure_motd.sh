@@ -11,7 +11,7 @@ RUNS=${2:-7}
 
 if [ -z "${GV_MOTD_DISPLAY_READY:-}" ]; then
   export GV_MOTD_DISPLAY_READY=1
-  exec timeout -k 10 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN_DIR" "$RUNS"
+  exec timeout -k 10 300 "$ROOT/tools/on_xvfb.sh" bash "$0" "$BIN_DIR" "$RUNS"
 fi
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GORLIDS_TRACE_STARTUP=1

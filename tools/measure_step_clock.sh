@@ -6,7 +6,7 @@
 #                                            sanitizers: cmake -S . -B build-rel
 #                                            -DCMAKE_BUILD_TYPE=Release -DGV_TESTS=OFF)
 #   RUNS=N (default 1) runs of every skill; SECONDS_PER_RUN=S (default 60) measured per run;
-#   XVFB_FROM=N (default 99) the first display number xvfb-run tries.
+#   XVFB_FROM=N (default 99) the first display number tried.
 # Targets: 16.67 / 20 / 36.67 steps per second on easy / normal / hard, each within 0.5 %; the
 # 99th percentile of the interval within 5 ms of the timer's period.
 # The game writes its steps through its figures-only variables GV_STEP_LOG and GV_STEP_SKILL.
@@ -19,7 +19,7 @@ MEASURE=${SECONDS_PER_RUN:-60}
 if [ -z "${GV_CLOCK_DISPLAY_READY:-}" ]; then
   export GV_CLOCK_DISPLAY_READY=1
   exec timeout -k 10 $((RUNS * 3 * (MEASURE + 40) + 60)) \
-    xvfb-run -a -n "${XVFB_FROM:-99}" -s "-screen 0 1280x1024x24" bash "$0" "$BIN_DIR"
+    "$ROOT/tools/on_xvfb.sh" --from "${XVFB_FROM:-99}" bash "$0" "$BIN_DIR"
 fi
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"

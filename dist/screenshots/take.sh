@@ -9,7 +9,7 @@ SOURCE_DIR=$(cd "$HERE/../.." && pwd)
 BIN_DIR=$(cd "${1:-$SOURCE_DIR/build/bin}" && pwd)
 if [ -z "${GV_SHOTS_DISPLAY:-}" ]; then
   export GV_SHOTS_DISPLAY=1
-  exec timeout -k 10 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BIN_DIR"
+  exec timeout -k 10 120 "$HERE/../../tools/on_xvfb.sh" bash "$0" "$BIN_DIR"
 fi
 export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 ASAN_OPTIONS=detect_leaks=0
 work=$(mktemp -d)

@@ -1,7 +1,8 @@
 # The harness itself: a failed check fails its test wherever it ran (in the test's own shell, in a
 # command substitution, in a pipeline, in a nested subshell), the lines after it never run, and the
 # test's work folder goes in every case; a test without a failed check passes. The game folder a
-# test gets holds only what the repository ships, whatever a player left in data/.
+# test gets holds only what the repository ships, whatever a player left in data/. The display
+# stays up as it is when its last client leaves.
 source "$(dirname "$0")/lib/common.bash"
 
 PROBES="$WORK/probes"
@@ -52,6 +53,14 @@ rc=$(probe passing 'pass "nothing wrong"')
 [ -e "$PROBES/passing.after" ] || fail "a passing probe stopped early"
 [ ! -e "$(cat "$PROBES/passing.work")" ] || fail "a passing probe left its work folder behind"
 pass "a test without a failed check passes and removes its work folder"
+
+# The test's X server does not reset when its last client leaves: a reset drops a program that
+# connects at that moment (the game started again just as it ended cannot open the display), and
+# it clears what clients left on the root window, which is what this looks for.
+xprop -root -f _GV_E2E_PROBE 8s -set _GV_E2E_PROBE kept || fail "could not set a property on the display"
+sleep 0.3
+[[ "$(xprop -root _GV_E2E_PROBE 2>&1)" == *'"kept"'* ]] || fail "the display reset when its last client left"
+pass "the display stays as it is when its last client leaves"
 
 # What a player leaves in data/ stays out of the test's game folder: a source tree with a played
 # game folder, as a git checkout and as a plain copy.

@@ -4,6 +4,7 @@
 # Usage: bash nuke.sh BIN_DIR SOURCE_DIR
 set -u
 BIN_DIR=$(cd "$1" && pwd)
+SOURCE_DIR=$(cd "$2" && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 work=$(mktemp -d)
@@ -78,4 +79,4 @@ ended $pid; st=$?
 echo "nuke e2e: ok"
 EOF
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$BIN_DIR" "$work"
+"$SOURCE_DIR/tools/on_xvfb.sh" --screen 1024x768x24 bash "$work/inside.sh" "$BIN_DIR" "$work"

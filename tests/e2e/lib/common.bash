@@ -7,10 +7,10 @@ BIN_DIR=$(cd "$1" && pwd)
 SOURCE_DIR=$(cd "$2" && pwd)
 E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Everything runs on its own X server; re-enter this script under xvfb-run, bounded in time.
+# Everything runs on its own X server; re-enter this script on one, bounded in time.
 if [ -z "${GV_E2E_DISPLAY_READY:-}" ]; then
   export GV_E2E_DISPLAY_READY=1
-  exec timeout -k 10 "${GV_E2E_TIMEOUT:-240}" xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec timeout -k 10 "${GV_E2E_TIMEOUT:-240}" "$E2E_LIB/../../../tools/on_xvfb.sh" bash "$0" "$@"
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
