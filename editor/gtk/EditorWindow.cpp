@@ -317,9 +317,7 @@ void EditorWindow::ShowHelp() {
   area->pack_start(*WrappedLabel(text::kHelp2), Gtk::PACK_SHRINK);
   dialog.add_button("OK", Gtk::RESPONSE_OK)->grab_default();
   dialog.show_all();
-  gv::gtk::PushTopWindow(&dialog);
-  dialog.run();
-  gv::gtk::RemoveTopWindow(&dialog);
+  gv::gtk::RunOnTop(dialog);
 }
 
 void EditorWindow::ShowAbout() {
@@ -338,9 +336,7 @@ void EditorWindow::ShowAbout() {
   area->pack_start(*row, Gtk::PACK_SHRINK);
   dialog.add_button("OK", Gtk::RESPONSE_OK)->grab_default();
   dialog.show_all();
-  gv::gtk::PushTopWindow(&dialog);
-  dialog.run();
-  gv::gtk::RemoveTopWindow(&dialog);
+  gv::gtk::RunOnTop(dialog);
 }
 
 }  // namespace gvedit::gtk

@@ -88,9 +88,7 @@ MsgResult GtkUi::MessageBox(const std::string& text, const std::string& caption,
   }
   box->set_title(caption);
   box->set_position(parent ? Gtk::WIN_POS_CENTER_ON_PARENT : Gtk::WIN_POS_CENTER);
-  PushTopWindow(box.get());
-  const int response = box->run();
-  RemoveTopWindow(box.get());
+  const int response = RunOnTop(*box);
   box->hide();
   switch (response) {
     case Gtk::RESPONSE_OK:

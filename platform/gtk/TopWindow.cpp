@@ -24,6 +24,13 @@ void RemoveTopWindow(Gtk::Window* window) {
   stack.erase(std::remove(stack.begin(), stack.end(), window), stack.end());
 }
 
+int RunOnTop(Gtk::Dialog& dialog) {
+  PushTopWindow(&dialog);
+  const int response = dialog.run();
+  RemoveTopWindow(&dialog);
+  return response;
+}
+
 Gtk::Window* CurrentTopWindow() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels())
     if (window->get_visible() && window->is_active() &&

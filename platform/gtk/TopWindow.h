@@ -2,6 +2,7 @@
 // and the one the user is working in wins.
 #pragma once
 
+#include <gtkmm/dialog.h>
 #include <gtkmm/window.h>
 
 namespace gv::gtk {
@@ -12,5 +13,8 @@ void RemoveTopWindow(Gtk::Window* window);
 
 // The window that has the keyboard focus, else the last registered one still visible, else null.
 Gtk::Window* CurrentTopWindow();
+
+// Runs `dialog` modally, registered as the top window while it runs, and gives its response.
+int RunOnTop(Gtk::Dialog& dialog);
 
 }  // namespace gv::gtk

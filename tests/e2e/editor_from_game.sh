@@ -8,20 +8,10 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
 start_game
 dismiss_welcome
-enter_single_player
-ready=$(wait_window '^GET READY!$' 20)
-main=$(wait_window '^Gorlids Vrakka' 5)
-wait_gone "$ready" 15
+main=$(play_single_player) || exit 1
 
 # The Options menu pops up as one more window of the game's.
-shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
-send_keys "$main" alt+o
-until=$(deadline 5)
-while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
-  before "$until" || fail "Alt+O opened no menu"
-  sleep 0.05
-done
-xdotool key l
+menu_item "$main" o l
 editor=$(wait_window '^Gorlids Vrakka LevEdit$' 20)
 editor_pid=$(xdotool getwindowpid "$editor")
 [ -n "$editor_pid" ] || fail "the editor window names no process"

@@ -15,22 +15,12 @@ done
 
 start_game
 dismiss_welcome
-enter_single_player
-ready=$(wait_window '^GET READY!$' 20)
-main=$(wait_window '^Gorlids Vrakka' 5)
-wait_gone "$ready" 15
+main=$(play_single_player) || exit 1
 
 echo "left behind" >"$GAME_DIR/sound/computer/null2.wav"
 
 # The Game menu pops up as one more window of the game's.
-shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
-send_keys "$main" alt+g
-until=$(deadline 5)
-while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
-  before "$until" || fail "Alt+G opened no menu"
-  sleep 0.05
-done
-xdotool key x
+menu_item "$main" g x
 # The window goes first; the taunt then plays to its end with nothing left on screen.
 wait_gone "$main" 1.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its farewell taunt could play"

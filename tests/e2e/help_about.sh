@@ -7,18 +7,6 @@ source "$(dirname "$0")/lib/menu.bash"
 command -v xclip >/dev/null || fail "xclip is missing (setup.sh installs it)"
 pics="$SOURCE_DIR/game/resources/pictures"
 
-# Opens the Help menu of window $1 and chooses the item of mnemonic $2.
-help_menu() {
-  local shown; shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
-  send_keys "$1" alt+h
-  local until; until=$(deadline 5)
-  while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
-    before "$until" || fail "Alt+H opened no menu"
-    sleep 0.05
-  done
-  xdotool key "$2"
-}
-
 # Window $1's area x y w h of screenshot $2 differs from picture $3 in this many pixels.
 differs_from() {
   local win=$1 shot=$2 picture=$3 x=$4 y=$5 w=$6 h=$7
@@ -38,10 +26,7 @@ other_window() {
 
 start_game
 dismiss_welcome
-enter_single_player
-ready=$(wait_window '^GET READY!$' 20)
-main=$(wait_window '^Gorlids Vrakka' 5)
-wait_gone "$ready" 15
+main=$(play_single_player) || exit 1
 # The worm crawls into the wall three times; after the Fatality picture (and the highscore dialogs
 # if the score is good enough) nothing more opens by itself.
 fatality=$(wait_window '^Fatality$' 30)
@@ -56,7 +41,7 @@ for _ in 1 2; do
 done
 
 # ---- About ----
-help_menu "$main" a
+menu_item "$main" h a
 about=$(wait_window '^About Gorlids Vrakka$' 5)
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$about")"
@@ -114,7 +99,7 @@ sleep 0.7
 xdotool search --onlyvisible --name '^Help$' >/dev/null && fail "F1 opened Help"
 pass "F1 swallowed"
 
-help_menu "$main" h
+menu_item "$main" h h
 help=$(wait_window '^Help$' 5)
 sleep 0.5
 shot "$WORK/help.png"
@@ -159,17 +144,12 @@ green=$(pixels find "$WORK/grey.png" "$ox" "$oy" "$pics"/1{42,43,44,45,46,47,48,
 pass "the next single-player game plays in grey: pass 5"
 
 # ---- Help without ReadMe.txt ----
-send_keys "$main" alt+g
-sleep 0.3
-xdotool key x
+menu_item "$main" g x
 wait_exit 15
 rm "$GAME_DIR/ReadMe.txt"
 start_game
-enter_single_player
-ready=$(wait_window '^GET READY!$' 20)
-main=$(wait_window '^Gorlids Vrakka' 5)
-wait_gone "$ready" 15
-help_menu "$main" h
+main=$(play_single_player) || exit 1
+menu_item "$main" h h
 box=$(wait_window '^CRITICAL ERROR$' 5)
 xdotool search --onlyvisible --name '^Help$' >/dev/null && fail "Help opened without its text"
 send_keys "$box" Return

@@ -113,14 +113,7 @@ wait_title "$main" 10 '0h 0m [2-9]s'
 pass "the installed game plays"
 
 # Leave by the Game menu: Alt+G, X.
-shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
-send_keys "$main" alt+g
-until=$(deadline 5)
-while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
-  before "$until" || fail "Alt+G opened no menu"
-  sleep 0.05
-done
-xdotool key x
+menu_item "$main" g x
 wait_exit 15
 [ "$GAME_RC" = 1 ] || fail "the game ended with status $GAME_RC, not 1"
 

@@ -76,19 +76,9 @@ pass "the sample news in the message of the day (bulb at $at)"
 send_keys "$motd" Return
 wait_gone "$motd" 5
 dismiss_welcome
-enter_single_player
-ready=$(wait_window '^GET READY!$' 20)
-main=$(wait_window '^Gorlids Vrakka' 5)
-wait_gone "$ready" 15
+main=$(play_single_player) || exit 1
 # The Help menu pops up as one more window of the game's; M picks "Message of the day".
-shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
-send_keys "$main" alt+h
-until=$(deadline 5)
-while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
-  before "$until" || fail "Alt+H opened no menu"
-  sleep 0.05
-done
-xdotool key m
+menu_item "$main" h m
 motd=$(wait_window '^Gorlids Message of the Day$' 10)
 [ "$(requests)" = 6 ] || fail "Help > Message of the day did not fetch the three files again"
 bulb_and_headline "$motd" >/dev/null || fail "the second message of the day shows no news"

@@ -39,14 +39,7 @@ untitled_window() {
 
 # Game menu, Exit: Alt+G pops the menu up as one more window of the game's, X chooses Exit.
 exit_by_menu() {
-  local main=$1 shown; shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
-  send_keys "$main" alt+g
-  local until; until=$(deadline 5)
-  while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
-    before "$until" || fail "Alt+G opened no menu"
-    sleep 0.05
-  done
-  xdotool key x
+  menu_item "$1" g x
   wait_exit 15
   [ "$GAME_RC" = 1 ] || fail "Exit ended the game with status $GAME_RC, not 1"
 }

@@ -41,10 +41,7 @@ class ModalDialog : public Gtk::Dialog {
   }
   int RunModal() {
     show_all();
-    PushTopWindow(this);
-    const int r = run();
-    RemoveTopWindow(this);
-    return r;
+    return RunOnTop(*this);
   }
 };
 

@@ -85,10 +85,7 @@ class SetupDialog : public Gtk::Dialog {
   }
   int RunModal() {
     show_all();
-    PushTopWindow(this);
-    const int r = run();
-    RemoveTopWindow(this);
-    return r;
+    return RunOnTop(*this);
   }
 };
 

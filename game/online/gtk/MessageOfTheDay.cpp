@@ -132,9 +132,7 @@ void RunMotdDlg(CMotdDlg& dialog, GtkPictures& pictures, const std::function<voi
           return false;
         },
         false);
-  PushTopWindow(&window);
-  const int response = window.run();
-  RemoveTopWindow(&window);
+  const int response = RunOnTop(window);
   window.hide();
   if (response == Gtk::RESPONSE_OK) dialog.OnOK();
 }
@@ -184,9 +182,7 @@ std::optional<Credentials> AskServerPassword(const std::string& server) {
   ok->grab_default();
   window.show_all();
   user.grab_focus();
-  PushTopWindow(&window);
-  const int response = window.run();
-  RemoveTopWindow(&window);
+  const int response = RunOnTop(window);
   window.hide();
   std::optional<Credentials> out;
   if (response == Gtk::RESPONSE_OK) out = Credentials{user.get_text(), password.get_text()};

@@ -35,6 +35,29 @@ enter_single_player() {
   wait_gone "$options" 5
 }
 
+# From the main menu into a single-player game, on until GET READY! has gone: prints the game
+# window's id.
+play_single_player() {
+  enter_single_player
+  local ready; ready=$(wait_window '^GET READY!$' 20) || exit 1
+  local main; main=$(wait_window '^Gorlids Vrakka' 5) || exit 1
+  wait_gone "$ready" 15
+  echo "$main"
+}
+
+# Opens the menu of mnemonic $2 (g, o, h) in the game window $1, where it pops up as one more
+# window of the game's, and chooses its item of mnemonic $3.
+menu_item() {
+  local shown; shown=$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)
+  send_keys "$1" "alt+$2"
+  local until; until=$(deadline 5)
+  while [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" -le "$shown" ]; do
+    before "$until" || fail "Alt+${2^^} opened no menu"
+    sleep 0.05
+  done
+  xdotool key "$3"
+}
+
 # Prints the id of the next player entry: a caption-less window of the game's, other than the
 # windows named in $2 (space-separated), that stays on screen over two looks 0.1 s apart (a window
 # on its way out can still be listed once). Waits up to $1 seconds.
