@@ -17,6 +17,7 @@
 
 #include "platform/FileLayer.h"
 #include "platform/TextFile.h"
+#include "support/OddFiles.h"
 
 namespace gv {
 namespace {
@@ -25,36 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr size_t kCap = 64 * 1024;
 
-// The system's calls, with the permission faults an ordinary user would meet put in where a test
-// wants them (the tests run as root, which may read and write everything).
-class Refusing : public FileCalls {
- public:
-  std::set<std::string> readOnly;       // the user may not write these files
-  std::set<std::string> unreadable;     // nor read these
-  std::set<std::string> lockedFolders;  // nor make new files in these folders
-  int failWrite = 0;                    // every write fails with this errno
-
-  int Access(const std::string& path, int mode) override {
-    if ((mode & W_OK) && readOnly.count(path)) return Fail(EACCES);
-    return FileCalls::Access(path, mode);
-  }
-  int Open(const std::string& path, int flags, mode_t mode) override {
-    if ((flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT) && unreadable.count(path))
-      return Fail(EACCES);
-    if ((flags & O_CREAT) && lockedFolders.count(FolderOf(path))) return Fail(EACCES);
-    return FileCalls::Open(path, flags, mode);
-  }
-  ssize_t Write(int fd, const void* data, size_t size) override {
-    if (failWrite) return Fail(failWrite);
-    return FileCalls::Write(fd, data, size);
-  }
-
- private:
-  static int Fail(int error) {
-    errno = error;
-    return -1;
-  }
-};
+using test::Odd;
+using test::OddPlace;
+using test::Refusing;
 
 class FileLayerTest : public ::testing::Test {
  public:
@@ -62,24 +36,11 @@ class FileLayerTest : public ::testing::Test {
     char pattern[] = "/tmp/gv_files_XXXXXX";
     root = mkdtemp(pattern);
     folder = root + "/game";
-    outside = root + "/elsewhere/mylevel.gor";
     fs::create_directories(folder);
-    fs::create_directories(fs::path(outside).parent_path());
-    ASSERT_TRUE(WriteBinaryFile(outside, "outside level"));
   }
   void TearDown() override { fs::remove_all(root); }
 
-  // What lies at a name, without following it: "file:<bytes>", "link", "fifo", "dir", "device".
-  static std::string At(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return "none";
-    if (S_ISLNK(st.st_mode)) return "link";
-    if (S_ISFIFO(st.st_mode)) return "fifo";
-    if (S_ISDIR(st.st_mode)) return "dir";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "device";
-    if (st.st_size > 1024) return "file:<big>";
-    return "file:" + ReadBinaryFile(path).value_or("?");
-  }
+  static std::string At(const std::string& path) { return OddPlace::At(path); }
   // Files left in the game folder besides the odd one: none after any outcome.
   std::vector<std::string> Leftovers(const std::string& name) const {
     std::vector<std::string> out;
@@ -88,138 +49,93 @@ class FileLayerTest : public ::testing::Test {
     return out;
   }
 
-  std::string root, folder, outside;
+  std::string root, folder;
   Refusing calls;
 };
 
 // One odd thing at the name, and what every operation of the layer must make of it.
-struct OddFile {
-  const char* what;
-  std::function<void(FileLayerTest&, const std::string& at)> make;
+struct OddRow {
+  Odd odd;
   ReadOutcome read;
-  std::string readBytes;  // when read is Ok
-  // Saving a document there: what the name holds afterwards, and the file a link led to.
+  bool readsOld;  // when read is Ok: the old bytes, else the file outside
+  // Saving a document there: whether it saved, what the name holds afterwards, whether the file
+  // outside got the new bytes.
   bool docSaved;
-  std::string docAt, docOutside;
-  // Replacing a game-owned file there: the name afterwards, and the file outside.
+  std::string docAt;
+  bool docWroteOutside;
+  // Replacing a game-owned file there: whether it was done, and what the name holds afterwards
+  // (the file outside is never touched).
   bool ownedDone;
-  std::string ownedAt, ownedOutside;
+  std::string ownedAt;
   bool lockOpened;
 };
 
-void Link(const std::string& to, const std::string& at) {
-  ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0);
-}
-
-TEST_F(FileLayerTest, EveryOperationGivesTheSoundOutcomeForEveryOddFile) {
-  const std::string kOld = "old level";
+TEST(FileLayerOdd, EveryOperationGivesTheSoundOutcomeForEveryOddFile) {
   const std::string kNew = "new bytes";
-  const std::string kOutside = "file:outside level";
-  const std::vector<OddFile> rows = {
-      {"a regular file",
-       [&](FileLayerTest&, const std::string& at) { ASSERT_TRUE(WriteBinaryFile(at, kOld)); },
-       ReadOutcome::Ok, kOld, true, "file:" + kNew, kOutside, true, "file:" + kNew, kOutside, true},
-      {"nothing", [](FileLayerTest&, const std::string&) {}, ReadOutcome::Missing, "", true,
-       "file:" + kNew, kOutside, true, "file:" + kNew, kOutside, true},
-      {"a FIFO",
-       [](FileLayerTest&, const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
-       ReadOutcome::NotRegular, "", false, "fifo", kOutside, true, "file:" + kNew, kOutside, false},
-      {"a link to /dev/zero", [](FileLayerTest&, const std::string& at) { Link("/dev/zero", at); },
-       ReadOutcome::NotRegular, "", false, "link", kOutside, true, "file:" + kNew, kOutside, true},
-      {"a link to a level outside the folder",
-       [](FileLayerTest& t, const std::string& at) { Link(t.outside, at); }, ReadOutcome::Ok,
-       "outside level", true, "link", "file:" + kNew, true, "file:" + kNew, kOutside, true},
-      {"a relative link to a level beside it",
-       [&](FileLayerTest& t, const std::string& at) {
-         ASSERT_TRUE(WriteBinaryFile(t.folder + "/real.gor", kOld));
-         fs::create_directories(t.folder + "/sub");
-         Link("../real.gor", t.folder + "/sub/rel.gor");
-         Link("sub/rel.gor", at);
-       },
-       ReadOutcome::Ok, kOld, true, "link", kOutside, true, "file:" + kNew, kOutside, true},
-      {"a folder", [](FileLayerTest&, const std::string& at) { fs::create_directory(at); },
-       ReadOutcome::NotRegular, "", false, "dir", kOutside, false, "dir", kOutside, false},
-      {"a file of the cap and one byte",
-       [](FileLayerTest&, const std::string& at) {
-         ASSERT_TRUE(WriteBinaryFile(at, std::string(kCap + 1, 'x')));
-       },
-       ReadOutcome::TooLarge, "", true, "file:" + kNew, kOutside, true, "file:" + kNew, kOutside,
-       true},
-      {"a 1 GB sparse file",
-       [](FileLayerTest&, const std::string& at) {
-         const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT, 0644);
-         ASSERT_GE(fd, 0);
-         ASSERT_EQ(::ftruncate(fd, 1LL << 30), 0);
-         ::close(fd);
-       },
-       ReadOutcome::TooLarge, "", true, "file:" + kNew, kOutside, true, "file:" + kNew, kOutside,
-       true},
-      {"a dangling link",
-       [](FileLayerTest& t, const std::string& at) { Link(t.root + "/elsewhere/new.gor", at); },
-       ReadOutcome::Missing, "", true, "link", kOutside, true, "file:" + kNew, kOutside, true},
-      {"a device node",
-       [](FileLayerTest&, const std::string& at) {
-         ASSERT_EQ(::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
-       },
-       ReadOutcome::NotRegular, "", false, "device", kOutside, true, "file:" + kNew, kOutside,
-       false},
-      {"a file the user may neither read nor write",
-       [&](FileLayerTest& t, const std::string& at) {
-         ASSERT_TRUE(WriteBinaryFile(at, kOld));
-         ::chmod(at.c_str(), 0444);
-         t.calls.readOnly.insert(at);
-         t.calls.unreadable.insert(at);
-       },
-       ReadOutcome::Unreadable, "", false, "file:" + kOld, kOutside, true, "file:" + kNew, kOutside,
-       true},
+  const std::string n = "file:" + kNew;
+  using R = ReadOutcome;
+  const std::vector<OddRow> rows = {
+      {Odd::Regular, R::Ok, true, true, n, false, true, n, true},
+      {Odd::Nothing, R::Missing, false, true, n, false, true, n, true},
+      {Odd::Fifo, R::NotRegular, false, false, "fifo", false, true, n, false},
+      {Odd::LinkToZero, R::NotRegular, false, false, "link", false, true, n, true},
+      {Odd::LinkOutside, R::Ok, false, true, "link", true, true, n, true},
+      {Odd::RelativeLink, R::Ok, true, true, "link", false, true, n, true},
+      {Odd::Folder, R::NotRegular, false, false, "dir", false, false, "dir", false},
+      {Odd::CapPlusOne, R::TooLarge, false, true, n, false, true, n, true},
+      {Odd::Sparse1G, R::TooLarge, false, true, n, false, true, n, true},
+      {Odd::Dangling, R::Missing, false, true, "link", false, true, n, true},
+      {Odd::Device, R::NotRegular, false, false, "device", false, true, n, false},
+      {Odd::Forbidden, R::Unreadable, false, false, "file:old bytes", false, true, n, true},
   };
+  ASSERT_EQ(rows.size(), test::EveryOdd().size());
 
-  for (const OddFile& row : rows) {
-    SCOPED_TRACE(row.what);
-    const std::string at = folder + "/odd.gor";
+  OddPlace place;
+  const std::string at = place.folder + "/odd.gor";
+  const std::string outside = "file:" + place.outsideBytes;
+  for (const OddRow& row : rows) {
+    SCOPED_TRACE(test::OddName(row.odd));
     auto fresh = [&] {
-      fs::remove_all(folder);
-      fs::create_directories(folder);
-      ASSERT_TRUE(WriteBinaryFile(outside, "outside level"));
-      calls = Refusing();
-      row.make(*this, at);
+      place.Reset();
+      place.Make(row.odd, at, kCap);
     };
 
     fresh();
-    const FileRead read = ReadFileCapped(at, kCap, calls);
+    const FileRead read = ReadFileCapped(at, kCap, place.calls);
     EXPECT_EQ(read.outcome, row.read) << read.Reason();
     if (row.read == ReadOutcome::Ok) {
-      EXPECT_EQ(read.bytes, row.readBytes);
+      EXPECT_EQ(read.bytes, row.readsOld ? place.regularBytes : place.outsideBytes);
     } else {
       EXPECT_FALSE(read.Reason().empty());
+      EXPECT_TRUE(read.bytes.empty());
     }
 
     fresh();
-    const FileWrite doc = ReplaceDocument(at, kNew, calls);
+    const FileWrite doc = ReplaceDocument(at, kNew, place.calls);
     EXPECT_EQ(doc.ok, row.docSaved) << doc.reason;
     EXPECT_EQ(doc.reason.empty(), row.docSaved) << doc.reason;
-    EXPECT_EQ(At(at), row.docAt) << "the document's name";
-    EXPECT_EQ(At(outside), row.docOutside) << "the file outside";
+    EXPECT_EQ(OddPlace::At(at), row.docAt) << "the document's name";
+    EXPECT_EQ(OddPlace::At(place.outside), row.docWroteOutside ? n : outside) << "the file outside";
     if (row.docSaved) {
       EXPECT_EQ(ReadFileCapped(at, kCap).bytes, kNew) << "read back through the name";
     }
 
     fresh();
-    const FileWrite owned = ReplaceOwned(at, kNew, 0644, calls);
+    const FileWrite owned = ReplaceOwned(at, kNew, 0644, place.calls);
     EXPECT_EQ(owned.ok, row.ownedDone) << owned.reason;
-    EXPECT_EQ(At(at), row.ownedAt) << "the game's file";
-    EXPECT_EQ(At(outside), row.ownedOutside) << "the file outside";
+    EXPECT_EQ(OddPlace::At(at), row.ownedAt) << "the game's file";
+    EXPECT_EQ(OddPlace::At(place.outside), outside) << "the file outside";
 
     fresh();
-    const LockFile lock = OpenLockFile(at, calls);
+    const LockFile lock = OpenLockFile(at, place.calls);
     EXPECT_EQ(lock.fd >= 0, row.lockOpened) << lock.reason;
     if (lock.fd >= 0) {
-      EXPECT_EQ(At(at).rfind("file:", 0), 0u) << "a regular lock file";
+      EXPECT_EQ(OddPlace::At(at).rfind("file:", 0), 0u) << "a regular lock file";
       ::close(lock.fd);
     } else {
       EXPECT_FALSE(lock.reason.empty());
     }
-    EXPECT_EQ(At(outside), kOutside);
+    EXPECT_EQ(OddPlace::At(place.outside), outside);
   }
 }
 
