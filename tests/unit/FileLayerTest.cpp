@@ -168,14 +168,20 @@ TEST_F(FileLayerTest, AFileThatGrewPastItsSizeStopsAtTheCap) {
   EXPECT_GT(whole.bytes.size(), 10u);
 }
 
-TEST_F(FileLayerTest, ADocumentKeepsItsModeAndAnyNameTheFileSystemTakesCanBeSaved) {
+TEST_F(FileLayerTest, ADocumentKeepsItsModeOwnerAndGroupAndAnyNameTheFileSystemTakesCanBeSaved) {
   const std::string level = folder + "/mine.gor";
   ASSERT_TRUE(WriteBinaryFile(level, "old"));
-  ::chmod(level.c_str(), 0640);
+  // Root may give the file to anyone; an ordinary user running the tests checks the mode alone.
+  const bool given = ::chown(level.c_str(), 4321, 8765) == 0;
+  ::chmod(level.c_str(), 02640);
   ASSERT_TRUE(ReplaceDocument(level, "new").ok);
   struct stat st {};
   ::stat(level.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_mode & 07777, 02640u);
+  if (given) {
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+  }
 
   for (size_t length : {249u, 255u}) {
     const std::string name = folder + "/" + std::string(length - 4, 'n') + ".gor";
