@@ -159,3 +159,23 @@ tree_list >"$WORK/tree.after"
 diff "$WORK/tree.before" "$WORK/tree.after" >"$WORK/tree.diff" ||
   fail "the installed tree changed: $(head -n 10 "$WORK/tree.diff")"
 pass "nothing in the installed tree changed ($(grep -c . "$WORK/tree.before") entries)"
+
+# ---- the installed game moved: the player's sound links are pointed at the new place ----
+chmod u+w "$ROOT"
+mkdir -p "$WORK/moved"
+mv "$ROOT/usr" "$WORK/moved/usr"
+on_exit 'chmod -R u+w "$WORK/moved" 2>/dev/null'
+MOVED="$WORK/moved/usr/share/gorlids"
+[ ! -e "$PLAYER/sound/mk/fatality.wav" ] || fail "the sound links still lead somewhere after the move"
+(cd "$WORK/elsewhere" && exec "$WORK/moved/usr/games/gorlids" "${GAME_ARGS[@]}" >"$WORK/moved.log" 2>&1) &
+GAME_PID=$!
+wait_window '^Gorlids Vrakka' 30 >/dev/null
+n_linked=0
+while read -r wav; do
+  rel=${wav#"$MOVED/"}
+  [ "$(readlink -f "$PLAYER/$rel")" = "$(readlink -f "$wav")" ] && n_linked=$((n_linked + 1))
+done < <(find "$MOVED/sound" -name '*.wav' ! -name 'null*.wav')
+n_shipped=$(find "$MOVED/sound" -name '*.wav' ! -name 'null*.wav' | wc -l)
+kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null; GAME_PID=""
+[ "$n_linked" = "$n_shipped" ] || fail "$n_linked of $n_shipped sounds lead into the moved game"
+pass "after the game moved, its next start points all $n_linked sound links at the new place"
