@@ -208,7 +208,8 @@ void RunHelpDlg(Ui& ui, System& system) {
   auto* field = Gtk::make_managed<Gtk::TextView>();
   field->set_editable(false);
   field->set_cursor_visible(false);
-  field->set_wrap_mode(Gtk::WRAP_WORD);
+  // Broken between words, and inside a word too long for a line: the box keeps its width.
+  field->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   field->set_left_margin(4);
   field->set_right_margin(4);
   UseSerifFont(*field);

@@ -18,6 +18,7 @@
 #include "game/dialogs/NameEntryDlg.h"
 #include "game/dialogs/TopMessageDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
+#include "game/dialogs/gtk/SingleLineField.h"
 #include "game/resources/Pictures.h"
 #include "game/sim/GameState.h"
 #include "platform/KeyCodes.h"
@@ -70,6 +71,7 @@ std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui) {
   area->pack_start(*StaticText("Please enter your name:"), Gtk::PACK_SHRINK);
   Gtk::Entry field;
   field.set_max_length(CNameEntryDlg::kMaxName);
+  TakeLineBreaksAsSpaces(field);
   field.set_activates_default(true);
   field.set_width_chars(22);
   field.get_style_context()->add_class("gv-big-font");
