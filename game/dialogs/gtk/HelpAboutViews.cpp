@@ -42,12 +42,7 @@ class ModalWindow : public Gtk::Window {
     set_resizable(false);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     set_skip_taskbar_hint(true);
-    if (Gtk::Window* parent = CurrentTopWindow(); parent && parent->get_visible()) {
-      set_transient_for(*parent);
-      set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    } else {
-      set_position(Gtk::WIN_POS_CENTER);
-    }
+    PlaceOver(*this, CurrentTopWindow());
     signal_delete_event().connect([this](GdkEventAny*) {
       Close();
       return true;

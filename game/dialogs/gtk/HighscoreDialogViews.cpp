@@ -37,8 +37,7 @@ class ModalDialog : public Gtk::Dialog {
     set_modal(true);
     set_decorated(false);
     set_resizable(false);
-    if (Gtk::Window* parent = CurrentTopWindow()) set_transient_for(*parent);
-    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    PlaceOver(*this, CurrentTopWindow());
   }
   int RunModal() {
     show_all();

@@ -79,8 +79,7 @@ class SetupDialog : public Gtk::Dialog {
     set_modal(true);
     set_resizable(false);
     set_decorated(!title.empty());
-    if (Gtk::Window* parent = CurrentTopWindow()) set_transient_for(*parent);
-    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    PlaceOver(*this, CurrentTopWindow());
     InstallSetupStyles();
     TraceMapping(*this);
   }

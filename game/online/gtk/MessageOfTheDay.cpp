@@ -72,9 +72,7 @@ void RunMotdDlg(CMotdDlg& dialog, GtkPictures& pictures, const std::function<voi
   window.set_title(CMotdDlg::kTitle);
   window.set_modal(true);
   window.set_resizable(false);
-  Gtk::Window* parent = CurrentTopWindow();
-  if (parent) window.set_transient_for(*parent);
-  window.set_position(parent ? Gtk::WIN_POS_CENTER_ON_PARENT : Gtk::WIN_POS_CENTER);
+  PlaceOver(window, CurrentTopWindow());
 
   auto* content = window.get_content_area();
   content->set_border_width(10);
