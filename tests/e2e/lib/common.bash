@@ -185,6 +185,17 @@ xdotool() {
 }
 export -f xdotool
 
+# Waits up to $2 seconds until window $1 has the keyboard focus, given by the window manager (no
+# focus of the script's own).
+wait_focus() {
+  local until; until=$(deadline "$2")
+  while before "$until"; do
+    [ "$(command xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "window $1 has no keyboard focus after $2 s (window $(command xdotool getwindowfocus) has)"
+}
+
 # Sends keys (xdotool key names) to window $1.
 send_keys() {
   local win=$1; shift
