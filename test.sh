@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs the whole test suite
-# (unit tests, the GTK tests and the end-to-end tests under Xvfb).
+# (unit tests, the GTK tests and the end-to-end tests under Xvfb and openbox, one under weston).
 set -e
 cd "$(dirname "$0")"
 ./setup.sh --tests

@@ -79,7 +79,12 @@ CNukeDlg::CNukeDlg() {
   get_style_context()->add_class("nuke");
 
   layout_.set_size_request(X(263), Y(111));
-  warning_.set_text(kWarning);
+  // The warning reads as one paragraph: its line break is laid out as a space, and the label
+  // wraps the whole text at its width.
+  std::string warning = kWarning;
+  for (char& c : warning)
+    if (c == '\n') c = ' ';
+  warning_.set_text(warning);
   warning_.set_line_wrap(true);
   warning_.set_xalign(0);
   warning_.set_yalign(0);

@@ -82,17 +82,9 @@ void CGameDlg::AwaitGeometry(int width, int height) {
   }
 }
 
-// While the main menu is shown the arena disappears: only the menu bar is left, centred.
-void CGameDlg::ShrinkForMenu() {
-  arena_.hide();
-  resize(1, 1);
-  int minimum = 0, natural = 0;
-  menuBar_.get_preferred_width(minimum, natural);
-  int menuHeight = 0, menuNatural = 0;
-  menuBar_.get_preferred_height(menuHeight, menuNatural);
-  CentreOnScreen(natural, menuNatural);
-  AwaitGeometry(natural, menuNatural);
-}
+// While the main menu is shown the main window is out of sight (a bare menu bar would stand about
+// as a stray window); SizeForArena brings it back at the size of the game that starts.
+void CGameDlg::HideForMenu() { hide(); }
 
 void CGameDlg::SizeForArena() {
   const bool large = game_.settings.arenaSize != kArenaNormal;
@@ -106,6 +98,8 @@ void CGameDlg::SizeForArena() {
   menuBar_.get_preferred_height(minimum, menuHeight);
   resize(w, h + menuHeight);
   CentreOnScreen(w, h + menuHeight);
+  // Shown once it has its size and place, and given the keyboard: the game is played in it.
+  present();
   AwaitGeometry(w, h + menuHeight);
 }
 

@@ -41,7 +41,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   // Runs the menu command `id` (the menu items call it; tests may too).
   void OnCommand(int id);
 
-  // The window fits the arena of the current arena size exactly, centred on the screen.
+  // The window fits the arena of the current arena size exactly, centred on the screen, and is
+  // shown with the keyboard focus.
   void SizeForArena();
 
   Game& game() { return game_; }
@@ -66,7 +67,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   GameSettings RunMainMenuScreen();
   void ApplyMenuChoice(const GameSettings& choice);
   // GameWindow.cpp
-  void ShrinkForMenu();
+  void HideForMenu();
   void CentreOnScreen(int width, int height);
   void AwaitGeometry(int width, int height);
   // KeyboardFilter.cpp

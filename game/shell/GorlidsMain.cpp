@@ -55,9 +55,9 @@ class CGorlidsApp {
       Trace("main-mapped");
       return false;
     });
-    window.show();
+    // The window first shows when a game starts: the main menu comes first, on its own.
     Glib::signal_idle().connect_once([&window] { window.OnInitDialog(); });
-    Gtk::Main::run(window);
+    Gtk::Main::run();
     // The window's exit routine ends the process; leaving the loop any other way ends it too.
     system_.Exit(1);
   }

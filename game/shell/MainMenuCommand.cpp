@@ -6,8 +6,8 @@
 
 namespace gv {
 
-// The main menu screen (game/frontend/) over the shrunk window: it hands back its settings copy,
-// filled by its setup dialogs or set up for the resume of a saved game.
+// The main menu screen (game/frontend/) while the main window is out of sight: it hands back its
+// settings copy, filled by its setup dialogs or set up for the resume of a saved game.
 GameSettings CGameDlg::RunMainMenuScreen() {
   return gtk::RunMainMenuScreen(pictures_, game_, wired_.cues, records_, this);
 }
@@ -40,7 +40,7 @@ void CGameDlg::MainMenu() {
   timers_.KillTimer(1);
   timers_.KillTimer(2);
   timers_.KillTimer(3);
-  ShrinkForMenu();
+  HideForMenu();
   wired_.cues.PlayCue("sound\\mk\\destiny", false);
   // The figures-only match goes straight into play, without the main menu screen.
   const FiguresMatch& figures = FiguresMatch::Get();

@@ -87,7 +87,7 @@ MsgResult GtkUi::MessageBox(const std::string& text, const std::string& caption,
     box->set_image(*image);
   }
   box->set_title(caption);
-  box->set_position(parent ? Gtk::WIN_POS_CENTER_ON_PARENT : Gtk::WIN_POS_CENTER);
+  PlaceOver(*box, parent);
   const int response = RunOnTop(*box);
   box->hide();
   switch (response) {

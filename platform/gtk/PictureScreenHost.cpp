@@ -32,12 +32,7 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   window_.set_resizable(false);
   window_.set_modal(true);
   window_.set_skip_taskbar_hint(!caption.empty());
-  if (parent_ && parent_->get_visible()) {
-    window_.set_transient_for(*parent_);
-    window_.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-  } else {
-    window_.set_position(Gtk::WIN_POS_CENTER);
-  }
+  PlaceOver(window_, parent_);
   area_.set_size_request(w, h);
   area_.add_events(Gdk::BUTTON_PRESS_MASK);
   area_.signal_button_press_event().connect(

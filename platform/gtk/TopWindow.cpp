@@ -31,6 +31,16 @@ int RunOnTop(Gtk::Dialog& dialog) {
   return response;
 }
 
+void PlaceOver(Gtk::Window& window, Gtk::Window* parent) {
+  if (parent && parent->get_visible()) {
+    window.set_transient_for(*parent);
+    window.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  } else {
+    window.set_position(Gtk::WIN_POS_CENTER);
+  }
+  window.set_gravity(Gdk::GRAVITY_STATIC);
+}
+
 Gtk::Window* CurrentTopWindow() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels())
     if (window->get_visible() && window->is_active() &&

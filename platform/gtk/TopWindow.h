@@ -17,4 +17,9 @@ Gtk::Window* CurrentTopWindow();
 // Runs `dialog` modally, registered as the top window while it runs, and gives its response.
 int RunOnTop(Gtk::Dialog& dialog);
 
+// Places `window` the toolkit's way: transient for `parent` when that is shown, and centred on it,
+// else centred on the screen. Under a window manager the client area stands where it would without
+// one, the frame around it; a compositor that places windows itself is told whose window it is.
+void PlaceOver(Gtk::Window& window, Gtk::Window* parent);
+
 }  // namespace gv::gtk

@@ -92,6 +92,7 @@ pixels same "$WORK/about.png" "$WORK/growing.png" $((ax + 150)) $((ay + 250)) 20
 pass "the splash picture grows from the top-left corner"
 send_keys "$about" Return
 wait_gone "$about" 5
+wait_focus "$main" 2
 
 # ---- F1 is the game's, Help is in the menu ----
 send_keys "$main" F1
@@ -115,6 +116,8 @@ cmp -s "$WORK/shown.txt" "$WORK/expected.txt" ||
 pass "Help shows ReadMe.txt whole, after one line break"
 send_keys "$help" Return
 wait_gone "$help" 5
+wait_focus "$main" 2
+pass "the game window has the keyboard again after About and Help"
 
 # ---- the next single-player game: pass 5, the grey worm ----
 for _ in 1 2; do

@@ -166,11 +166,12 @@ pass "F4 ends the game at once (status 1) and saves it under '$USER_NAME': head 
 # ---- The next start resumes the saved game, paused ----
 start_game
 box=$(wait_window "^$USER_NAME\$" 20) || exit 1
-# Found now, while the title is still the plain name: the clock's banner changes it later.
-main=$(wait_window '^Gorlids Vrakka$' 5) || exit 1
 keep_shot saved_game_box
 send_keys "$box" Return
 wait_gone "$box" 5
+# The main window, out of sight behind the main menu until now, comes back at the arena's size
+# (found by its size: the clock's banner changes its title).
+main=$(wait_window_sized 640x489 5) || exit 1
 pass "\"You have a saved game\" offered under the caption '$USER_NAME'"
 
 # A resume skips the countdown: the first step pauses behind the title picture.

@@ -29,6 +29,8 @@ read -r ax ay < <(arena_origin "$main" 464)
 
 # The moment the countdown closes the worm crawls right from (288, 224), row 14: turn it up at once.
 wait_gone "$ready" 15
+wait_focus "$main" 2
+pass "the game window has the keyboard after the countdown"
 send_keys "$main" Up
 pics="$SOURCE_DIR/game/resources/pictures"
 heads=$(wait_cells 3 "$ax" "$ay" '$1 >= 18 && $2 < 14' "$pics/145.png" "$pics/180.png")

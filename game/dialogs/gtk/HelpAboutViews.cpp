@@ -42,12 +42,7 @@ class ModalWindow : public Gtk::Window {
     set_resizable(false);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     set_skip_taskbar_hint(true);
-    if (Gtk::Window* parent = CurrentTopWindow(); parent && parent->get_visible()) {
-      set_transient_for(*parent);
-      set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    } else {
-      set_position(Gtk::WIN_POS_CENTER);
-    }
+    PlaceOver(*this, CurrentTopWindow());
     signal_delete_event().connect([this](GdkEventAny*) {
       Close();
       return true;
@@ -208,7 +203,8 @@ void RunHelpDlg(Ui& ui, System& system) {
   auto* field = Gtk::make_managed<Gtk::TextView>();
   field->set_editable(false);
   field->set_cursor_visible(false);
-  field->set_wrap_mode(Gtk::WRAP_WORD);
+  // Broken between words, and inside a word too long for a line: the box keeps its width.
+  field->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   field->set_left_margin(4);
   field->set_right_margin(4);
   UseSerifFont(*field);

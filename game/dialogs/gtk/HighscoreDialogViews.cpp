@@ -18,6 +18,7 @@
 #include "game/dialogs/NameEntryDlg.h"
 #include "game/dialogs/TopMessageDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
+#include "game/dialogs/gtk/SingleLineField.h"
 #include "game/resources/Pictures.h"
 #include "game/sim/GameState.h"
 #include "platform/KeyCodes.h"
@@ -36,8 +37,7 @@ class ModalDialog : public Gtk::Dialog {
     set_modal(true);
     set_decorated(false);
     set_resizable(false);
-    if (Gtk::Window* parent = CurrentTopWindow()) set_transient_for(*parent);
-    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    PlaceOver(*this, CurrentTopWindow());
   }
   int RunModal() {
     show_all();
@@ -70,6 +70,7 @@ std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui) {
   area->pack_start(*StaticText("Please enter your name:"), Gtk::PACK_SHRINK);
   Gtk::Entry field;
   field.set_max_length(CNameEntryDlg::kMaxName);
+  TakeLineBreaksAsSpaces(field);
   field.set_activates_default(true);
   field.set_width_chars(22);
   field.get_style_context()->add_class("gv-big-font");

@@ -22,6 +22,7 @@
 #include "game/dialogs/SinglePlayerOptionsDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/MapTrace.h"
+#include "game/dialogs/gtk/SingleLineField.h"
 #include "platform/gtk/KeyMap.h"
 #include "platform/gtk/TopWindow.h"
 
@@ -78,8 +79,7 @@ class SetupDialog : public Gtk::Dialog {
     set_modal(true);
     set_resizable(false);
     set_decorated(!title.empty());
-    if (Gtk::Window* parent = CurrentTopWindow()) set_transient_for(*parent);
-    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    PlaceOver(*this, CurrentTopWindow());
     InstallSetupStyles();
     TraceMapping(*this);
   }
@@ -423,6 +423,7 @@ std::string RunPlayerEntryDlg(int playerNumber, const std::string& defaultName,
   prompt.set_has_frame(false);
   prompt.set_width_chars(32);
   name.set_max_length(CPlayerEntryDlg::kMaxName);
+  TakeLineBreaksAsSpaces(name);
   name.set_width_chars(22);
   name.set_activates_default(true);
   name.get_style_context()->add_class("gv-font-name");

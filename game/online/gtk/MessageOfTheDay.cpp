@@ -72,9 +72,7 @@ void RunMotdDlg(CMotdDlg& dialog, GtkPictures& pictures, const std::function<voi
   window.set_title(CMotdDlg::kTitle);
   window.set_modal(true);
   window.set_resizable(false);
-  Gtk::Window* parent = CurrentTopWindow();
-  if (parent) window.set_transient_for(*parent);
-  window.set_position(parent ? Gtk::WIN_POS_CENTER_ON_PARENT : Gtk::WIN_POS_CENTER);
+  PlaceOver(window, CurrentTopWindow());
 
   auto* content = window.get_content_area();
   content->set_border_width(10);
@@ -96,6 +94,8 @@ void RunMotdDlg(CMotdDlg& dialog, GtkPictures& pictures, const std::function<voi
   });
   Gtk::Label message(Shown(dialog.tipText));
   message.set_line_wrap(true);
+  // A word longer than a line is broken too: the window keeps its width.
+  message.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   message.set_max_width_chars(48);
   message.set_xalign(0);
   message.set_yalign(0);
@@ -115,6 +115,15 @@ void RunMotdDlg(CMotdDlg& dialog, GtkPictures& pictures, const std::function<voi
   Gtk::CheckButton startUp("_Show on StartUp", true);
   startUp.set_active(dialog.showAtStartup);
   startUp.set_sensitive(false);
+  // A plain square, filled when checked, like the setup dialogs' boxes: the theme's tick is a
+  // picture whose loader would stay in the game for as long as it runs.
+  auto plainCheck = Gtk::CssProvider::create();
+  plainCheck->load_from_data(
+      "check { -gtk-icon-source: none; background-image: none; background-color: #ffffff;"
+      " border: 1px solid #8b8e8f; border-radius: 2px; box-shadow: none;"
+      " min-width: 12px; min-height: 12px; }"
+      " check:checked { background-color: #8b8e8f; box-shadow: inset 0 0 0 2px #ffffff; }");
+  startUp.get_style_context()->add_provider(plainCheck, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   Gtk::Button go("_Continue to Gorlids", true);
   go.set_can_default(true);
   go.signal_clicked().connect([&] { window.response(Gtk::RESPONSE_OK); });

@@ -7,10 +7,14 @@ BIN_DIR=$(cd "$1" && pwd)
 SOURCE_DIR=$(cd "$2" && pwd)
 E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Everything runs on its own X server; re-enter this script on one, bounded in time.
+# Everything runs on its own X server, under a window manager as on a player's desktop (openbox;
+# GV_E2E_WM=none leaves it out, to compare); re-enter this script on one, bounded in time.
 if [ -z "${GV_E2E_DISPLAY_READY:-}" ]; then
   export GV_E2E_DISPLAY_READY=1
-  exec timeout -k 10 "${GV_E2E_TIMEOUT:-240}" "$E2E_LIB/../../../tools/on_xvfb.sh" bash "$0" "$@"
+  wm=(--wm)
+  [ "${GV_E2E_WM:-openbox}" = none ] && wm=()
+  exec timeout -k 10 "${GV_E2E_TIMEOUT:-240}" "$E2E_LIB/../../../tools/on_xvfb.sh" "${wm[@]}" \
+    bash "$0" "$@"
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
@@ -162,6 +166,34 @@ wait_exit() {
     sleep 0.05
   done
   fail "the game still runs after $1 s"
+}
+
+# Under a window manager xdotool's "getwindowgeometry" counts the frame's offset twice: asked by
+# the scripts for "getwindowgeometry --shell ID", it answers from xwininfo instead, with the client
+# area's place on the screen. Every other use goes to xdotool itself.
+xdotool() {
+  if [ "${1:-}" = getwindowgeometry ] && [ "${2:-}" = --shell ] && [ $# -eq 3 ]; then
+    local info; info=$(xwininfo -id "$3" 2>/dev/null) || return 1
+    awk -v id="$3" '/Absolute upper-left X:/ { print "X=" $NF }
+      /Absolute upper-left Y:/ { print "Y=" $NF }
+      /^  Width:/ { print "WIDTH=" $NF }
+      /^  Height:/ { print "HEIGHT=" $NF }
+      END { print "SCREEN=0"; print "WINDOW=" id }' <<<"$info"
+    return 0
+  fi
+  command xdotool "$@"
+}
+export -f xdotool
+
+# Waits up to $2 seconds until window $1 has the keyboard focus, given by the window manager (no
+# focus of the script's own).
+wait_focus() {
+  local until; until=$(deadline "$2")
+  while before "$until"; do
+    [ "$(command xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "window $1 has no keyboard focus after $2 s (window $(command xdotool getwindowfocus) has)"
 }
 
 # Sends keys (xdotool key names) to window $1.
