@@ -26,6 +26,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   set_resizable(false);
   set_position(Gtk::WIN_POS_CENTER);
 
+  prefs_ = LoadPreferences(userSettings_);
   BuildMenu();
   box_.pack_start(menuBar_, Gtk::PACK_SHRINK);
   box_.pack_start(arena_, Gtk::PACK_SHRINK);
@@ -41,6 +42,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   // The close box runs the exit routine.
   signal_delete_event().connect([this](GdkEventAny*) -> bool { ExitProgram(); });
   gtk::PushTopWindow(this);
+  ApplyPreferences(prefs_);
 }
 
 CGameDlg::~CGameDlg() {
@@ -85,6 +87,7 @@ void CGameDlg::AwaitGeometry(int width, int height) {
 // While the main menu is shown the arena disappears: only the menu bar is left, centred.
 void CGameDlg::ShrinkForMenu() {
   arena_.hide();
+  if (fullscreen_) return;
   resize(1, 1);
   int minimum = 0, natural = 0;
   menuBar_.get_preferred_width(minimum, natural);
@@ -102,6 +105,7 @@ void CGameDlg::SizeForArena() {
   arena_.show();
   if (screen_.Width() != w || screen_.Height() != h) screen_.Resize(w, h);
   arena_.queue_resize();
+  if (fullscreen_) return;  // the screen's size; the arena is drawn centred in it
   int minimum = 0, menuHeight = 0;
   menuBar_.get_preferred_height(minimum, menuHeight);
   resize(w, h + menuHeight);

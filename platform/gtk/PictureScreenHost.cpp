@@ -4,6 +4,7 @@
 
 #include <glibmm/main.h>
 
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/KeyMap.h"
 #include "platform/gtk/TopWindow.h"
 
@@ -48,6 +49,11 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   window_.signal_key_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnKeyPress),
                                            false);
   window_.signal_delete_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnDelete));
+  // Fullscreen, the picture is drawn at the largest whole scale that fits, centred on black.
+  if (PictureScreensFullscreen()) {
+    window_.set_resizable(true);
+    window_.fullscreen();
+  }
   window_.signal_map_event().connect([this](GdkEventAny*) {
     if (mapped_) mapped_();
     return false;
