@@ -52,6 +52,7 @@ CGameDlg::~CGameDlg() {
 
 void CGameDlg::OnInitDialog() {
   game_.match.keyCommand = 0;
+  pads_.Start();
   MainMenu();
 }
 

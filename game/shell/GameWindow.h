@@ -16,6 +16,7 @@
 #include "game/records/RecordsService.h"
 #include "game/shell/WiredGame.h"
 #include "platform/gtk/ArenaScreen.h"
+#include "platform/gtk/GamePads.h"
 #include "platform/gtk/GlibTimers.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/GtkUi.h"
@@ -53,6 +54,9 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void ApplyPreferences(const Preferences& prefs);
   const Preferences& Prefs() const { return prefs_; }
   bool Fullscreen() const { return fullscreen_; }
+  gtk::GamePads& Pads() { return pads_; }
+  // The worm pad `id` steers now (0: none).
+  int PadWorm(int id) const;
 
   // ---- GameHooks ----
   bool RunCountdown(int round, int rounds) override;
@@ -82,6 +86,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SwitchSound(bool on);
   void SetFullscreen(bool on);
   void ApplyWindowScale(int scale);
+  void OnPadAction(int id, PadAction action);
   // KeyboardFilter.cpp
   bool OnKeyPress(GdkEventKey* event);
   bool OnArenaButtonPress(GdkEventButton* event);
@@ -107,7 +112,12 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Gtk::CheckMenuItem* soundItem_ = nullptr;
   bool syncingSoundItem_ = false;
   bool fullscreen_ = false;
-  int windowScale_ = 0;  // the scale last set from the preferences (0: none set)
+  int windowScale_ = 0;                // the scale last set from the preferences (0: none set)
+  std::function<void()> padsChanged_;  // the open Preferences dialog's pad list
+  gtk::GamePads pads_{[this](int id, PadAction a) { OnPadAction(id, a); },
+                      [this] {
+                        if (padsChanged_) padsChanged_();
+                      }};
 };
 
 }  // namespace gv

@@ -1,10 +1,13 @@
 // The Preferences command and what the preferences change in the window: the sound (the Sound
 // item and F6), fullscreen (F11) and the window's scale. The keys are read by the keyboard filter.
 #include <glib.h>
+#include <gtkmm/dialog.h>
 
 #include "game/dialogs/gtk/PreferencesView.h"
 #include "game/shell/GameWindow.h"
+#include "platform/KeyCodes.h"
 #include "platform/gtk/DisplayMode.h"
+#include "platform/gtk/TopWindow.h"
 
 namespace gv {
 
@@ -82,7 +85,57 @@ void CGameDlg::ApplyWindowScale(int scale) {
 void CGameDlg::ShowPreferences() {
   CPreferencesDlg behaviour(userSettings_, prefs_,
                             [this](const Preferences& p) { ApplyPreferences(p); });
-  gtk::RunPreferencesDlg(behaviour, nullptr, nullptr);
+  auto pads = [this] {
+    std::vector<gtk::PadRow> rows;
+    for (const PadInfo& p : pads_.Steering().Pads())
+      rows.push_back({p.guid, p.name, PadWorm(p.id)});
+    return rows;
+  };
+  gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_);
+}
+
+int CGameDlg::PadWorm(int id) const {
+  std::array<bool, 5> humans{};
+  const int count = game_.settings.mode == kModeDeathmatch || game_.settings.mode == kModeVrakka
+                        ? game_.settings.wormCount
+                        : 1;
+  for (int w = 1; w <= 4; ++w) humans[w] = w <= count && !game_.worms[w].computerSteered;
+  return pads_.Steering().WormOf(id, humans, prefs_.padWorms);
+}
+
+// A pad acts on the game while the game's window is in front; over a dialog, A and Start answer it
+// with its default button (a picture screen takes them as a key).
+void CGameDlg::OnPadAction(int id, PadAction action) {
+  Gtk::Window* top = gtk::CurrentTopWindow();
+  if (top && top != this) {
+    if (action.kind != PadAction::Answer && action.kind != PadAction::Pause) return;
+    if (auto* dialog = dynamic_cast<Gtk::Dialog*>(top))
+      if (dialog->activate_default()) return;
+    auto window = top->get_window();
+    if (!window) return;
+    GdkEventKey event{};
+    event.type = GDK_KEY_PRESS;
+    event.window = window->gobj();
+    event.send_event = TRUE;
+    event.time = GDK_CURRENT_TIME;
+    event.keyval = GDK_KEY_Return;
+    event.hardware_keycode = 36;
+    gtk_widget_event(GTK_WIDGET(top->gobj()), reinterpret_cast<GdkEvent*>(&event));
+    return;
+  }
+  switch (action.kind) {
+    case PadAction::Steer: {
+      const int worm = PadWorm(id);
+      // A pad without a worm still ends the demo, as any key does.
+      game_.OnKeyDown(worm ? StandardKey(worm, action.direction) : vk::kNone);
+      break;
+    }
+    case PadAction::Pause:
+      game_.OnKeyDown(vk::kSpace);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace gv
