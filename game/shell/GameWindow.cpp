@@ -18,7 +18,11 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       system_(system),
       random_(random),
       screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
-      timers_([this](int id) { game_.OnTimer(id); }),
+      timers_([this](int id) {
+        // The pads are read right before each step, the moment their turns count.
+        if (id == 1 || id == 2) pads_.Poll();
+        game_.OnTimer(id);
+      }),
       wired_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this),
       recordsDialogs_(game_.platform),
       records_(game_.platform, recordsDialogs_) {

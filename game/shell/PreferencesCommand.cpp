@@ -1,6 +1,7 @@
 // The Preferences command and what the preferences change in the window: the sound (the Sound
 // item and F6), fullscreen (F11) and the window's scale. The keys are read by the keyboard filter.
 #include <glib.h>
+#include <glibmm/main.h>
 #include <gtkmm/dialog.h>
 
 #include "game/dialogs/gtk/PreferencesView.h"
@@ -131,7 +132,8 @@ void CGameDlg::OnPadAction(int id, PadAction action) {
       break;
     }
     case PadAction::Pause:
-      game_.OnKeyDown(vk::kSpace);
+      // Not from inside the step that read the pad: the pause screen runs a loop of its own.
+      Glib::signal_idle().connect_once([this] { game_.OnKeyDown(vk::kSpace); });
       break;
     default:
       break;

@@ -1,6 +1,9 @@
 // Gamepads through SDL's game controller layer (its own mapping database, hot-plugging), read on
-// the GTK main loop: a GLib timeout pumps SDL's events every few milliseconds while a pad is
-// plugged in, and once a second without one, to notice a pad coming. No thread of its own.
+// the GTK main loop, no thread of its own. During play the owner reads them right before each game
+// step, the moment a turn takes effect (a press waits for the step, as a key does); a GLib timeout
+// reads them besides, every 50 ms while a pad is plugged in (for the dialogs between rounds) and
+// once a second without one, to notice a pad coming. Every wakeup costs: at 250 a second the
+// reading alone took 1.5 % of a core.
 #pragma once
 
 #include <functional>
@@ -28,7 +31,7 @@ class GamePads {
   // The pause between two reads now (ms).
   unsigned PollPeriodMs() const { return period_; }
 
-  static constexpr unsigned kPeriodWithPads = 4, kPeriodWithoutPads = 1000;
+  static constexpr unsigned kPeriodWithPads = 50, kPeriodWithoutPads = 1000;
 
  private:
   void Schedule();

@@ -2,6 +2,8 @@
 // left stick in every direction, and two pads steering two worms through the main window.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/dialog.h>
 
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/SdlSound.h"
+#include "platform/gtk/TopWindow.h"
 
 namespace gv {
 namespace {
@@ -64,6 +67,7 @@ TEST(GamePads, PlugSteerByDpadAndStickUnplug) {
   ASSERT_EQ(pads.Steering().Pads().size(), 1u);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(pads.PollPeriodMs(), gtk::GamePads::kPeriodWithPads);
+  EXPECT_LE(gtk::GamePads::kPeriodWithPads, 50u) << "a dialog answers at once";
   const int id = pads.Steering().Pads()[0].id;
 
   struct Button {
@@ -146,6 +150,29 @@ TEST(GamePads, TwoPadsSteerTwoWormsAndTheSecondTakesGreenWhenTheFirstGoes) {
   game.worms[2].computerSteered = 1;
   EXPECT_EQ(window.PadWorm(list[1].id), 0);
   game.worms[2].computerSteered = 0;
+
+  // Over a dialog the d-pad steers nobody, and A answers the dialog with its default button.
+  {
+    Gtk::Dialog board("Board", window, true);
+    board.add_button("Cancel", Gtk::RESPONSE_CANCEL);
+    Gtk::Button* ok = board.add_button("OK", Gtk::RESPONSE_OK);
+    ok->set_can_default(true);
+    ok->grab_default();
+    int response = 0;
+    board.signal_response().connect([&](int r) { response = r; });
+    board.show_all();
+    gtktest::RunUntil([&] { return board.get_mapped(); }, 2000);
+    gtk::PushTopWindow(&board);
+    first.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    window.Pads().Poll();
+    EXPECT_EQ(game.worms[1].heading, kDirLeft) << "steered from under a dialog";
+    second.Press(SDL_CONTROLLER_BUTTON_A);
+    window.Pads().Poll();
+    // A button answers after its short press on screen.
+    EXPECT_TRUE(gtktest::RunUntil([&] { return response != 0; }, 2000));
+    EXPECT_EQ(response, Gtk::RESPONSE_OK);
+    gtk::RemoveTopWindow(&board);
+  }
 
   first.Unplug();
   window.Pads().Poll();
