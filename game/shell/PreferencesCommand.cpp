@@ -2,6 +2,7 @@
 // item and F6), fullscreen (F11) and the window's scale. The keys are read by the keyboard filter.
 #include <glib.h>
 #include <glibmm/main.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/dialog.h>
 
 #include "game/dialogs/gtk/PreferencesView.h"
@@ -54,10 +55,19 @@ void CGameDlg::SetFullscreen(bool on) {
   gtk::SetPictureScreensFullscreen(on);
   // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it.
   gtk_box_set_child_packing(box_.gobj(), GTK_WIDGET(arena_.gobj()), on, on, 0, GTK_PACK_START);
+  // Black behind the arena, and behind the menu screen when the arena is hidden.
+  static const Glib::RefPtr<Gtk::CssProvider> black = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("window.gv-fullscreen { background-color: #000000; }");
+    return css;
+  }();
+  get_style_context()->add_provider(black, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   if (on) {
+    get_style_context()->add_class("gv-fullscreen");
     set_resizable(true);
     fullscreen();
   } else {
+    get_style_context()->remove_class("gv-fullscreen");
     unfullscreen();
     set_resizable(false);
     if (arena_.get_visible()) SizeForArena();

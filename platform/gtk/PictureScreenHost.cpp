@@ -50,7 +50,9 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
                                            false);
   window_.signal_delete_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnDelete));
   // Fullscreen, the picture is drawn at the largest whole scale that fits, centred on black.
+  // (A window manager leaves a splash or a dialog at its size: a normal window it fills.)
   if (PictureScreensFullscreen()) {
+    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
     window_.set_resizable(true);
     window_.fullscreen();
   }
