@@ -85,9 +85,9 @@ void GamePads::Poll() {
     const PadAction a = steering_.Stick(id);
     if (a.kind != PadAction::None && act_ && open_.count(id)) act_(id, a);
   }
-  // The joystick layer's own events are not read: dropped, so SDL's queue never fills.
-  SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
-  SDL_FlushEvents(SDL_CONTROLLERTOUCHPADDOWN, SDL_CONTROLLERSENSORUPDATE);
+  // Nothing else reads SDL's events (the joystick layer's own, the audio devices'): dropped, so
+  // its queue never fills.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   if (changed && changed_) changed_();
   Schedule();
 }
