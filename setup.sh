@@ -7,7 +7,7 @@ PLAY="build-essential cmake pkg-config
 libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin
 fonts-dejavu-core adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth xdotool x11-utils imagemagick xclip python3-pil openbox weston
+xvfb xauth xdotool x11-utils libxtst-dev imagemagick xclip python3-pil openbox weston
 espeak-ng sox libsox-fmt-all
 desktop-file-utils appstream man-db dpkg-dev shared-mime-info libglib2.0-bin
 clang libclang-rt-14-dev clang-format"

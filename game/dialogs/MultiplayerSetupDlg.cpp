@@ -11,9 +11,16 @@ void CMultiplayerSetupDlg::OnInitDialog(SetupFields& fields) {
   fields.lives = std::to_string(lives);
   fields.rounds = std::to_string(rounds);
   fields.customSequenceFile = customSequenceFile;
-  mediumChecked = originalChecked = deathmatchChecked = true;
-  slowChecked = fastChecked = customChecked = vrakkaChecked = false;
-  fields.arenaSelection = 1;
+  // The members' choices are checked: Medium, Original and Deathmatch unless the caller set others
+  // (a remembered setup).
+  slowChecked = speed == "easy";
+  fastChecked = speed == "hard";
+  mediumChecked = !slowChecked && !fastChecked;
+  customChecked = levelSequence == "custom";
+  originalChecked = !customChecked;
+  vrakkaChecked = style == "vrakka";
+  deathmatchChecked = !vrakkaChecked;
+  fields.arenaSelection = arenaSize == "large" ? 0 : 1;
 }
 
 void CMultiplayerSetupDlg::OnChoice(int id) {

@@ -46,7 +46,8 @@ class CMultiplayerSetupDlg : public MultiplayerChoice {
   bool originalChecked = false, customChecked = false;
   bool deathmatchChecked = false, vrakkaChecked = false;
 
-  // Fills the fields from the members; Medium, Original and Deathmatch; "normal" selected.
+  // Fills the fields from the members and checks their choices (at first Medium, Original,
+  // Deathmatch and "normal").
   void OnInitDialog(SetupFields& fields);
   // A click on one of the check boxes.
   void OnChoice(int id);

@@ -40,10 +40,12 @@ struct MenuEntry {
   const char* shortcut;  // the text after the tab, or null
   int command;
   bool mnemonic = true;
+  bool check = false;  // a check item
 };
 
 Gtk::MenuItem* MakeItem(const MenuEntry& entry) {
-  auto* item = Gtk::make_managed<Gtk::MenuItem>();
+  Gtk::MenuItem* item =
+      entry.check ? Gtk::make_managed<Gtk::CheckMenuItem>() : Gtk::make_managed<Gtk::MenuItem>();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 24);
   auto* label = Gtk::make_managed<Gtk::Label>(entry.mnemonic ? Mnemonic(entry.text) : entry.text,
                                               entry.mnemonic);
@@ -85,7 +87,9 @@ void CGameDlg::BuildMenu() {
       {"&Options",
        {{"&Pause", "SPC", cmd::kPause},
         {"&Boss Key", "F4", cmd::kBossKey},
-        {"&Level Editor", "F5", cmd::kLevelEditor}}},
+        {"&Level Editor", "F5", cmd::kLevelEditor},
+        {"&Sound", "F6", cmd::kSound, true, true},
+        {"P&references...", nullptr, cmd::kPreferences}}},
       {"&Help",
        {{"&Help", "F1", cmd::kHelp},
         {"&Message of the day", nullptr, cmd::kMessageOfTheDay},
@@ -103,6 +107,10 @@ void CGameDlg::BuildMenu() {
       }
       Gtk::MenuItem* item = MakeItem(entry);
       const int command = entry.command;
+      if (command == cmd::kSound) {
+        soundItem_ = static_cast<Gtk::CheckMenuItem*>(item);
+        soundItem_->set_active(prefs_.soundOn);
+      }
       item->signal_activate().connect([this, command] { OnCommand(command); });
       menu->append(*item);
     }
@@ -129,6 +137,12 @@ void CGameDlg::OnCommand(int id) {
       break;
     case cmd::kLevelEditor:
       StartLevelEditor();
+      break;
+    case cmd::kSound:
+      if (!syncingSoundItem_) SwitchSound(soundItem_ ? soundItem_->get_active() : !prefs_.soundOn);
+      break;
+    case cmd::kPreferences:
+      ShowPreferences();
       break;
     case cmd::kSlimey:
       wired_.computer.SlimeyCommand();

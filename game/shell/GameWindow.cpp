@@ -18,7 +18,11 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       system_(system),
       random_(random),
       screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
-      timers_([this](int id) { game_.OnTimer(id); }),
+      timers_([this](int id) {
+        // The pads are read right before each step, the moment their turns count.
+        if (id == 1 || id == 2) pads_.Poll();
+        game_.OnTimer(id);
+      }),
       wired_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this),
       recordsDialogs_(game_.platform),
       records_(game_.platform, recordsDialogs_) {
@@ -26,6 +30,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   set_resizable(false);
   set_position(Gtk::WIN_POS_CENTER);
 
+  prefs_ = LoadPreferences(userSettings_);
   BuildMenu();
   box_.pack_start(menuBar_, Gtk::PACK_SHRINK);
   box_.pack_start(arena_, Gtk::PACK_SHRINK);
@@ -41,6 +46,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   // The close box runs the exit routine.
   signal_delete_event().connect([this](GdkEventAny*) -> bool { ExitProgram(); });
   gtk::PushTopWindow(this);
+  ApplyPreferences(prefs_);
 }
 
 CGameDlg::~CGameDlg() {
@@ -50,6 +56,7 @@ CGameDlg::~CGameDlg() {
 
 void CGameDlg::OnInitDialog() {
   game_.match.keyCommand = 0;
+  pads_.Start();
   MainMenu();
 }
 
@@ -94,6 +101,10 @@ void CGameDlg::SizeForArena() {
   arena_.show();
   if (screen_.Width() != w || screen_.Height() != h) screen_.Resize(w, h);
   arena_.queue_resize();
+  if (fullscreen_) {  // the screen's size; the arena is drawn centred in it
+    present();
+    return;
+  }
   int minimum = 0, menuHeight = 0;
   menuBar_.get_preferred_height(minimum, menuHeight);
   resize(w, h + menuHeight);

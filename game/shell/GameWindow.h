@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/checkmenuitem.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/menubar.h>
 #include <gtkmm/window.h>
@@ -10,13 +11,16 @@
 #include <functional>
 #include <string>
 
+#include "game/dialogs/Preferences.h"
 #include "game/dialogs/gtk/HighscoreDialogViews.h"
 #include "game/records/RecordsService.h"
 #include "game/shell/WiredGame.h"
 #include "platform/gtk/ArenaScreen.h"
+#include "platform/gtk/GamePads.h"
 #include "platform/gtk/GlibTimers.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/GtkUi.h"
+#include "platform/gtk/KeyFileSettings.h"
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/SdlSound.h"
 
@@ -26,7 +30,7 @@ namespace gv {
 namespace cmd {
 constexpr int kAbout = 32771, kExit = 32772, kNewGame = 32773, kHelp = 32775, kPause = 32776,
               kLevelEditor = 32777, kBossKey = 32778, kMainMenu = 32779, kMessageOfTheDay = 32789,
-              kSlimey = 32790;
+              kSlimey = 32790, kSound = 32791, kPreferences = 32792;
 }  // namespace cmd
 
 class CGameDlg final : public Gtk::Window, public GameHooks {
@@ -46,6 +50,14 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SizeForArena();
 
   Game& game() { return game_; }
+
+  // The player's preferences, applied at once: sound, keys, fullscreen and the window's scale.
+  void ApplyPreferences(const Preferences& prefs);
+  const Preferences& Prefs() const { return prefs_; }
+  bool Fullscreen() const { return fullscreen_; }
+  gtk::GamePads& Pads() { return pads_; }
+  // The worm pad `id` steers now (0: none).
+  int PadWorm(int id) const;
 
   // ---- GameHooks ----
   bool RunCountdown(int round, int rounds) override;
@@ -70,6 +82,12 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void HideForMenu();
   void CentreOnScreen(int width, int height);
   void AwaitGeometry(int width, int height);
+  // Preferences: the dialog, the Sound item and F6, fullscreen and F11.
+  void ShowPreferences();
+  void SwitchSound(bool on);
+  void SetFullscreen(bool on);
+  void ApplyWindowScale(int scale);
+  void OnPadAction(int id, PadAction action);
   // KeyboardFilter.cpp
   bool OnKeyPress(GdkEventKey* event);
   bool OnArenaButtonPress(GdkEventButton* event);
@@ -90,6 +108,17 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   gtk::GtkRecordsDialogs recordsDialogs_;
   RecordsService records_;         // statistics, highscores and saved games, for the whole run
   int targetX_ = 0, targetY_ = 0;  // where CentreOnScreen last moved the window
+  gtk::KeyFileSettings userSettings_{gtk::KeyFileSettings::DefaultPath()};
+  Preferences prefs_;
+  Gtk::CheckMenuItem* soundItem_ = nullptr;
+  bool syncingSoundItem_ = false;
+  bool fullscreen_ = false;
+  int windowScale_ = 0;                // the scale last set from the preferences (0: none set)
+  std::function<void()> padsChanged_;  // the open Preferences dialog's pad list
+  gtk::GamePads pads_{[this](int id, PadAction a) { OnPadAction(id, a); },
+                      [this] {
+                        if (padsChanged_) padsChanged_();
+                      }};
 };
 
 }  // namespace gv

@@ -12,6 +12,7 @@
 #include "game/online/gtk/MessageOfTheDay.h"
 #include "game/shell/GameWindow.h"
 #include "game/sim/CheckedVector.h"
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PictureScreenHost.h"
 #include "platform/gtk/ProgramStart.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   // the whole GL driver. Measured under Xvfb with a bare gtkmm window: mapped after 37-50 ms
   // without the probe, 72-93 ms with it.
   g_setenv("GDK_GL", "disable", FALSE);
+  start.FitScaleTo(gv::gtk::kLargestWindowWidth, gv::gtk::kLargestWindowHeight);
   if (!start.Begin()) return 1;
   gv::Trace("gtk-ready");
   gv::CGorlidsApp app(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,15 +1,27 @@
 // The keyboard filter of the main window: every key-down goes to the game as a Windows virtual-key
 // code and is consumed there (Escape, Enter and F1 included, so they neither close the window nor
 // reach the menu; Ctrl held changes nothing). Alt, Alt combinations and F10 go on to the window for
-// the menu bar.
+// the menu bar. F6 and F11 are the window's own.
 #include "game/shell/GameWindow.h"
+#include "platform/KeyCodes.h"
 #include "platform/gtk/KeyMap.h"
 
 namespace gv {
 
 bool CGameDlg::OnKeyPress(GdkEventKey* event) {
   if (!gtk::IsKeyDown(event)) return false;
-  game_.OnKeyDown(gtk::VirtualKeyOf(event));
+  const int key = gtk::VirtualKeyOf(event);
+  // F6 switches the sound, F11 fullscreen; the rules never see them.
+  if (key == vk::kF1 + 5) {
+    SwitchSound(!prefs_.soundOn);
+    return true;
+  }
+  if (key == vk::kF1 + 10) {
+    SetFullscreen(!fullscreen_);
+    return true;
+  }
+  // The worms' own keys, by their place on the keyboard, reach the rules as the standard ones.
+  game_.OnKeyDown(SteeringKeyFor(prefs_.keys, event->hardware_keycode, key));
   return true;
 }
 

@@ -9,7 +9,8 @@ namespace gv {
 // The main menu screen (game/frontend/) while the main window is out of sight: it hands back its
 // settings copy, filled by its setup dialogs or set up for the resume of a saved game.
 GameSettings CGameDlg::RunMainMenuScreen() {
-  return gtk::RunMainMenuScreen(pictures_, game_, wired_.cues, records_, this);
+  return gtk::RunMainMenuScreen(pictures_, game_, wired_.cues, records_, this,
+                                prefs_.rememberSetup ? &userSettings_ : nullptr);
 }
 
 void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {

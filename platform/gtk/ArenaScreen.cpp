@@ -107,17 +107,24 @@ void ArenaScreen::QueueDraw(int x, int y, int w, int h) {
   }
 }
 
-double ArenaScreen::Scale() const {
-  if (!widget_) return 1.0;
-  const int aw = widget_->get_allocated_width(), ah = widget_->get_allocated_height();
-  if (aw <= width_ || ah <= height_) return 1.0;
-  return std::min(static_cast<double>(aw) / width_, static_cast<double>(ah) / height_);
+ArenaScreen::Fit ArenaScreen::FitInto(int areaWidth, int areaHeight, int width, int height) {
+  Fit fit;
+  if (width <= 0 || height <= 0) return fit;
+  fit.scale = std::max(1, std::min(areaWidth / width, areaHeight / height));
+  fit.x = std::max(0, (areaWidth - width * fit.scale) / 2);
+  fit.y = std::max(0, (areaHeight - height * fit.scale) / 2);
+  return fit;
+}
+
+ArenaScreen::Fit ArenaScreen::Placement() const {
+  if (!widget_) return Fit{};
+  return FitInto(widget_->get_allocated_width(), widget_->get_allocated_height(), width_, height_);
 }
 
 void ArenaScreen::ToSurface(double wx, double wy, int& x, int& y) const {
-  const double scale = Scale();
-  x = static_cast<int>(std::floor(wx / scale));
-  y = static_cast<int>(std::floor(wy / scale));
+  const Fit fit = Placement();
+  x = static_cast<int>(std::floor((wx - fit.x) / fit.scale));
+  y = static_cast<int>(std::floor((wy - fit.y) / fit.scale));
 }
 
 void ArenaScreen::Changed(int x, int y, int w, int h) {
@@ -125,12 +132,9 @@ void ArenaScreen::Changed(int x, int y, int w, int h) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
   if (x0 >= x1 || y0 >= y1) return;
-  const double scale = Scale();
-  const int wx0 = static_cast<int>(std::floor(x0 * scale)),
-            wy0 = static_cast<int>(std::floor(y0 * scale));
-  const int wx1 = static_cast<int>(std::ceil(x1 * scale)),
-            wy1 = static_cast<int>(std::ceil(y1 * scale));
-  QueueDraw(wx0, wy0, wx1 - wx0, wy1 - wy0);
+  const Fit fit = Placement();
+  QueueDraw(fit.x + x0 * fit.scale, fit.y + y0 * fit.scale, (x1 - x0) * fit.scale,
+            (y1 - y0) * fit.scale);
 }
 
 // A whole 16 x 16 picture on a cell replaces every pixel of it (pictures are copied, not blended),
@@ -270,8 +274,16 @@ bool ArenaScreen::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) {
   repaintDue_ = false;
   surface_->flush();
   cr->save();
-  const double scale = Scale();
-  if (scale != 1.0) cr->scale(scale, scale);
+  const Fit fit = Placement();
+  if (fit.x > 0 || fit.y > 0) {
+    // A larger area (fullscreen): black around the picture.
+    cr->set_source_rgb(0, 0, 0);
+    cr->paint();
+    cr->translate(fit.x, fit.y);
+    cr->rectangle(0, 0, width_ * fit.scale, height_ * fit.scale);
+    cr->clip();
+  }
+  if (fit.scale != 1) cr->scale(fit.scale, fit.scale);
   cr->set_source(surface_, 0, 0);
   cairo_pattern_set_filter(cr->get_source()->cobj(), CAIRO_FILTER_NEAREST);
   cr->set_operator(Cairo::OPERATOR_SOURCE);

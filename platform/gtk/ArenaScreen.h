@@ -1,10 +1,10 @@
 // A Screen that paints into one backing surface at exact pixel positions and asks its widget to
 // redraw only the rectangle that changed. The widget's draw handler just copies the surface
-// (scaled crisply when the widget is larger). Under X the surface, the pictures drawn onto it and
-// the text masks are pixmaps in the server: the pixels live with the display, and copying them
-// costs the game next to nothing. Serves the main
-// window's arena and the picture screens' client areas alike; the start-up splash, which has no
-// widget, shows it in a bare window whose owner calls OnDraw on each expose.
+// (scaled crisply by a whole number and centred when the widget is larger). Under X the surface,
+// the pictures drawn onto it and the text masks are pixmaps in the server: the pixels live with the
+// display, and copying them costs the game next to nothing. Serves the main window's arena and the
+// picture screens' client areas alike; the start-up splash, which has no widget, shows it in a bare
+// window whose owner calls OnDraw on each expose.
 #pragma once
 
 #include <cairomm/context.h>
@@ -44,6 +44,13 @@ class ArenaScreen final : public Screen {
   // The widget's draw handler: runs a pending repaint, then copies the surface.
   bool OnDraw(const Cairo::RefPtr<Cairo::Context>& cr);
 
+  // Where the surface goes in a larger area: the largest whole-number scale that fits (every
+  // surface pixel an N x N block, at least 1), centred, black around it.
+  struct Fit {
+    int scale = 1, x = 0, y = 0;
+  };
+  static Fit FitInto(int areaWidth, int areaHeight, int width, int height);
+
   // Widget pixel to surface pixel (the reverse of the scaling OnDraw applies).
   void ToSurface(double wx, double wy, int& x, int& y) const;
 
@@ -74,7 +81,7 @@ class ArenaScreen final : public Screen {
     int width = 0, height = 0;
   };
   const TextMask& MaskOf(const std::string& text);
-  double Scale() const;
+  Fit Placement() const;
 
   // The area's redraw: the whole of it, or the rectangle in widget (or window) pixels.
   void QueueDraw();

@@ -4,6 +4,7 @@
 
 #include <glibmm/main.h>
 
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/KeyMap.h"
 #include "platform/gtk/TopWindow.h"
 
@@ -43,6 +44,13 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   window_.signal_key_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnKeyPress),
                                            false);
   window_.signal_delete_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnDelete));
+  // Fullscreen, the picture is drawn at the largest whole scale that fits, centred on black.
+  // (A window manager leaves a splash or a dialog at its size: a normal window it fills.)
+  if (PictureScreensFullscreen()) {
+    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
+    window_.set_resizable(true);
+    window_.fullscreen();
+  }
   window_.signal_map_event().connect([this](GdkEventAny*) {
     if (mapped_) mapped_();
     return false;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/GameFolder.h"
+#include "platform/gtk/DisplayMode.h"
 
 namespace gv::gtk {
 namespace {
@@ -64,6 +65,19 @@ bool ProgramStart::Begin() {
   // pictures copied pixel for pixel.
   if (line_.scale > 1) g_setenv("GDK_SCALE", std::to_string(line_.scale).c_str(), TRUE);
   kit_ = std::make_unique<Gtk::Main>(argc_, argvPointer_);
+  int areaWidth = 0, areaHeight = 0;
+  if (line_.scale > 1 && fitWidth_ > 0 && WorkArea(areaWidth, areaHeight)) {
+    const int fits = FitScale(line_.scale, areaWidth, areaHeight, fitWidth_, fitHeight_);
+    if (fits < line_.scale && SetWindowScale(fits)) {
+      std::fprintf(stderr,
+                   "%s: --scale %d does not fit the screen's work area of %d x %d: drawing at "
+                   "scale %d.\n",
+                   program_.name.c_str(), line_.scale, areaWidth, areaHeight, fits);
+      // Programs started from this one (the level editor) draw at that scale too.
+      g_setenv("GDK_SCALE", std::to_string(fits).c_str(), TRUE);
+      line_.scale = fits;
+    }
+  }
   UseDesktopIcon();
   const GameFolderChoice choice =
       ChooseGameFolder(line_.folder, CurrentFolder(), OwnPath(args_[0].c_str()));

@@ -22,6 +22,13 @@ class ProgramStart {
   // the program then ends with status 1.
   bool Begin();
 
+  // With --scale N, Begin draws at the largest scale up to N at which a window of width x height
+  // fits the screen's work area, and says so on standard error when that is less than N.
+  void FitScaleTo(int width, int height) {
+    fitWidth_ = width;
+    fitHeight_ = height;
+  }
+
   const CommandLine& Line() const { return line_; }
   // The folder the program works in, once Begin succeeded.
   const std::string& Folder() const { return folder_; }
@@ -35,6 +42,7 @@ class ProgramStart {
   char** argvPointer_ = nullptr;
   std::unique_ptr<Gtk::Main> kit_;
   std::string folder_;
+  int fitWidth_ = 0, fitHeight_ = 0;
 };
 
 }  // namespace gv::gtk

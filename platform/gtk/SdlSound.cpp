@@ -149,11 +149,41 @@ const std::vector<uint8_t>* SdlSound::Decoded(const std::string& file) {
   return pcm.empty() ? nullptr : &pcm;
 }
 
+std::vector<uint8_t> SdlSound::Scaled(const std::vector<uint8_t>& pcm, int percent) {
+  std::vector<uint8_t> out(pcm.size() - pcm.size() % 2);
+  const int gain = std::clamp(percent, 0, 100);
+  for (size_t i = 0; i < out.size(); i += 2) {
+    Sint16 sample = 0;
+    std::memcpy(&sample, &pcm[i], 2);
+    sample = static_cast<Sint16>(sample * gain / 100);
+    std::memcpy(&out[i], &sample, 2);
+  }
+  return out;
+}
+
+void SdlSound::SetVolume(int percent) { volume_ = std::clamp(percent, 0, 100); }
+
+void SdlSound::SetSoundOn(bool on) {
+  if (on == soundOn_) return;
+  soundOn_ = on;
+  if (on) return;
+  FinishClosing();
+  std::lock_guard<std::mutex> lock(SdlLock());
+  if (state_ == State::Open) SDL_ClearQueuedAudio(device_);
+  Release();
+  if (state_ == State::Unavailable) state_ = State::Closed;
+}
+
 void SdlSound::Play(const std::string& cue, bool synchronous) {
+  if (!soundOn_) return;
   FinishClosing();
   std::lock_guard<std::mutex> lock(SdlLock());
   if (!Open()) return;
   const std::vector<uint8_t>* pcm = Decoded(FileOf(cue));
+  if (pcm && volume_ < 100) {
+    scaled_ = Scaled(*pcm, volume_);
+    pcm = &scaled_;
+  }
   if (!pcm) {
     // Nothing to play: the device still closes after its silence.
     if (!idleSource_) CloseWhenIdle(idleCloseMs_);

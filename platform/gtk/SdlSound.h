@@ -24,6 +24,16 @@ class SdlSound final : public Sound {
 
   void Play(const std::string& cue, bool synchronous) override;
 
+  // The volume, 0 to 100 percent, for the cues queued from now on (a cue keeps the level it began
+  // with, so a change never jumps inside a sound). Switched off, the cue that plays stops, and no
+  // device is opened until the sound is switched on again.
+  void SetVolume(int percent);
+  void SetSoundOn(bool on);
+  bool SoundOn() const { return soundOn_; }
+
+  // 16-bit samples at `percent` of their level.
+  static std::vector<uint8_t> Scaled(const std::vector<uint8_t>& pcm, int percent);
+
   // Stops and closes the device (lets a disk-writing driver finish its file) and stops SDL's audio.
   // Play opens them again.
   void Shutdown();
@@ -62,8 +72,11 @@ class SdlSound final : public Sound {
   int bytesPerSecond_ = 0;
   int bufferFrames_ = 0, frequency_ = 0;
   unsigned idleCloseMs_;
-  bool subsystem_ = false;   // SDL's audio subsystem is up for this service
-  unsigned idleSource_ = 0;  // the GLib timeout that closes the device
+  int volume_ = 100;
+  bool soundOn_ = true;
+  std::vector<uint8_t> scaled_;  // the cue at the volume, when below 100 %
+  bool subsystem_ = false;       // SDL's audio subsystem is up for this service
+  unsigned idleSource_ = 0;      // the GLib timeout that closes the device
   std::map<std::string, std::vector<uint8_t>> cache_;  // empty: missing or unreadable
   std::thread closer_;                                 // the device closing after a silence
 };

@@ -93,6 +93,8 @@ TEST_F(GameWindow, Menu131HasItsItemsMnemonicsAndShortcutTexts) {
                       "  &Pause\tSPC",
                       "  &Boss Key\tF4",
                       "  &Level Editor\tF5",
+                      "  &Sound\tF6",
+                      "  P&references...",
                       "&Help",
                       "  &Help\tF1",
                       "  &Message of the day",
@@ -131,6 +133,39 @@ TEST_F(GameWindow, WindowFitsTheArenaOfEitherSize) {
     EXPECT_EQ(w, c.width);
     EXPECT_EQ(h, c.height + menuHeight);
   }
+  window.hide();
+}
+
+// The worms' own keys go by the key's place: the same physical key steers whatever letter the
+// layout prints on it, and the arrow it replaced steers nobody.
+TEST_F(GameWindow, OwnKeysSteerByPlaceWhateverTheLayout) {
+  window.show();
+  ASSERT_TRUE(gtktest::RunUntil([&] { return static_cast<bool>(window.get_window()); }, 2000));
+  Preferences prefs = window.Prefs();
+  prefs.keys[1][kKeyLeft] = 24;  // the key right of Tab
+  window.ApplyPreferences(prefs);
+  auto press = [&](unsigned keycode, guint keyval) {
+    GdkEventKey event{};
+    event.type = GDK_KEY_PRESS;
+    event.window = window.get_window()->gobj();
+    event.send_event = TRUE;
+    event.keyval = keyval;
+    event.hardware_keycode = static_cast<guint16>(keycode);
+    gtk_widget_event(GTK_WIDGET(window.gobj()), reinterpret_cast<GdkEvent*>(&event));
+  };
+  Worm& green = window.game().worms[1];
+  window.game().settings.mode = kModeSingle;
+  for (guint keyval : {GDK_KEY_q, GDK_KEY_a, GDK_KEY_apostrophe}) {  // QWERTY, AZERTY, Dvorak
+    green.heading = kDirUp;
+    press(24, keyval);
+    EXPECT_EQ(green.heading, kDirLeft) << keyval;
+  }
+  green.heading = kDirUp;
+  press(113, GDK_KEY_Left);
+  EXPECT_EQ(green.heading, kDirUp) << "the arrow is no steering key now";
+  press(114, GDK_KEY_Right);
+  EXPECT_EQ(green.heading, kDirRight);
+  window.ApplyPreferences(Preferences{});
   window.hide();
 }
 

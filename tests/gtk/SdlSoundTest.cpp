@@ -1,12 +1,15 @@
 // The sound service on SDL's silent driver: cue names become files, a synchronous cue blocks for
 // its length, an asynchronous one returns at once, and a missing file is silently nothing.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/gtk/SdlSound.h"
 #include "tests/gtk/GtkTestSupport.h"
@@ -127,6 +130,65 @@ TEST_F(SdlSoundTest, SdlStaysWhileAnyServiceHasIt) {
   EXPECT_GE(MsOf([&] { first.Play("sound\\mk\\fight", true); }), 380)
       << "the first one still plays";
   first.Shutdown();
+  EXPECT_FALSE(SdlSound::AudioUp());
+}
+
+TEST_F(SdlSoundTest, TheVolumeScalesEverySample) {
+  const std::vector<int16_t> in{0, 8000, -8000, 32767, -32768, 1};
+  std::vector<uint8_t> pcm(in.size() * 2);
+  std::memcpy(pcm.data(), in.data(), pcm.size());
+  struct Case {
+    int percent;
+    std::vector<int16_t> out;
+  } cases[] = {{100, in},
+               {50, {0, 4000, -4000, 16383, -16384, 0}},
+               {0, {0, 0, 0, 0, 0, 0}},
+               {250, in}};  // beyond 100 % is 100 %
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> scaled = SdlSound::Scaled(pcm, c.percent);
+    std::vector<int16_t> out(scaled.size() / 2);
+    std::memcpy(out.data(), scaled.data(), scaled.size());
+    EXPECT_EQ(out, c.out) << c.percent;
+  }
+}
+
+// What reaches the device: SDL's disk driver writes the mix to a file.
+TEST_F(SdlSoundTest, TheMixPlaysAtTheVolumeAndSwitchedOffOpensNoDevice) {
+  const std::string file = (folder / "mix.raw").string();
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+  auto peak = [&](int percent) {
+    SdlSound sound;
+    sound.SetVolume(percent);
+    sound.Play("sound\\mk\\fight", true);
+    sound.Shutdown();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int most = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      int16_t v = 0;
+      std::memcpy(&v, &bytes[i], 2);
+      most = std::max(most, std::abs(static_cast<int>(v)));
+    }
+    return most;
+  };
+  const int full = peak(100), half = peak(50), none = peak(0);
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  EXPECT_GT(full, 7000);
+  EXPECT_NEAR(half, full / 2, full / 20);
+  EXPECT_EQ(none, 0);
+
+  SdlSound sound(50);
+  sound.SetSoundOn(false);
+  sound.Play("sound\\mk\\fight", true);
+  EXPECT_FALSE(sound.DeviceOpen());
+  EXPECT_FALSE(SdlSound::AudioUp()) << "switched off, SDL's audio is not even started";
+  sound.SetSoundOn(true);
+  sound.Play("sound\\mk\\fight", false);
+  EXPECT_TRUE(sound.DeviceOpen());
+  sound.SetSoundOn(false);
+  EXPECT_FALSE(sound.DeviceOpen()) << "switching off stops the cue and closes the device";
   EXPECT_FALSE(SdlSound::AudioUp());
 }
 

@@ -272,8 +272,9 @@ std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui) {
   return behaviour.skill;
 }
 
-MultiplayerChoice RunMultiplayerSetupDlg(Ui& ui) {
+MultiplayerChoice RunMultiplayerSetupDlg(Ui& ui, const MultiplayerChoice& start) {
   CMultiplayerSetupDlg behaviour(ui);
+  static_cast<MultiplayerChoice&>(behaviour) = start;
   SetupDialog dlg("Multiplayer Setup");
   ApplyDarkColours(dlg, EditColour::Default);
   dlg.get_style_context()->add_class("gv-serif");
@@ -448,6 +449,7 @@ std::string RunPlayerEntryDlg(int playerNumber, const std::string& defaultName,
   group.OnClick([&](int id) { id == 1028 ? behaviour.OnHuman() : behaviour.OnComputer(); });
 
   behaviour.OnInitDialog();
+  if (computerSteered) behaviour.OnComputer();
   group.Sync();
   prompt.set_text(behaviour.prompt);
   name.set_text(behaviour.playerName);

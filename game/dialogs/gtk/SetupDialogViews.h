@@ -13,10 +13,11 @@ namespace gv::gtk {
 
 // CSinglePlayerOptionsDlg: the chosen skill, "none" when cancelled.
 std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui);
-// CMultiplayerSetupDlg: every member ("none" in `speed` when cancelled).
-MultiplayerChoice RunMultiplayerSetupDlg(Ui& ui);
+// CMultiplayerSetupDlg, opening with the choices of `start`: every member ("none" in `speed` when
+// cancelled).
+MultiplayerChoice RunMultiplayerSetupDlg(Ui& ui, const MultiplayerChoice& start = {});
 // CPlayerEntryDlg for worm `playerNumber`: the name (the default after Escape) and whether the
-// computer steers it.
+// computer steers it (true on the way in: Computer is checked at first).
 std::string RunPlayerEntryDlg(int playerNumber, const std::string& defaultName,
                               bool& computerSteered);
 

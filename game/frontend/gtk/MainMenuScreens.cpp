@@ -35,18 +35,24 @@ int GtkMainMenuDialogs::RunNetOrLocal() {
   return screen.choice;
 }
 
-MultiplayerChoice GtkMainMenuDialogs::RunMultiplayerSetup() { return RunMultiplayerSetupDlg(ui_); }
+MultiplayerChoice GtkMainMenuDialogs::RunMultiplayerSetup() {
+  const MultiplayerChoice choice = RunMultiplayerSetupDlg(ui_, memory_.SetupStart());
+  memory_.SetupChosen(choice);
+  return choice;
+}
 
 MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber,
                                                                 const std::string& playerName) {
   PlayerEntry entry;
-  entry.playerName = RunPlayerEntryDlg(playerNumber, playerName, entry.computerSteered);
+  const std::string start = memory_.PlayerStart(playerNumber, playerName, entry.computerSteered);
+  entry.playerName = RunPlayerEntryDlg(playerNumber, start, entry.computerSteered);
+  memory_.PlayerChosen(playerNumber, entry.playerName, entry.computerSteered);
   return entry;
 }
 
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
-                               RecordsService& records, Gtk::Window* parent) {
-  GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui);
+                               RecordsService& records, Gtk::Window* parent, UserSettings* memory) {
+  GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui, memory);
   TracedMainMenu menu(game, cues, records, dialogs);
   PictureScreenHost host(pictures, menu, parent);
   host.OnMapped([] { MenuTrace("menu-mapped"); });

@@ -4,6 +4,7 @@
 
 #include <gtkmm/window.h>
 
+#include "game/dialogs/Preferences.h"
 #include "game/frontend/MainMenuDlg.h"
 #include "platform/gtk/GtkPictures.h"
 
@@ -11,8 +12,10 @@ namespace gv::gtk {
 
 class GtkMainMenuDialogs final : public MainMenuDialogs {
  public:
-  GtkMainMenuDialogs(GtkPictures& pictures, RecordsStore& records, Ui& ui)
-      : pictures_(pictures), records_(records), ui_(ui) {}
+  // `memory`: where the last match setup is remembered; null when it is not.
+  GtkMainMenuDialogs(GtkPictures& pictures, RecordsStore& records, Ui& ui,
+                     UserSettings* memory = nullptr)
+      : pictures_(pictures), records_(records), ui_(ui), memory_(memory) {}
   std::string RunSinglePlayerOptions() override;
   int RunNetOrLocal() override;
   MultiplayerChoice RunMultiplayerSetup() override;
@@ -22,10 +25,13 @@ class GtkMainMenuDialogs final : public MainMenuDialogs {
   GtkPictures& pictures_;
   RecordsStore& records_;
   Ui& ui_;
+  SetupMemory memory_;
 };
 
 // Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled.
+// `memory`: where the last match setup is remembered (null: not remembered).
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
-                               RecordsService& records, Gtk::Window* parent);
+                               RecordsService& records, Gtk::Window* parent,
+                               UserSettings* memory = nullptr);
 
 }  // namespace gv::gtk

@@ -1,0 +1,214 @@
+// The preferences in the user's settings, and the worms' own keys on their way to the rules.
+#include "game/dialogs/Preferences.h"
+
+#include <sstream>
+
+#include "platform/KeyCodes.h"
+
+namespace gv {
+namespace {
+
+constexpr const char* kControls = "Controls";
+constexpr const char* kSound = "Sound";
+constexpr const char* kDisplay = "Display";
+constexpr const char* kLastMatch = "LastMatch";
+constexpr std::array<const char*, 5> kKeyNames{"", "Green", "Orange", "Blue", "Red"};
+
+// The keypad's 2 and 5, the blue worm's two down keys of old.
+constexpr unsigned kKeypad2 = 88, kKeypad5 = 84;
+
+constexpr int kStandardKeys[5][4] = {
+    {},
+    {vk::kLeft, vk::kRight, vk::kUp, vk::kDown},
+    {vk::kA, vk::kD, vk::kW, vk::kS},
+    {vk::kNum4, vk::kNum6, vk::kNum8, vk::kNum2},
+    {vk::kJ, vk::kL, vk::kI, vk::kK},
+};
+
+bool IsCommandKey(int key) {
+  return key == vk::kPause || key == vk::kSpace || key == vk::kF2 || key == vk::kF3 ||
+         key == vk::kF4;
+}
+
+bool IsStandardSteeringKey(int key) {
+  if (key == vk::kNum5) return true;
+  for (int w = 1; w <= 4; ++w)
+    for (int d = 0; d < 4; ++d)
+      if (kStandardKeys[w][d] == key) return true;
+  return false;
+}
+
+std::string KeysText(const std::array<unsigned, 4>& keys) {
+  std::string out;
+  for (unsigned k : keys) out += (out.empty() ? "" : " ") + std::to_string(k);
+  return out;
+}
+
+// Four keycodes 1..255, or false.
+bool ParseKeys(const std::string& text, std::array<unsigned, 4>& keys) {
+  std::istringstream in(text);
+  std::array<unsigned, 4> read{};
+  for (unsigned& k : read) {
+    long value = 0;
+    if (!(in >> value) || value < 1 || value > 255) return false;
+    k = static_cast<unsigned>(value);
+  }
+  std::string rest;
+  if (in >> rest) return false;
+  keys = read;
+  return true;
+}
+
+// "guid=worm;guid=worm".
+std::string PadsText(const std::map<std::string, int>& pads) {
+  std::string out;
+  for (const auto& [guid, worm] : pads)
+    out += (out.empty() ? "" : ";") + guid + "=" + std::to_string(worm);
+  return out;
+}
+
+std::map<std::string, int> ParsePads(const std::string& text) {
+  std::map<std::string, int> pads;
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ';')) {
+    const auto eq = item.find('=');
+    if (eq == std::string::npos || eq == 0) continue;
+    const int worm = std::atoi(item.c_str() + eq + 1);
+    if (worm >= 1 && worm <= 4) pads[item.substr(0, eq)] = worm;
+  }
+  return pads;
+}
+
+int InRange(int value, int low, int high, int fallback) {
+  return value < low || value > high ? fallback : value;
+}
+
+}  // namespace
+
+WormKeys DefaultWormKeys() {
+  WormKeys keys{};
+  keys[1] = {113, 114, 111, 116};    // the arrows
+  keys[2] = {38, 40, 25, 39};        // A D W S
+  keys[3] = {83, 85, 80, kKeypad2};  // keypad 4 6 8 2
+  keys[4] = {44, 46, 31, 45};        // J L I K
+  return keys;
+}
+
+int StandardKey(int worm, int direction) {
+  if (worm < 1 || worm > 4 || direction < 0 || direction > 3) return vk::kNone;
+  return kStandardKeys[worm][direction];
+}
+
+int SteeringKeyFor(const WormKeys& keys, unsigned keycode, int key) {
+  if (IsCommandKey(key)) return key;
+  for (int w = 1; w <= 4; ++w)
+    for (int d = 0; d < 4; ++d)
+      if (keys[w][d] == keycode) return kStandardKeys[w][d];
+  // Keypad 5 sits under the blue player's hand beside keypad 2, as long as keypad 2 is blue's.
+  if (keycode == kKeypad5 && keys[3][kKeyDown] == kKeypad2) return vk::kNum5;
+  if (IsStandardSteeringKey(key)) return vk::kNone;
+  return key;
+}
+
+Preferences LoadPreferences(UserSettings& settings) {
+  Preferences p;
+  for (int w = 1; w <= 4; ++w) {
+    std::array<unsigned, 4> keys{};
+    if (ParseKeys(settings.GetString(kControls, kKeyNames[w], ""), keys)) p.keys[w] = keys;
+  }
+  // Keys that clash (a hand-edited file) are not ours to guess: today's keys instead.
+  for (int w = 1; w <= 4; ++w)
+    for (int d = 0; d < 4; ++d)
+      for (int v = 1; v <= 4; ++v)
+        for (int e = 0; e < 4; ++e)
+          if ((v != w || e != d) && p.keys[w][d] == p.keys[v][e]) p.keys = DefaultWormKeys();
+  p.rememberSetup = settings.GetInt(kControls, "RememberSetup", 1) != 0;
+  p.padWorms = ParsePads(settings.GetString(kControls, "PadWorms", ""));
+  p.volume = InRange(settings.GetInt(kSound, "Volume", 100), 0, 100, 100);
+  p.soundOn = settings.GetInt(kSound, "On", 1) != 0;
+  p.fullscreen = settings.GetInt(kDisplay, "Fullscreen", 0) != 0;
+  p.scale = InRange(settings.GetInt(kDisplay, "Scale", kScaleDesktop), kScaleDesktop, kScaleFit,
+                    kScaleDesktop);
+  return p;
+}
+
+void SavePreferences(UserSettings& settings, const Preferences& now, const Preferences& before) {
+  for (int w = 1; w <= 4; ++w)
+    if (now.keys[w] != before.keys[w])
+      settings.WriteString(kControls, kKeyNames[w], KeysText(now.keys[w]));
+  if (now.rememberSetup != before.rememberSetup)
+    settings.WriteInt(kControls, "RememberSetup", now.rememberSetup ? 1 : 0);
+  if (now.padWorms != before.padWorms)
+    settings.WriteString(kControls, "PadWorms", PadsText(now.padWorms));
+  if (now.volume != before.volume) settings.WriteInt(kSound, "Volume", now.volume);
+  if (now.soundOn != before.soundOn) settings.WriteInt(kSound, "On", now.soundOn ? 1 : 0);
+  if (now.fullscreen != before.fullscreen)
+    settings.WriteInt(kDisplay, "Fullscreen", now.fullscreen ? 1 : 0);
+  if (now.scale != before.scale) settings.WriteInt(kDisplay, "Scale", now.scale);
+}
+
+RememberedMatch LoadRememberedMatch(UserSettings& settings) {
+  RememberedMatch m;
+  MultiplayerChoice& c = m.choice;
+  m.known = settings.GetInt(kLastMatch, "Challengers", 0) != 0;
+  if (!m.known) return m;
+  auto pick = [&](const char* key, std::string& value, const char* a, const char* b,
+                  const char* third = nullptr) {
+    const std::string v = settings.GetString(kLastMatch, key, value);
+    if (v == a || v == b || (third && v == third)) value = v;
+  };
+  pick("Speed", c.speed, "easy", "normal", "hard");
+  pick("Style", c.style, "deathmatch", "vrakka");
+  pick("Arena", c.arenaSize, "normal", "large");
+  pick("Sequence", c.levelSequence, "original", "custom");
+  c.customSequenceFile = settings.GetString(kLastMatch, "SequenceFile", c.customSequenceFile);
+  c.challengers = InRange(settings.GetInt(kLastMatch, "Challengers", 2), 2, 4, 2);
+  if (c.challengers > 2) c.arenaSize = "large";
+  c.lives = InRange(settings.GetInt(kLastMatch, "Lives", 3), 1, 99, 3);
+  c.rounds = InRange(settings.GetInt(kLastMatch, "Rounds", 1), 1, 2, 1);
+  for (int k = 1; k <= 4; ++k) {
+    const std::string n = std::to_string(k);
+    m.names[k] = settings.GetString(kLastMatch, "Name" + n, m.names[k]).substr(0, 20);
+    m.computer[k] = settings.GetInt(kLastMatch, "Computer" + n, 0) != 0;
+  }
+  return m;
+}
+
+void SaveRememberedSetup(UserSettings& settings, const MultiplayerChoice& c) {
+  settings.WriteString(kLastMatch, "Speed", c.speed);
+  settings.WriteString(kLastMatch, "Style", c.style);
+  settings.WriteString(kLastMatch, "Arena", c.arenaSize);
+  settings.WriteString(kLastMatch, "Sequence", c.levelSequence);
+  settings.WriteString(kLastMatch, "SequenceFile", c.customSequenceFile);
+  settings.WriteInt(kLastMatch, "Lives", c.lives);
+  settings.WriteInt(kLastMatch, "Rounds", c.rounds);
+  settings.WriteInt(kLastMatch, "Challengers", c.challengers);
+}
+
+void SaveRememberedPlayer(UserSettings& settings, int player, const std::string& name,
+                          bool computer) {
+  const std::string n = std::to_string(player);
+  settings.WriteString(kLastMatch, "Name" + n, name);
+  settings.WriteInt(kLastMatch, "Computer" + n, computer ? 1 : 0);
+}
+
+void SetupMemory::SetupChosen(const MultiplayerChoice& choice) {
+  if (!settings_ || choice.speed == "none") return;
+  SaveRememberedSetup(*settings_, choice);
+}
+
+std::string SetupMemory::PlayerStart(int player, const std::string& rulesName,
+                                     bool& computer) const {
+  computer = false;
+  if (!last_.known || player < 1 || player > 4) return rulesName;
+  computer = last_.computer[player];
+  return last_.names[player];
+}
+
+void SetupMemory::PlayerChosen(int player, const std::string& name, bool computer) {
+  if (settings_ && player >= 1 && player <= 4)
+    SaveRememberedPlayer(*settings_, player, name, computer);
+}
+
+}  // namespace gv

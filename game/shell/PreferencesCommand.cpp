@@ -1,0 +1,153 @@
+// The Preferences command and what the preferences change in the window: the sound (the Sound
+// item and F6), fullscreen (F11) and the window's scale. The keys are read by the keyboard filter.
+#include <glib.h>
+#include <glibmm/main.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/dialog.h>
+
+#include "game/dialogs/gtk/PreferencesView.h"
+#include "game/shell/GameWindow.h"
+#include "platform/KeyCodes.h"
+#include "platform/gtk/DisplayMode.h"
+#include "platform/gtk/TopWindow.h"
+
+namespace gv {
+
+namespace {
+
+// --scale on the command line (or the desktop's GDK_SCALE) wins over the preference.
+bool ScaleFixedOutside() {
+  static const bool fixed = g_getenv("GDK_SCALE") != nullptr;
+  return fixed;
+}
+
+}  // namespace
+
+void CGameDlg::ApplyPreferences(const Preferences& prefs) {
+  prefs_ = prefs;
+  sound_.SetVolume(prefs.volume);
+  sound_.SetSoundOn(prefs.soundOn);
+  if (soundItem_ && soundItem_->get_active() != prefs.soundOn) {
+    syncingSoundItem_ = true;
+    soundItem_->set_active(prefs.soundOn);
+    syncingSoundItem_ = false;
+  }
+  if (prefs.fullscreen != fullscreen_) SetFullscreen(prefs.fullscreen);
+  ApplyWindowScale(prefs.scale);
+}
+
+void CGameDlg::SwitchSound(bool on) {
+  Preferences now = prefs_;
+  now.soundOn = on;
+  SavePreferences(userSettings_, now, prefs_);
+  ApplyPreferences(now);
+}
+
+void CGameDlg::SetFullscreen(bool on) {
+  if (prefs_.fullscreen != on) {
+    Preferences now = prefs_;
+    now.fullscreen = on;
+    SavePreferences(userSettings_, now, prefs_);
+    prefs_ = now;
+  }
+  if (fullscreen_ == on) return;
+  fullscreen_ = on;
+  gtk::SetPictureScreensFullscreen(on);
+  // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it.
+  gtk_box_set_child_packing(box_.gobj(), GTK_WIDGET(arena_.gobj()), on, on, 0, GTK_PACK_START);
+  // Black behind the arena, and behind the menu screen when the arena is hidden.
+  static const Glib::RefPtr<Gtk::CssProvider> black = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("window.gv-fullscreen { background-color: #000000; }");
+    return css;
+  }();
+  get_style_context()->add_provider(black, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  if (on) {
+    get_style_context()->add_class("gv-fullscreen");
+    set_resizable(true);
+    fullscreen();
+  } else {
+    get_style_context()->remove_class("gv-fullscreen");
+    unfullscreen();
+    set_resizable(false);
+    if (arena_.get_visible()) SizeForArena();
+  }
+}
+
+void CGameDlg::ApplyWindowScale(int scale) {
+  if (ScaleFixedOutside()) return;
+  int wanted = scale;
+  if (scale == kScaleDesktop) {
+    // Nothing was ever set: the desktop's own stays as it is.
+    if (windowScale_ == 0) return;
+    wanted = 1;
+  } else if (scale == kScaleFit) {
+    int w = 0, h = 0;
+    wanted = gtk::WorkArea(w, h)
+                 ? gtk::FitScale(4, w, h, gtk::kLargestWindowWidth, gtk::kLargestWindowHeight)
+                 : 1;
+  }
+  if (wanted == windowScale_) return;
+  if (!gtk::SetWindowScale(wanted)) return;
+  windowScale_ = wanted;
+  if (arena_.get_visible() && !fullscreen_) SizeForArena();
+}
+
+void CGameDlg::ShowPreferences() {
+  CPreferencesDlg behaviour(userSettings_, prefs_,
+                            [this](const Preferences& p) { ApplyPreferences(p); });
+  auto pads = [this] {
+    std::vector<gtk::PadRow> rows;
+    for (const PadInfo& p : pads_.Steering().Pads())
+      rows.push_back({p.guid, p.name, PadWorm(p.id)});
+    return rows;
+  };
+  gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_);
+}
+
+int CGameDlg::PadWorm(int id) const {
+  std::array<bool, 5> humans{};
+  const int count = game_.settings.mode == kModeDeathmatch || game_.settings.mode == kModeVrakka
+                        ? game_.settings.wormCount
+                        : 1;
+  for (int w = 1; w <= 4; ++w) humans[w] = w <= count && !game_.worms[w].computerSteered;
+  return pads_.Steering().WormOf(id, humans, prefs_.padWorms);
+}
+
+// A pad acts on the game while the game's window is in front; over a dialog, A and Start answer it
+// with its default button (a picture screen takes them as a key).
+void CGameDlg::OnPadAction(int id, PadAction action) {
+  Gtk::Window* top = gtk::CurrentTopWindow();
+  if (top && top != this) {
+    if (action.kind != PadAction::Answer && action.kind != PadAction::Pause) return;
+    if (auto* dialog = dynamic_cast<Gtk::Dialog*>(top))
+      if (dialog->activate_default()) return;
+    auto window = top->get_window();
+    if (!window) return;
+    GdkEventKey event{};
+    event.type = GDK_KEY_PRESS;
+    event.window = window->gobj();
+    event.send_event = TRUE;
+    event.time = GDK_CURRENT_TIME;
+    event.keyval = GDK_KEY_Return;
+    event.hardware_keycode = 36;
+    gtk_widget_event(GTK_WIDGET(top->gobj()), reinterpret_cast<GdkEvent*>(&event));
+    return;
+  }
+  switch (action.kind) {
+    case PadAction::Steer: {
+      const int worm = PadWorm(id);
+      // A pad without a worm still ends the demo, as any key does.
+      game_.OnKeyDown(worm ? StandardKey(worm, action.direction) : vk::kNone);
+      break;
+    }
+    case PadAction::Pause:
+      // Not from inside the step that read the pad: the pause screen runs a loop of its own.
+      Glib::signal_idle().connect_once([this] { game_.OnKeyDown(vk::kSpace); });
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace gv

@@ -1,0 +1,71 @@
+// The window scale through GDK's X backend, the work area through the primary monitor.
+#include "platform/gtk/DisplayMode.h"
+
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <algorithm>
+
+namespace gv::gtk {
+namespace {
+
+bool& Fullscreen() {
+  static bool on = false;
+  return on;
+}
+
+GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0)
+    monitor = gdk_display_get_monitor(display, 0);
+  return monitor;
+}
+
+}  // namespace
+
+int FitScale(int wanted, int areaWidth, int areaHeight, int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  for (int s = std::max(wanted, 1); s > 1; --s)
+    if (width * s <= areaWidth && height * s <= areaHeight) return s;
+  return 1;
+}
+
+bool WorkArea(int& width, int& height) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return false;
+  GdkMonitor* monitor = PrimaryMonitor(display);
+  if (!monitor) return false;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  // GDK reports it in the windows' own (scaled) pixels.
+  const int scale = std::max(gdk_monitor_get_scale_factor(monitor), 1);
+  width = area.width * scale;
+  height = area.height * scale;
+  return width > 0 && height > 0;
+}
+
+bool SetWindowScale(int scale) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (display && GDK_IS_X11_DISPLAY(display)) {
+    gdk_x11_display_set_window_scale(display, std::max(scale, 1));
+    return true;
+  }
+#endif
+  (void)scale;
+  return false;
+}
+
+int WindowScale() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return 1;
+  GdkMonitor* monitor = PrimaryMonitor(display);
+  return monitor ? std::max(gdk_monitor_get_scale_factor(monitor), 1) : 1;
+}
+
+void SetPictureScreensFullscreen(bool on) { Fullscreen() = on; }
+bool PictureScreensFullscreen() { return Fullscreen(); }
+
+}  // namespace gv::gtk
