@@ -101,32 +101,56 @@ RecordsStore::~RecordsStore() {
 RecordsStore::Guard::Guard(RecordsStore& store) : store_(store) { store_.Acquire(); }
 RecordsStore::Guard::~Guard() { store_.Release(); }
 
-// Another game on the same folder waits here until this one is done with the working copy.
-// Without the sound folder there is nothing to guard, and the operation goes on unlocked. The lock
-// file is opened for reading only (so that every player of a shared folder can lock it) and never
-// through a link.
+// Another game on the same folder waits here until this one is done with the working copy. The
+// lock file is opened for reading only (so that every player of a shared folder can lock it),
+// never through a link and never in a way that waits (a named pipe put there); anything but a
+// regular file at its name, or a lock that cannot be taken, refuses the operation: without the
+// lock two games would lose each other's updates.
 void RecordsStore::Acquire() {
   if (lockDepth_++ > 0) return;
   failure_.clear();
   copyMade_ = false;
+  locked_ = Lock();
+}
+
+bool RecordsStore::Lock() {
   for (int attempt = 0; attempt < 2 && lockFd_ < 0; ++attempt) {
-    lockFd_ = ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (lockFd_ < 0 && errno == ELOOP) ::unlink(lockPath_.c_str());
+    lockFd_ = disk_->Open(lockPath_, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    // A link in the way is removed itself (never what it points to) and the lock made afresh.
+    if (lockFd_ < 0 && errno == ELOOP) disk_->Unlink(lockPath_);
   }
-  if (lockFd_ < 0) return;
-  while (::flock(lockFd_, LOCK_EX) != 0) {
-    if (errno != EINTR) break;
+  if (lockFd_ < 0) return FailErrno(lockPath_, errno, Fault::Lock);
+  struct stat st {};
+  std::string problem;
+  if (disk_->Fstat(lockFd_, &st) != 0)
+    problem = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    problem = "not a regular file";
+  else {
+    while (::flock(lockFd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      problem = std::strerror(errno);
+      break;
+    }
   }
+  if (problem.empty()) return true;
+  disk_->Close(lockFd_);
+  lockFd_ = -1;
+  return Fail(lockPath_, problem, Fault::Lock);
 }
 
 void RecordsStore::Release() {
   if (--lockDepth_ > 0) return;
   if (lockFd_ >= 0) {
     ::flock(lockFd_, LOCK_UN);
-    ::close(lockFd_);
+    disk_->Close(lockFd_);
     lockFd_ = -1;
   }
+  locked_ = false;
   reading_ = false;
+  const bool always = !tellHeading_.empty();
+  tellHeading_.clear();
   // The lock is free before the box opens, so another game never waits for our player. A fault
   // that stays (a directory in the way) is told once, not at every operation, until the records
   // have worked again.
@@ -136,23 +160,29 @@ void RecordsStore::Release() {
   }
   const std::string text = std::move(failure_);
   failure_.clear();
-  if (failureFault_ == lastShown_) return;
+  if (failureFault_ == lastShown_ && !always) return;
   lastShown_ = failureFault_;
   platform_.ui.MessageBox(text, kRecordsErrorCaption, MsgIcon::Stop, MsgButtons::Ok);
 }
 
-bool RecordsStore::Fail(const std::string& path, const std::string& reason, bool reading) {
+void RecordsStore::TellNextFailure(std::string heading) { tellHeading_ = std::move(heading); }
+
+bool RecordsStore::Fail(const std::string& path, const std::string& reason, Fault kind) {
   if (failure_.empty()) {
     failureFault_ = path + ": " + reason;
-    failure_ = std::string(reading || reading_ ? "Cannot read the records!"
-                                               : "Cannot write the records!") +
-               "\n" + failureFault_ + "\nThe records file " + recordsPath_ + " was left as it was.";
+    std::string heading = tellHeading_;
+    if (heading.empty())
+      heading = kind == Fault::Lock               ? "Cannot lock the records!"
+                : kind == Fault::Read || reading_ ? "Cannot read the records!"
+                                                  : "Cannot write the records!";
+    failure_ = heading + "\n" + failureFault_ + "\nThe records file " + recordsPath_ +
+               " was left as it was.";
   }
   return false;
 }
 
-bool RecordsStore::FailErrno(const std::string& path, int error, bool reading) {
-  return Fail(path, std::strerror(error), reading);
+bool RecordsStore::FailErrno(const std::string& path, int error, Fault kind) {
+  return Fail(path, std::strerror(error), kind);
 }
 
 bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes, bool durable,
@@ -188,41 +218,65 @@ bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes,
   return true;
 }
 
-bool RecordsStore::RecordsExist() {
-  Guard g(*this);
-  const int fd = disk_->Open(recordsPath_, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) return false;
+namespace {
+
+// What stands at the records' name: a regular file (its descriptor, open), nothing (-1, errno
+// ENOENT), or something that cannot be read (-1, `problem` says why).
+int OpenRecords(RecordsDisk& disk, const std::string& path, std::string& problem) {
+  const int fd = disk.Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) {
+    const int error = errno;
+    // A folder on the way that is a file is no records either.
+    if (error != ENOENT && error != ENOTDIR) problem = std::strerror(error);
+    errno = error;
+    return -1;
+  }
   struct stat st {};
-  const bool regular = disk_->Fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  disk_->Close(fd);
-  return regular;
+  if (disk.Fstat(fd, &st) != 0)
+    problem = std::strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    problem = std::strerror(EISDIR);
+  else if (!S_ISREG(st.st_mode))
+    problem = "not a regular file";
+  if (problem.empty()) return fd;
+  disk.Close(fd);
+  return -1;
+}
+
+}  // namespace
+
+RecordsRead RecordsStore::FindRecords() {
+  Guard g(*this);
+  if (!locked_) return RecordsRead::Failed;
+  std::string problem;
+  const int fd = OpenRecords(*disk_, recordsPath_, problem);
+  if (fd >= 0) {
+    disk_->Close(fd);
+    return RecordsRead::Read;
+  }
+  if (problem.empty()) return RecordsRead::Missing;
+  Fail(recordsPath_, problem, Fault::Read);
+  return RecordsRead::Failed;
 }
 
 bool RecordsStore::MakeWorkingCopy() {
   Guard g(*this);
   haveCopy_ = false;
   recordsFound_ = false;
+  if (!locked_) return false;
   std::string stored;
-  // Without a records file (or with anything but a file in its place) the working copy is empty.
-  const int fd = disk_->Open(recordsPath_, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  // Without a records file the working copy is empty; anything that is there is read or stops us,
+  // so that records which could not be read are never taken for none and replaced.
+  std::string problem;
+  const int fd = OpenRecords(*disk_, recordsPath_, problem);
   if (fd >= 0) {
-    struct stat st {};
-    if (disk_->Fstat(fd, &st) != 0) {
-      const int error = errno;
-      disk_->Close(fd);
-      return FailErrno(recordsPath_, error, true);
-    }
-    if (S_ISREG(st.st_mode)) {
-      if (!ReadAll(*disk_, fd, stored)) {
-        const int error = errno;
-        disk_->Close(fd);
-        return FailErrno(recordsPath_, error, true);
-      }
-      recordsFound_ = true;
-    }
+    const bool read = ReadAll(*disk_, fd, stored);
+    const int error = errno;
     disk_->Close(fd);
-  } else if (errno != ENOENT && errno != ENOTDIR) {
-    return FailErrno(recordsPath_, errno, true);
+    if (!read) return FailErrno(recordsPath_, error, Fault::Read);
+    recordsFound_ = true;
+  } else if (!problem.empty()) {
+    return Fail(recordsPath_, problem, Fault::Read);
   }
   return WriteWorkingCopy(recordsFound_ ? records::Unscramble(stored) : std::string());
 }
@@ -230,6 +284,7 @@ bool RecordsStore::MakeWorkingCopy() {
 bool RecordsStore::WriteWorkingCopy(const std::string& text) {
   Guard g(*this);
   haveCopy_ = false;
+  if (!locked_) return false;
   const std::string bytes = EncodeText(text);
   if (!WriteFresh(workingPath_, bytes, /*durable=*/false, S_IRUSR | S_IWUSR, &copyStat_))
     return false;
@@ -241,6 +296,7 @@ bool RecordsStore::WriteWorkingCopy(const std::string& text) {
 
 std::optional<std::string> RecordsStore::ReadWorkingCopy() {
   Guard g(*this);
+  if (!locked_) return std::nullopt;
   if (!haveCopy_) {
     Fail(workingPath_, "no working copy was made by this game");
     return std::nullopt;
@@ -309,10 +365,17 @@ bool RecordsStore::WriteFirstUseRecords() {
   });
 }
 
+bool RecordsStore::WelcomeWithFirstUseRecords() {
+  if (!welcomeFailed_) ShowWelcome();
+  welcomeFailed_ = !WriteFirstUseRecords();
+  return !welcomeFailed_;
+}
+
 void RecordsStore::DeleteWorkingCopy() {
   Guard g(*this);
   haveCopy_ = false;
-  disk_->Unlink(workingPath_);
+  // Without the lock the working copy there may be another game's.
+  if (locked_) disk_->Unlink(workingPath_);
 }
 
 RecordsRead RecordsStore::ReadRecords(std::string& text) {
@@ -399,10 +462,12 @@ void RecordsStore::AddPlayTime(int hours, int minutes, int seconds) {
   });
 }
 
-bool RecordsStore::LoadSkillBlock(const std::string& skill, HighscoreTable& table) {
+SkillBlockLoad RecordsStore::LoadSkillBlock(const std::string& skill, HighscoreTable& table) {
   std::string text;
-  if (ReadRecords(text) == RecordsRead::Failed) return false;
-  return records::ParseSkillBlock(text, skill, table);
+  // Only records that were read can be damaged: a read or a write that failed is a fault.
+  if (ReadRecords(text) != RecordsRead::Read) return SkillBlockLoad::NoRecords;
+  return records::ParseSkillBlock(text, skill, table) ? SkillBlockLoad::Loaded
+                                                      : SkillBlockLoad::NoHeading;
 }
 
 void RecordsStore::SaveSkillBlock(const std::string& skill, const HighscoreTable& table) {

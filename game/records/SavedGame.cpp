@@ -193,7 +193,9 @@ bool AppendSavedGame(const Game& game, RecordsStore& store, const std::string& p
 void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
   RefreshPlayerName(game.platform.system, playerName);
   const bool save = game.settings.mode == kModeSingle && game.worms[1].lives > 0;
-  // A game that could not be saved leaves the records alone: the message has been shown.
+  // A game that cannot be saved is lost when the program ends: the player is told so every time,
+  // even when the same fault was told before, and the records are left alone.
+  if (save) store.TellNextFailure(kGameNotSavedText);
   if (!save || AppendSavedGame(game, store, playerName))
     store.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
   // Straight out: the window is not destroyed, so its own exit routine does not add the time again.
@@ -201,7 +203,7 @@ void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
 }
 
 bool LoadSavedGame(Game& game, RecordsStore& store, const std::string& playerName) {
-  if (!store.RecordsExist()) store.FailSavedGame();
+  if (store.FindRecords() == RecordsRead::Missing) store.FailSavedGame();
   SavedGameRecord rec;
   SavedGameLookup found = SavedGameLookup::Missing;
   // The record is looked up and removed in one go on the records as they are now.

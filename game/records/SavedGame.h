@@ -11,6 +11,9 @@
 
 namespace gv {
 
+// The first line of the box of a boss key that could not save the game.
+inline constexpr const char* kGameNotSavedText = "The game could not be saved!";
+
 // One saved-game record as it stands in the file. Worm fields are worm 1's; the tail segment is not
 // in it (`body` and `segmentDir` hold segments 1 .. length-1).
 struct SavedGameRecord {

@@ -171,7 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       before = OnDisk(w);
       HighscoreTable table, parsed;
       const bool there = records::ParseSkillBlock(before, skill, parsed);
-      if (store.LoadSkillBlock(skill, table) != there) Broken("a skill block read otherwise");
+      if ((store.LoadSkillBlock(skill, table) == SkillBlockLoad::Loaded) != there)
+        Broken("a skill block read otherwise");
       table.name2 = "Second\nline";
       store.SaveSkillBlock(skill, table);
       ExpectOnDisk(w, records::RewriteSkillBlock(before, skill, table), "saving a skill block");

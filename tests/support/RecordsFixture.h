@@ -28,6 +28,7 @@ class FaultyDisk : public RecordsDisk {
     Call call;
     std::string pathEnd;  // the call fails on a path that ends so
     int error;
+    int only = 0;  // when above 0, only the call that is the `only`-th such call fails
   };
   struct Made {
     Call call;
@@ -36,6 +37,7 @@ class FaultyDisk : public RecordsDisk {
     mode_t mode = 0;
   };
   std::optional<Fault> fault;
+  int matched = 0;  // the calls the fault matched so far (set it to 0 with a new fault)
   std::vector<Made> calls;
   // Runs before each call; may change the folder behind the store's back.
   std::function<void(Call, const std::string&)> before;
@@ -90,6 +92,7 @@ class FaultyDisk : public RecordsDisk {
     calls.push_back({call, path, flags, mode});
     if (before) before(call, path);
     if (fault && fault->call == call && EndsWith(path, fault->pathEnd)) {
+      if (fault->only > 0 && ++matched != fault->only) return false;
       errno = fault->error;
       return true;
     }
