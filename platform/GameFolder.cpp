@@ -1,7 +1,12 @@
 // The game folder rule, and filling the player's own folder from the shipped one.
 #include "platform/GameFolder.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +23,56 @@ bool IsRecordsFile(const fs::path& relative) {
 
 std::string Describe(const std::string& what, const fs::path& path, const std::error_code& ec) {
   return what + " " + path.string() + ": " + ec.message();
+}
+
+bool Within(const fs::path& inner, const fs::path& outer) {
+  const std::string in = inner.string(), out = outer.string();
+  return in == out || (in.size() > out.size() && in.compare(0, out.size(), out) == 0 &&
+                       (out.back() == '/' || in[out.size()] == '/'));
+}
+
+// The player's folder (or its records folder) must be the player's own: never the installed
+// shipped folder or a place in it, whatever link leads there, and a folder the player may write.
+// Empty, or why not.
+std::string RefusedFolder(const fs::path& dir, const fs::path& shipped, FileCalls& calls) {
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) return "";
+  const fs::path real = fs::canonical(dir, ec);
+  if (ec) return Describe("Cannot read the game folder", dir, ec);
+  if (!shipped.empty() && Within(real, shipped))
+    return "The game folder " + dir.string() + " leads into the installed game folder " +
+           shipped.string() +
+           ": the records and the news would be written into the installed game. Remove the "
+           "link " +
+           dir.string() +
+           " (a fresh folder is made at the next start), or name a game folder with "
+           "--folder.";
+  if (calls.Access(real.string(), W_OK) != 0)
+    return "The game folder " + dir.string() + " cannot be written by you (" +
+           std::strerror(errno) +
+           "): the records and the news are kept there. Make it yours again (or remove it), or "
+           "name a game folder with --folder.";
+  return "";
+}
+
+// A sound link the game made is absolute and names the same sound in a shipped folder:
+// ".../sound/mk/fatality.wav" for sound/mk/fatality.wav.
+bool IsShippedSoundLink(const fs::path& link, const fs::path& relative) {
+  std::error_code ec;
+  const fs::path to = fs::read_symlink(link, ec);
+  if (ec || !to.is_absolute()) return false;
+  const std::string text = to.generic_string(), end = "/" + relative.generic_string();
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Points the link at `to` in one step: a new link beside it, renamed over it.
+void Repoint(const fs::path& link, const fs::path& to, std::error_code& ec) {
+  const fs::path temp = link.parent_path() / (".gv-" + link.filename().string());
+  fs::remove(temp, ec);
+  fs::create_symlink(to, temp, ec);
+  if (ec) return;
+  fs::rename(temp, link, ec);
+  if (ec) fs::remove(temp);
 }
 
 }  // namespace
@@ -39,8 +94,14 @@ std::string ShippedFolder(const std::string& executable) {
 std::string PlayerFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && *data == '/') return (fs::path(data) / "gorlids").string();
+  // Always an absolute path: a relative HOME would make the folder depend on where the game was
+  // started, so the account's own home folder is taken then.
   const char* home = std::getenv("HOME");
-  if (home && *home) return (fs::path(home) / ".local" / "share" / "gorlids").string();
+  if (!home || *home != '/') {
+    const struct passwd* user = getpwuid(getuid());
+    home = user && user->pw_dir && *user->pw_dir == '/' ? user->pw_dir : nullptr;
+  }
+  if (home) return (fs::path(home) / ".local" / "share" / "gorlids").lexically_normal().string();
   return "";
 }
 
@@ -68,7 +129,18 @@ std::string FillPlayerFolder(const std::string& shipped, const std::string& play
     const bool text = relative.parent_path().empty() && relative.extension() == ".txt";
     const bool sound = top == "sound" && relative.extension() == ".wav" && !IsRecordsFile(relative);
     if (!level && !text && !sound) continue;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;  // the player's own, or already there
+    if (fs::exists(fs::symlink_status(target, ec))) {
+      // A sound link of ours whose shipped folder has gone (removed, moved, installed elsewhere)
+      // is pointed at the shipped folder of now; a link that still leads somewhere, and whatever
+      // the player put there, stays.
+      if (sound && fs::is_symlink(fs::symlink_status(target, ec)) && !fs::exists(target, ec) &&
+          IsShippedSoundLink(target, relative)) {
+        Repoint(target, it->path(), ec);
+        if (ec) return Describe("Cannot repair the sound link", target, ec);
+      }
+      ec.clear();
+      continue;
+    }
     if (sound)
       fs::create_symlink(it->path(), target, ec);
     else
@@ -86,7 +158,7 @@ std::string FillPlayerFolder(const std::string& shipped, const std::string& play
 }
 
 GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& current,
-                                  const std::string& executable) {
+                                  const std::string& executable, FileCalls& calls) {
   if (!named.empty()) {
     if (IsGameFolder(named)) return {named, ""};
     return {"", "The folder " + named + " is not a game folder: it needs levels/ and sound/."};
@@ -99,8 +171,16 @@ GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& c
   const std::string player = PlayerFolder();
   if (player.empty())
     return {"", "There is no home folder to keep the game in. Name a game folder with --folder."};
+  std::error_code ec;
+  const fs::path shippedReal = fs::canonical(shipped, ec);
+  const fs::path records = fs::path(player) / "sound" / "computer";
+  for (const fs::path& dir : {fs::path(player), records})
+    if (std::string refused = RefusedFolder(dir, shippedReal, calls); !refused.empty())
+      return {"", refused};
   const std::string error = FillPlayerFolder(shipped, player);
   if (!error.empty()) return {"", error};
+  if (std::string refused = RefusedFolder(records, shippedReal, calls); !refused.empty())
+    return {"", refused};
   return {player, ""};
 }
 

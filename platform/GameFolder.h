@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/FileLayer.h"
+
 namespace gv {
 
 // A game folder holds the levels and the sounds.
@@ -15,12 +17,15 @@ bool IsGameFolder(const std::string& dir);
 // Empty when there is none.
 std::string ShippedFolder(const std::string& executable);
 
-// The player's own folder: $XDG_DATA_HOME/gorlids, or ~/.local/share/gorlids.
+// The player's own folder: $XDG_DATA_HOME/gorlids (when absolute), or ~/.local/share/gorlids;
+// always an absolute path (a relative HOME gives way to the account's home folder).
 std::string PlayerFolder();
 
 // Brings the player's folder up to date from the shipped one: folders made, levels and text files
 // copied (the player may edit them), sounds linked to the shipped files. A file already there is
-// never touched, so what the player changed stays; files a newer version ships are added. The
+// never touched, so what the player changed stays; files a newer version ships are added. A sound
+// link the game made whose shipped folder has gone (the game removed, moved or installed
+// elsewhere) is pointed at `shipped` again; a link that still leads to a file is left. The
 // records and the news are never shipped, so they are only ever written in the player's folder.
 // Returns an empty string, or what went wrong.
 std::string FillPlayerFolder(const std::string& shipped, const std::string& player);
@@ -31,9 +36,12 @@ struct GameFolderChoice {
 };
 
 // The rule above. `named` is the --folder value (empty when not given), `current` the current
-// directory, `executable` the program's own path.
+// directory, `executable` the program's own path. The player's folder is refused, with the reason,
+// when it (or its records folder) leads into the installed shipped folder or the player may not
+// write it: the records and the news must never go into the installed game.
 GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& current,
-                                  const std::string& executable);
+                                  const std::string& executable,
+                                  FileCalls& calls = FileCalls::System());
 
 // The same rule for a program that only looks (Nuke): the player's folder is taken only when it
 // is already there, and is never made. No folder and no error when there is none.

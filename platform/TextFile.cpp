@@ -11,6 +11,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/FileLayer.h"
+
 namespace gv {
 
 std::string NativePath(const std::string& gamePath) {
@@ -85,35 +87,11 @@ bool FileExists(const std::string& path) {
 bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
 LimitedRead ReadRegularTextFile(const std::string& path, size_t maxBytes, std::string& text) {
-  // Looking first leaves devices and FIFOs unopened; the open file is checked again, in case
-  // something else took the name in between.
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return LimitedRead::NotFound;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return LimitedRead::NotFound;
-  LimitedRead result = LimitedRead::Ok;
-  std::string bytes;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    result = LimitedRead::NotFound;
-  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    result = LimitedRead::TooLarge;
-  } else {
-    // Read one byte past the limit, so a file that grew since the look is caught too.
-    bytes.resize(maxBytes + 1);
-    size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) result = LimitedRead::NotFound;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    if (result == LimitedRead::Ok && got > maxBytes) result = LimitedRead::TooLarge;
-    bytes.resize(got);
-  }
-  ::close(fd);
-  if (result == LimitedRead::Ok) text = DecodeText(bytes);
-  return result;
+  const FileRead read = ReadFileCapped(path, maxBytes);
+  if (read.outcome == ReadOutcome::TooLarge) return LimitedRead::TooLarge;
+  if (!read.Ok()) return LimitedRead::NotFound;
+  text = DecodeText(read.bytes);
+  return LimitedRead::Ok;
 }
 
 }  // namespace gv

@@ -2,8 +2,7 @@
 // body kept line by line in the result and the local file.
 #include "game/online/HttpFetch.h"
 
-#include <cstdio>
-
+#include "platform/FileLayer.h"
 #include "platform/TextFile.h"
 
 namespace gv {
@@ -23,14 +22,15 @@ struct FetchFailure {
 std::string HeaderName(const std::string& header) { return header.substr(0, header.find(':')); }
 
 // The body as it comes in, cut into lines: a line is complete at its line feed; what follows the
-// last line feed is a line only once the body has ended cleanly.
+// last line feed is a line only once the body has ended cleanly. The local file is the game's
+// own: what came replaces whatever stands at its name (never written through a link, never
+// opened in a way that waits) once the download ends, cleanly or not.
 class BodyLines {
  public:
-  BodyLines(std::string& result, const std::optional<std::string>& localFile) : result_(result) {
-    if (localFile) file_ = std::fopen(localFile->c_str(), "wb");
-  }
+  BodyLines(std::string& result, const std::optional<std::string>& localFile)
+      : result_(result), localFile_(localFile) {}
   ~BodyLines() {
-    if (file_) std::fclose(file_);
+    if (localFile_) ReplaceOwned(*localFile_, file_);
   }
   BodyLines(const BodyLines&) = delete;
   BodyLines& operator=(const BodyLines&) = delete;
@@ -52,19 +52,17 @@ class BodyLines {
     if (lines_++ > 0) {
       result_ += '\n';
       Write("\n");
-      if (file_) std::fflush(file_);
     }
     result_ += line;
     Write(line);
   }
   void Write(const std::string& text) {
-    if (!file_) return;
-    const std::string bytes = EncodeText(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    if (localFile_) file_ += EncodeText(text);
   }
 
   std::string& result_;
-  std::FILE* file_ = nullptr;
+  std::optional<std::string> localFile_;
+  std::string file_;  // the local file's bytes
   std::string pending_;
   int lines_ = 0;
 };

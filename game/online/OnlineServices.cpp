@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/online/HttpFetch.h"
+#include "platform/FileLayer.h"
 #include "platform/TextFile.h"
 
 namespace gv {
@@ -20,9 +21,10 @@ constexpr const char* kAccessDenied[] = {
     "working hard to fix the problem."};
 
 // "news.dat" with a notice of two lines in place of the news: the headline, a line feed, the
-// message, and no line feed after it.
+// message, and no line feed after it. The file is the game's own: whatever stands at its name (a
+// link, a FIFO) is replaced, and nothing a link points at is written.
 void WriteNotice(const OnlineContext& online, const char* const (&notice)[2]) {
-  WriteTextFile(online.NewsFile(), std::string(notice[0]) + "\n" + notice[1]);
+  ReplaceOwned(online.NewsFile(), EncodeText(std::string(notice[0]) + "\n" + notice[1]));
 }
 
 bool IsServerName(const std::string& server) {

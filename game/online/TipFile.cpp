@@ -5,29 +5,33 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace gv {
 
-std::unique_ptr<TipFile> TipFile::Open(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
-  return std::unique_ptr<TipFile>(new TipFile(file));
+std::unique_ptr<TipFile> TipFile::Open(const std::string& path, FileCalls& calls) {
+  FileRead read = ReadFileCapped(path, kMaxBytes, calls);
+  if (!read.Ok()) return nullptr;
+  // The creation time where the file system keeps one, else the last modification.
+  time_t created = 0;
+  struct statx sx {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0)
+    created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+  return std::unique_ptr<TipFile>(new TipFile(std::move(read.bytes), created));
 }
 
-TipFile::~TipFile() { std::fclose(file_); }
+TipFile::~TipFile() = default;
 
 int TipFile::Get() {
-  const int c = std::getc(file_);
-  if (c == 26) {
-    // The end of the text: it stays the end however often it is read.
-    std::ungetc(c, file_);
-    return EOF;
-  }
-  if (c == '\r') {
-    const int next = std::getc(file_);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, file_);
+  if (pos_ >= bytes_.size()) return EOF;
+  const unsigned char c = static_cast<unsigned char>(bytes_[pos_]);
+  // Byte 26 ends the text: it stays the end however often it is read.
+  if (c == 26) return EOF;
+  ++pos_;
+  if (c == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') {
+    ++pos_;
+    return '\n';
   }
   return c;
 }
@@ -43,15 +47,15 @@ bool TipFile::ReadLine(std::string& line, size_t max) {
   return !line.empty();
 }
 
-bool TipFile::Rewind() { return std::fseek(file_, 0, SEEK_SET) == 0; }
+bool TipFile::Rewind() {
+  pos_ = 0;
+  return true;
+}
 
-long TipFile::Tell() const { return std::ftell(file_); }
+long TipFile::Tell() const { return static_cast<long>(pos_); }
 
 std::string TipFile::CreationTimeText() const {
-  time_t when = 0;
-  struct statx sx {};
-  if (statx(fileno(file_), "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &sx) == 0)
-    when = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+  const time_t when = created_;
   char text[32] = {};
   if (!ctime_r(&when, text)) return {};
   std::string out = text;

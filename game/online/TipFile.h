@@ -2,19 +2,27 @@
 // empty and comment lines are skipped and which starts over at its end.
 #pragma once
 
-#include <cstdio>
+#include <time.h>
+
 #include <memory>
 #include <string>
 
+#include "platform/FileLayer.h"
 #include "platform/Platform.h"
 
 namespace gv {
 
 // The news file opened for reading in text mode: CR LF comes out as "\n", byte 26 ends the data.
+// It is read whole when opened (the news is a few lines), through the file layer: only a regular
+// file of at most kMaxBytes, never waiting on a FIFO or a device.
 class TipFile {
  public:
-  // Nothing when the file cannot be opened.
-  static std::unique_ptr<TipFile> Open(const std::string& path);
+  static constexpr size_t kMaxBytes = 1024 * 1024;
+
+  // Nothing when the file cannot be opened: missing, unreadable, too large, or no regular file (a
+  // folder, a FIFO, a device).
+  static std::unique_ptr<TipFile> Open(const std::string& path,
+                                       FileCalls& calls = FileCalls::System());
   virtual ~TipFile();
   TipFile(const TipFile&) = delete;
   TipFile& operator=(const TipFile&) = delete;
@@ -22,7 +30,7 @@ class TipFile {
   // One line of at most `max` characters, its line feed included; false at the end of the file
   // when nothing was read.
   bool ReadLine(std::string& line, size_t max);
-  // Back to the start; false when the file cannot be rewound.
+  // Back to the start; false when the file cannot be rewound (never, for a file read whole).
   virtual bool Rewind();
   // The read position, in bytes of the file.
   long Tell() const;
@@ -31,12 +39,15 @@ class TipFile {
   std::string CreationTimeText() const;
 
  protected:
-  explicit TipFile(std::FILE* file) : file_(file) {}
+  // The file's bytes, and when it was created.
+  TipFile(std::string bytes, time_t created) : bytes_(std::move(bytes)), created_(created) {}
 
  private:
   int Get();
 
-  std::FILE* file_;
+  std::string bytes_;
+  size_t pos_ = 0;
+  time_t created_;
 };
 
 // String resources of the message of the day.

@@ -5,21 +5,34 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <cerrno>
 #include <functional>
+
+#include "platform/FileLayer.h"
 
 namespace gv::gtk {
 namespace {
 
+// The largest settings file read: ours holds a few lines.
+constexpr size_t kMaxSettingsBytes = 1024 * 1024;
+
 // The file's contents; null when it cannot be read or is not a key file. `missing` tells the two
-// apart: only a file that is not there may be made from nothing.
+// apart: only a file that is not there may be made from nothing. Something that is no regular
+// file at the name (a FIFO, a device) is never waited on and counts as missing, so that the next
+// write puts a settings file in its place; a regular file that cannot be read or parsed is left
+// as it is.
 GKeyFile* Load(const std::string& path, bool* missing) {
+  const FileRead read = ReadFileCapped(path, kMaxSettingsBytes);
+  if (missing)
+    *missing = read.outcome == ReadOutcome::Missing ||
+               (read.outcome == ReadOutcome::NotRegular && read.error != EISDIR);
+  if (!read.Ok()) return nullptr;
   GKeyFile* file = g_key_file_new();
-  GError* error = nullptr;
   const GKeyFileFlags flags =
       static_cast<GKeyFileFlags>(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
-  if (g_key_file_load_from_file(file, path.c_str(), flags, &error)) return file;
-  if (missing) *missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-  g_error_free(error);
+  if (g_key_file_load_from_data(file, read.bytes.data(), read.bytes.size(), flags, nullptr))
+    return file;
+  if (missing) *missing = false;
   g_key_file_free(file);
   return nullptr;
 }
@@ -35,8 +48,12 @@ void Change(const std::string& path, const std::function<void(GKeyFile*)>& chang
   gchar* folder = g_path_get_dirname(path.c_str());
   g_mkdir_with_parents(folder, 0700);
   g_free(folder);
-  // Written beside the old file and renamed over it.
-  g_key_file_save_to_file(file, path.c_str(), nullptr);
+  // The file is the game's own: written beside the old one and renamed over whatever stands at
+  // its name, never through a link.
+  gsize length = 0;
+  gchar* data = g_key_file_to_data(file, &length, nullptr);
+  if (data) ReplaceOwned(path, std::string(data, length));
+  g_free(data);
   g_key_file_free(file);
 }
 

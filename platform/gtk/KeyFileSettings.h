@@ -1,6 +1,8 @@
 // The per-user settings in a GLib key file, ~/.config/gorlids/gorlids.ini (under the user's
 // configuration folder, XDG_CONFIG_HOME). Every read looks at the file afresh; every write keeps
-// the rest of the file (other values, comments) and replaces the file in one step.
+// the rest of the file (other values, comments) and replaces the file in one step. The file is
+// read and replaced through the file layer: a FIFO or a device at its name never makes the game
+// wait, and a link there is replaced, its target never written.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/gtk/KeyFileSettings.h"
+#include "support/OddFiles.h"
 
 namespace gv::gtk {
 namespace {
@@ -57,6 +58,51 @@ TEST_F(KeyFileSettingsTest, WritesKeepTheRestAndABrokenFileIsLeftAlone) {
 TEST(KeyFileSettingsPlaceTest, UnderTheUsersConfigurationFolder) {
   EXPECT_EQ(KeyFileSettings::DefaultPath(),
             std::string(g_get_user_config_dir()) + "/gorlids/gorlids.ini");
+}
+
+// Whatever stands at the settings file's name, a read never waits (the fallback, or what a link's
+// target holds) and a write puts a settings file of the game's own there, never writing through a
+// link; a folder stays, and a regular file too large to be ours is left alone.
+TEST(KeyFileSettingsOddFiles, ReadsNeverWaitAndWritesReplaceWhatStandsThere) {
+  using test::Odd;
+  enum After { Made, Folder, Left };
+  const std::vector<std::tuple<Odd, std::string, After>> rows = {
+      {Odd::Regular, "fb", Made},
+      {Odd::Nothing, "fb", Made},
+      {Odd::Fifo, "fb", Made},
+      {Odd::LinkToZero, "fb", Made},
+      {Odd::LinkOutside, "outside", Made},
+      {Odd::RelativeLink, "fb", Made},
+      {Odd::Folder, "fb", Folder},
+      {Odd::CapPlusOne, "fb", Left},
+      {Odd::Sparse1G, "fb", Left},
+      {Odd::Dangling, "fb", Made},
+      {Odd::Device, "fb", Made},
+      {Odd::Forbidden, "fb", Made},
+  };
+  ASSERT_EQ(rows.size(), test::EveryOdd().size());
+  test::OddPlace place;
+  place.regularBytes = "[Old]\nKey=1\n";
+  place.outsideBytes = "[Online]\nServer=outside\n";
+  const std::string path = place.folder + "/gorlids.ini";
+  for (const auto& [odd, server, after] : rows) {
+    SCOPED_TRACE(test::OddName(odd));
+    place.Reset();
+    place.Make(odd, path, 1024 * 1024);
+    const std::string before = test::OddPlace::At(path);
+    KeyFileSettings settings(path);
+    EXPECT_EQ(settings.GetString("Online", "Server", "fb"), server);
+    settings.WriteInt("Tip", "FilePos", 42);
+    const std::string at = test::OddPlace::At(path);
+    if (after == Made) {
+      ASSERT_EQ(at.rfind("file:", 0), 0u) << at;
+      EXPECT_NE(at.find("FilePos=42"), std::string::npos) << at;
+      EXPECT_EQ(settings.GetInt("Tip", "FilePos", -1), 42);
+    } else {
+      EXPECT_EQ(at, after == Folder ? "dir" : before);
+    }
+    EXPECT_EQ(test::OddPlace::At(place.outside), "file:" + place.outsideBytes);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "editor/EditorPictures.h"
 #include "editor/PosixFiles.h"
 #include "support/FakePlatform.h"
+#include "support/OddFiles.h"
 
 namespace gvedit {
 namespace {
@@ -688,6 +689,126 @@ TEST(EditorPosixFiles, WritesWholeOrNotAtAll) {
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
   EXPECT_EQ(files, 1) << "no temporary file is left behind";
   fs::remove_all(dir);
+}
+
+// Whatever stands where a level is opened and saved, the editor never hangs, never reads without
+// limit and never writes anything but the file the user meant: it opens the level, or says
+// "Unable to open" with the reason; it saves to the file a link names (the link stays), or says
+// "Can't Save" with the reason and leaves the file and the editor's level as they were.
+TEST(EditorOddFiles, OpenAndSaveGiveTheLevelOrTheReason) {
+  using gv::test::Odd;
+  struct Row {
+    Odd odd;
+    std::string openReason;  // empty: the level opens
+    std::string saveReason;  // empty: the level is saved
+    std::string savedAt;     // what the name holds after the save
+    bool savedOutside;       // the file outside got the level
+  };
+  const std::string level = "normal\r\n" + Zeros(1131);
+  const std::string kNoFile = "No such file or directory";
+  const std::string kNotFile = "Not a regular file";
+  const std::string kTooLarge = "File too large (a level file has at most 64 KB)";
+  const std::string saved = "the new level";  // stands for the level saved
+  const std::vector<Row> rows = {
+      {Odd::Regular, "", "", saved, false},
+      {Odd::Nothing, kNoFile, "", saved, false},
+      {Odd::Fifo, kNotFile, kNotFile, "fifo", false},
+      {Odd::LinkToZero, kNotFile, kNotFile, "link", false},
+      {Odd::LinkOutside, "", "", "link", true},
+      {Odd::RelativeLink, "", "", "link", false},
+      {Odd::Folder, "Is a directory", "Is a directory", "dir", false},
+      {Odd::CapPlusOne, kTooLarge, "", saved, false},
+      {Odd::Sparse1G, kTooLarge, "", saved, false},
+      {Odd::Dangling, kNoFile, "", "link", false},
+      {Odd::Device, kNotFile, kNotFile, "device", false},
+      {Odd::Forbidden, "Permission denied", "Permission denied", "file:" + level, false},
+  };
+  ASSERT_EQ(rows.size(), gv::test::EveryOdd().size());
+  gv::test::OddPlace place;
+  place.regularBytes = level;
+  place.outsideBytes = level;
+  const std::string at = place.folder + "/odd.gor";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(gv::test::OddName(row.odd));
+    place.Reset();
+    place.Make(row.odd, at, PosixFiles::kMaxLevelBytes);
+    PosixFiles disk(place.calls);
+    Editor e;
+    CEditorDlg dlg({e.view, e.dialogs, disk, e.ui, e.system, e.random});
+    dlg.OpenFile(at);
+    if (row.openReason.empty()) {
+      EXPECT_TRUE(e.ui.boxes.empty()) << e.ui.boxes[0].text;
+      EXPECT_EQ(dlg.arenaType, "normal");
+    } else {
+      ASSERT_EQ(e.ui.boxes.size(), 1u);
+      EXPECT_EQ(e.ui.boxes[0].caption, "Unable to open");
+      EXPECT_EQ(e.ui.boxes[0].text, "\"" + at + "\" cannot be read: " + row.openReason);
+      EXPECT_EQ(dlg.arenaType, "none");
+    }
+    EXPECT_EQ(dlg.fileName, at);
+
+    // A level of its own, saved to the name.
+    e.ui.boxes.clear();
+    dlg.NewNormalLevel();
+    dlg.PlaceBarrier(5 * 16 + 8, 5 * 16 + 8);
+    dlg.fileName = at;
+    dlg.SaveLevel();
+    if (row.saveReason.empty()) {
+      EXPECT_TRUE(e.ui.boxes.empty()) << e.ui.boxes[0].text;
+      EXPECT_TRUE(dlg.changesSaved);
+      EXPECT_EQ(gv::ReadFileCapped(at, PosixFiles::kMaxLevelBytes).bytes,
+                FormatLevel("normal", dlg.normalGrid, dlg.largeGrid));
+    } else {
+      ASSERT_EQ(e.ui.boxes.size(), 1u);
+      EXPECT_EQ(e.ui.boxes[0].caption, "Can't Save");
+      EXPECT_EQ(e.ui.boxes[0].text,
+                "The level could not be saved to \"" + at + "\":\n" + row.saveReason);
+      EXPECT_FALSE(dlg.changesSaved);
+      EXPECT_NE(dlg.normalGrid[5][5], 0) << "the level is kept";
+    }
+    const std::string newLevel = "file:" + FormatLevel("normal", dlg.normalGrid, dlg.largeGrid);
+    EXPECT_EQ(gv::test::OddPlace::At(at), row.savedAt == saved ? newLevel : row.savedAt);
+    EXPECT_EQ(gv::test::OddPlace::At(place.outside), row.savedOutside ? newLevel : "file:" + level);
+  }
+}
+
+// A level with a name as long as the file system takes (255 characters) saves back under it.
+TEST(EditorOddFiles, TheLongestNamesSaveBack) {
+  gv::test::OddPlace place;
+  for (size_t length : {249u, 255u}) {
+    const std::string path = place.folder + "/" + std::string(length - 4, 'n') + ".gor";
+    ASSERT_TRUE(gv::WriteBinaryFile(path, "normal\r\n" + Zeros(1131)));
+    PosixFiles disk;
+    Editor e;
+    CEditorDlg dlg({e.view, e.dialogs, disk, e.ui, e.system, e.random});
+    dlg.OpenFile(path);
+    dlg.PlaceBarrier(5 * 16 + 8, 5 * 16 + 8);
+    dlg.SaveLevel();
+    EXPECT_TRUE(e.ui.boxes.empty()) << length << ": " << e.ui.boxes[0].text;
+    EXPECT_EQ(gv::ReadBinaryFile(path).value_or(""),
+              FormatLevel("normal", dlg.normalGrid, dlg.largeGrid));
+  }
+}
+
+// The file may be written but its folder takes no new file: the save says so and changes nothing.
+TEST(EditorOddFiles, AFolderThatTakesNoNewFileIsSaid) {
+  gv::test::OddPlace place;
+  const std::string path = place.folder + "/mine.gor";
+  const std::string old = "normal\r\n" + Zeros(1131);
+  ASSERT_TRUE(gv::WriteBinaryFile(path, old));
+  place.calls.lockedFolders.insert(place.folder);
+  PosixFiles disk(place.calls);
+  Editor e;
+  CEditorDlg dlg({e.view, e.dialogs, disk, e.ui, e.system, e.random});
+  dlg.OpenFile(path);
+  dlg.PlaceBarrier(5 * 16 + 8, 5 * 16 + 8);
+  dlg.SaveLevel();
+  ASSERT_EQ(e.ui.boxes.size(), 1u);
+  EXPECT_EQ(e.ui.boxes[0].caption, "Can't Save");
+  EXPECT_NE(e.ui.boxes[0].text.find("its folder does not let a new file be made"),
+            std::string::npos)
+      << e.ui.boxes[0].text;
+  EXPECT_EQ(gv::ReadBinaryFile(path).value_or(""), old);
 }
 
 }  // namespace

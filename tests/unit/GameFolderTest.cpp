@@ -7,6 +7,7 @@
 
 #include "platform/GameFolder.h"
 #include "platform/TextFile.h"
+#include "support/OddFiles.h"
 
 namespace gv {
 namespace {
@@ -121,6 +122,98 @@ TEST_F(GameFolderTest, NoShippedFolderOrNoHomeIsAClearError) {
   auto blocked = ChooseGameFolder("", root.string(), exe.string());
   EXPECT_EQ(blocked.folder, "");
   EXPECT_NE(blocked.error.find("home-data"), std::string::npos) << blocked.error;
+}
+
+// The player's folder never lets the records and the news into the installed game: a link from it
+// (or from its records folder) into the shipped folder, or a folder the player may not write, is
+// refused with a box that says so, and nothing is written there.
+TEST_F(GameFolderTest, APlayersFolderLeadingIntoTheInstalledGameOrNotWritableIsRefused) {
+  const fs::path player = root / "home-data" / "gorlids";
+  fs::create_directories(player.parent_path());
+  fs::create_directory_symlink(shipped, player);
+  const auto linked = ChooseGameFolder("", root.string(), exe.string());
+  EXPECT_EQ(linked.folder, "");
+  EXPECT_NE(linked.error.find("leads into the installed game folder"), std::string::npos)
+      << linked.error;
+
+  fs::remove(player);
+  fs::create_directories(player / "sound");
+  fs::create_directory_symlink(shipped / "sound" / "computer", player / "sound" / "computer");
+  const auto records = ChooseGameFolder("", root.string(), exe.string());
+  EXPECT_EQ(records.folder, "");
+  EXPECT_NE(records.error.find("sound/computer leads into"), std::string::npos) << records.error;
+
+  fs::remove_all(player);
+  fs::create_directories(player);
+  test::Refusing calls;
+  calls.readOnly.insert(fs::canonical(player).string());
+  const auto locked = ChooseGameFolder("", root.string(), exe.string(), calls);
+  EXPECT_EQ(locked.folder, "");
+  EXPECT_NE(locked.error.find("cannot be written by you (Permission denied)"), std::string::npos)
+      << locked.error;
+  EXPECT_FALSE(fs::exists(player / "levels")) << "nothing made in a refused folder";
+  EXPECT_EQ(Get(shipped / "levels" / "lev1.gor"), "normal\r\n0 ");
+}
+
+TEST_F(GameFolderTest, ThePlayersFolderIsAlwaysAbsolute) {
+  const char* oldHome = getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  unsetenv("XDG_DATA_HOME");
+  for (const char* home : {"relative/home", "", "."}) {
+    setenv("HOME", home, 1);
+    const std::string player = PlayerFolder();
+    EXPECT_TRUE(player.empty() || player[0] == '/') << home << " gave " << player;
+  }
+  setenv("HOME", "/home/someone/", 1);
+  EXPECT_EQ(PlayerFolder(), "/home/someone/.local/share/gorlids");
+  setenv("XDG_DATA_HOME", "relative/data", 1);
+  EXPECT_EQ(PlayerFolder(), "/home/someone/.local/share/gorlids");
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+// The shipped folder moves (the game reinstalled elsewhere, the checkout moved): the sound links
+// of the player's folder lead nowhere, and the next start points them at the shipped folder found
+// now. A link to a shipped file that still resolves, and whatever the player made, stay.
+TEST_F(GameFolderTest, SoundLinksFollowTheShippedFolderWhenItMoves) {
+  const fs::path player = root / "home-data" / "gorlids";
+  Put(shipped / "sound" / "worms" / "grow.wav", "RIFF5");
+  ASSERT_EQ(ChooseGameFolder("", root.string(), exe.string()).error, "");
+  const fs::path sounds = player / "sound";
+  // The player's own: a file, a link to a sound of their own, a link that leads nowhere.
+  fs::remove(sounds / "mk" / "fatality.wav");
+  Put(sounds / "mk" / "fatality.wav", "my own scream");
+  Put(root / "mine" / "connect.wav", "my connect");
+  fs::remove(sounds / "computer" / "connect.wav");
+  fs::create_symlink(root / "mine" / "connect.wav", sounds / "computer" / "connect.wav");
+  Put(shipped / "sound" / "worms" / "eat1.wav", "RIFF3");
+  Put(shipped / "sound" / "worms" / "die.wav", "RIFF4");
+  ASSERT_EQ(FillPlayerFolder(shipped.string(), player.string()), "");
+  fs::remove(sounds / "worms" / "die.wav");
+  fs::create_symlink(root / "gone" / "scream.wav", sounds / "worms" / "die.wav");
+  // A copy of the old install that stays: a link into it still resolves and is left.
+  const fs::path kept = root / "kept" / "share" / "gorlids";
+  fs::create_directories(kept.parent_path());
+  fs::copy(shipped, kept, fs::copy_options::recursive);
+  fs::remove(sounds / "worms" / "eat1.wav");
+  fs::create_symlink(kept / "sound" / "worms" / "eat1.wav", sounds / "worms" / "eat1.wav");
+
+  const fs::path moved = root / "moved";
+  fs::rename(root / "prefix", moved);
+  const fs::path newExe = moved / "bin" / "gorlids";
+  EXPECT_FALSE(fs::exists(sounds / "computer" / "null.wav"));
+  const auto again = ChooseGameFolder("", root.string(), newExe.string());
+  ASSERT_EQ(again.error, "");
+  ASSERT_EQ(again.folder, player.string());
+  EXPECT_EQ(Get(sounds / "worms" / "eat1.wav"), "RIFF3");
+  EXPECT_EQ(fs::read_symlink(sounds / "worms" / "eat1.wav"), kept / "sound" / "worms" / "eat1.wav");
+  EXPECT_EQ(Get(sounds / "mk" / "fatality.wav"), "my own scream");
+  EXPECT_EQ(Get(sounds / "computer" / "connect.wav"), "my connect");
+  EXPECT_EQ(fs::read_symlink(sounds / "worms" / "die.wav"), root / "gone" / "scream.wav");
+  // The sounds the game linked play again, from the folder it moved to.
+  EXPECT_EQ(Get(sounds / "worms" / "grow.wav"), "RIFF5");
+  EXPECT_EQ(fs::read_symlink(sounds / "worms" / "grow.wav"),
+            fs::canonical(moved / "share" / "gorlids" / "sound" / "worms" / "grow.wav"));
+  EXPECT_TRUE(fs::is_symlink(sounds / "computer" / "connect.wav"));
 }
 
 }  // namespace

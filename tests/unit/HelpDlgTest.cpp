@@ -7,6 +7,7 @@
 #include "game/dialogs/HelpDlg.h"
 #include "platform/TextFile.h"
 #include "support/FakePlatform.h"
+#include "support/OddFiles.h"
 
 namespace gv {
 namespace {
@@ -79,6 +80,73 @@ TEST_F(HelpDlgFile, WithoutTheFileThePlayerIsToldToReinstallAndTheProgramEnds) {
   EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Stop);
   EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::Ok);
   EXPECT_FALSE(fs::exists("ReadMe.txt"));  // looked for, not made
+}
+
+// Whatever stands at "ReadMe.txt", Help never waits or reads without limit: it shows the text, or
+// ends the program after a box that says why.
+TEST(HelpOddFiles, TheTextOrABoxThatSaysWhy) {
+  using test::Odd;
+  const std::string tail = "\nPlease reinstall Gorlids Vrakka.\n\nTerminating program...";
+  const std::string notFile = "File \"ReadMe.txt\" cannot be read: Not a regular file." + tail;
+  const std::string tooLarge =
+      "File \"ReadMe.txt\" cannot be read: File too large (more than 1 MB)." + tail;
+  const std::string missing = "File \"ReadMe.txt\" not found!" + tail;
+  const std::vector<std::pair<Odd, std::string>> rows = {
+      {Odd::Regular, ""},
+      {Odd::Nothing, missing},
+      {Odd::Fifo, notFile},
+      {Odd::LinkToZero, notFile},
+      {Odd::LinkOutside, ""},
+      {Odd::RelativeLink, ""},
+      {Odd::Folder, "File \"ReadMe.txt\" cannot be read: Is a directory." + tail},
+      {Odd::CapPlusOne, tooLarge},
+      {Odd::Sparse1G, tooLarge},
+      {Odd::Dangling, missing},
+      {Odd::Device, notFile},
+      {Odd::Forbidden, "File \"ReadMe.txt\" cannot be read: Permission denied." + tail},
+  };
+  ASSERT_EQ(rows.size(), test::EveryOdd().size());
+  test::OddPlace place;
+  place.regularBytes = place.outsideBytes = "Eat.\r\n";
+  const fs::path old = fs::current_path();
+  for (const auto& [odd, box] : rows) {
+    SCOPED_TRACE(test::OddName(odd));
+    place.Reset();
+    fs::current_path(place.folder);
+    place.Make(odd, place.folder + "/ReadMe.txt", CHelpDlg::kMaxFileBytes);
+    if (odd == Odd::Forbidden) place.calls.unreadable.insert("ReadMe.txt");
+    test::FakeUi ui;
+    test::FakeSystem system;
+    CHelpDlg dlg(ui, system, place.calls);
+    bool ended = false;
+    try {
+      dlg.OnInitDialog();
+    } catch (const ProcessExit& e) {
+      ended = true;
+      EXPECT_EQ(e.code, 1);
+    }
+    fs::current_path(old);
+    if (box.empty()) {
+      EXPECT_FALSE(ended);
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_EQ(dlg.readmeText, "\r\nEat.\r\n");
+    } else {
+      EXPECT_TRUE(ended);
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, box);
+      EXPECT_EQ(ui.boxes[0].caption, "CRITICAL ERROR");
+    }
+  }
+}
+
+// The largest help text taken, one line without a line feed: split into reads of 499 characters.
+TEST(HelpText, AWholeMegabyteOfOneLineIsSplitIntoReads) {
+  const std::string file(CHelpDlg::kMaxFileBytes, 'x');
+  const std::string text = CHelpDlg::BuildText(file);
+  const size_t reads = (file.size() + CHelpDlg::kMaxLine - 1) / CHelpDlg::kMaxLine;
+  EXPECT_EQ(text.size(), file.size() + 2 * reads);
+  EXPECT_EQ(text.substr(0, 2 + CHelpDlg::kMaxLine + 2),
+            "\r\n" + std::string(CHelpDlg::kMaxLine, 'x') + "\r\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "OnlineFakes.h"
 #include "game/online/MotdDlg.h"
+#include "support/OddFiles.h"
 
 namespace gv::test {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(MotdDlgTest, ProfileValues) {
 // A file that cannot be rewound, as a pipe cannot.
 class NoRewind : public TipFile {
  public:
-  explicit NoRewind(std::FILE* f) : TipFile(f) {}
+  explicit NoRewind(std::string bytes) : TipFile(std::move(bytes), 0) {}
   bool Rewind() override { return false; }
 };
 
@@ -103,8 +104,7 @@ TEST_F(MotdDlgTest, TipReaderLimitsAndAFailedRewind) {
   EXPECT_EQ(ReadNextTip(*file, ui), std::string(999, 'x'));
   EXPECT_TRUE(ui.boxes.empty());
 
-  ASSERT_TRUE(WriteBinaryFile(path, "; nothing but a comment\n"));
-  NoRewind stuck(std::fopen(path.c_str(), "rb"));
+  NoRewind stuck("; nothing but a comment\n");
   EXPECT_EQ(ReadNextTip(stuck, ui), "");
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[0].text, "Trouble reading the tips file");
@@ -139,6 +139,67 @@ TEST(MotdStartupTest, EmbeddingAndAutomationSkipIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
     EXPECT_EQ(SkipsMessageOfTheDay(c.args), c.skips);
+  }
+}
+
+// Whatever stands at "news.dat", the tip reader opens only a regular file of at most 1 MB and never
+// waits; the news, or a notice, then replaces whatever stood there with a fresh file of the game's
+// own (a link's target is never written), and the message of the day shows it. A folder there can
+// be neither replaced nor read: string 112.
+TEST(MotdOddFiles, TheNewsReplacesWhateverStandsAtNewsDat) {
+  struct Row {
+    Odd odd;
+    bool opens;     // the tip reader opens what stands there
+    bool replaced;  // the news then stands there as a file of its own
+  };
+  const std::vector<Row> rows = {
+      {Odd::Regular, true, true},     {Odd::Nothing, false, true},
+      {Odd::Fifo, false, true},       {Odd::LinkToZero, false, true},
+      {Odd::LinkOutside, true, true}, {Odd::RelativeLink, true, true},
+      {Odd::Folder, false, false},    {Odd::CapPlusOne, false, true},
+      {Odd::Sparse1G, false, true},   {Odd::Dangling, false, true},
+      {Odd::Device, false, true},     {Odd::Forbidden, false, true},
+  };
+  ASSERT_EQ(rows.size(), EveryOdd().size());
+  OddPlace place;
+  const std::string news = place.folder + "/news.dat";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(OddName(row.odd));
+    for (const bool connected : {true, false}) {
+      place.Reset();
+      place.Make(row.odd, news, TipFile::kMaxBytes);
+      EXPECT_EQ(TipFile::Open(news, place.calls) != nullptr, row.opens);
+
+      ScriptedTransport transport;
+      if (connected) {
+        transport.answers[kNewsPath] = Answer(200, "Big news\nThe message\n");
+        transport.answers[kVersionPath] = Answer(200, "134\n");
+        transport.answers[kAccessPath] = Answer(200, "ALL\n");
+      }
+      FakeUi ui;
+      FakeSystem system;
+      MemorySettings settings;
+      OnlineContext online{transport, ui, system, settings};
+      online.folder = place.folder;
+      CMotdDlg dlg(online);
+      if (row.replaced) {
+        EXPECT_EQ(OddPlace::At(news), connected ? "file:Big news\r\nThe message"
+                                                : "file:INTERNET NOT FOUND!\r\nYou will be "
+                                                  "unable to compete for world records, download "
+                                                  "the latest news or check for upgrades during "
+                                                  "this session.");
+        EXPECT_EQ(dlg.tipText.substr(0, 3), connected ? "The" : "You");
+      } else {
+        EXPECT_EQ(OddPlace::At(news), "dir");
+        EXPECT_EQ(dlg.tipText, kTipsFileMissing);
+      }
+      EXPECT_EQ(OddPlace::At(place.outside), "file:" + place.outsideBytes);
+      std::vector<std::string> names;
+      for (const auto& e : std::filesystem::directory_iterator(place.folder))
+        names.push_back(e.path().filename().string());
+      for (const std::string& name : names)
+        EXPECT_TRUE(name == "news.dat" || name == "real.file" || name == "sub") << name;
+    }
   }
 }
 
