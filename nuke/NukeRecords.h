@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/FileLayer.h"
+
 namespace nuke {
 
 // The records file, relative to the game folder Nuke must be started in.
@@ -22,9 +24,9 @@ struct NukeResult {
   std::string reason = {};  // why
 };
 
-// Deletes the records file under `folder` ("" for the working directory). `unlinkFile` is the
-// system's unlink; the tests hand in one that fails.
+// Deletes the records file under `folder` ("" for the working directory), through the file layer
+// (`calls` are the system's; the tests hand in calls that fail).
 NukeResult NukeRecords(const std::string& folder = {},
-                       int (*unlinkFile)(const char* path) = nullptr);
+                       gv::FileCalls& calls = gv::FileCalls::System());
 
 }  // namespace nuke

@@ -15,32 +15,11 @@
 
 namespace gv {
 
-// ---- The system's file calls ----
-
-int RecordsDisk::Open(const std::string& path, int flags, mode_t mode) {
-  return ::open(path.c_str(), flags, mode);
-}
-ssize_t RecordsDisk::Read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
-ssize_t RecordsDisk::Write(int fd, const void* data, size_t size) {
-  return ::write(fd, data, size);
-}
-int RecordsDisk::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
-int RecordsDisk::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
-int RecordsDisk::Fsync(int fd) { return ::fsync(fd); }
-int RecordsDisk::Close(int fd) { return ::close(fd); }
-int RecordsDisk::Rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str());
-}
-int RecordsDisk::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
-
-RecordsDisk& RecordsDisk::System() {
-  static RecordsDisk disk;
-  return disk;
-}
-
 namespace {
 
-constexpr const char* kNewRecordsSuffix = ".new";
+// The most the records may hold: far more than any number of saved games makes, and a records file
+// larger than that is a fault (told, and the file left as it is), never read without end.
+constexpr size_t kRecordsCap = 64u << 20;
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -84,14 +63,7 @@ RecordsStore::RecordsStore(Platform platform, std::string folder)
   if (!folder.empty() && folder.back() != '/') folder += '/';
   recordsPath_ = folder + NativePath(kRecordsPath);
   workingPath_ = folder + NativePath(kWorkingCopyPath);
-  newPath_ = recordsPath_ + kNewRecordsSuffix;
   lockPath_ = folder + NativePath(kRecordsLockPath);
-  const auto slash = recordsPath_.rfind('/');
-  folderPath_ = slash == std::string::npos ? "." : recordsPath_.substr(0, slash);
-  // A records file made for the first time gets the mode any new file of the user would get.
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  newFileMode_ = 0666 & ~mask;
 }
 
 RecordsStore::~RecordsStore() {
@@ -114,30 +86,16 @@ void RecordsStore::Acquire() {
 }
 
 bool RecordsStore::Lock() {
-  for (int attempt = 0; attempt < 2 && lockFd_ < 0; ++attempt) {
-    lockFd_ = disk_->Open(lockPath_, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
-    // A link in the way is removed itself (never what it points to) and the lock made afresh.
-    if (lockFd_ < 0 && errno == ELOOP) disk_->Unlink(lockPath_);
+  const gv::LockFile lock = OpenLockFile(lockPath_, *disk_);
+  if (lock.fd < 0) return Fail(lockPath_, lock.reason, Fault::Lock);
+  while (::flock(lock.fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    disk_->Close(lock.fd);
+    return FailErrno(lockPath_, error, Fault::Lock);
   }
-  if (lockFd_ < 0) return FailErrno(lockPath_, errno, Fault::Lock);
-  struct stat st {};
-  std::string problem;
-  if (disk_->Fstat(lockFd_, &st) != 0)
-    problem = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode))
-    problem = "not a regular file";
-  else {
-    while (::flock(lockFd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      problem = std::strerror(errno);
-      break;
-    }
-  }
-  if (problem.empty()) return true;
-  disk_->Close(lockFd_);
-  lockFd_ = -1;
-  return Fail(lockPath_, problem, Fault::Lock);
+  lockFd_ = lock.fd;
+  return true;
 }
 
 void RecordsStore::Release() {
@@ -185,8 +143,8 @@ bool RecordsStore::FailErrno(const std::string& path, int error, Fault kind) {
   return Fail(path, std::strerror(error), kind);
 }
 
-bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes, bool durable,
-                              mode_t finalMode, struct stat* made) {
+bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes,
+                              struct stat* made) {
   // Whatever stands at the path goes first: a stale file of an earlier run, a link (removed
   // itself, never the file it points to). A directory cannot be removed this way and stops us.
   if (disk_->Unlink(path) != 0 && errno != ENOENT) return FailErrno(path, errno);
@@ -195,14 +153,6 @@ bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes,
   if (fd < 0) return FailErrno(path, errno);
   bool ok = WriteAll(*disk_, fd, bytes);
   int error = errno;
-  if (ok && finalMode != (S_IRUSR | S_IWUSR) && disk_->Fchmod(fd, finalMode) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && durable && disk_->Fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
   if (ok && made && disk_->Fstat(fd, made) != 0) {
     ok = false;
     error = errno;
@@ -218,45 +168,25 @@ bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes,
   return true;
 }
 
-namespace {
-
-// What stands at the records' name: a regular file (its descriptor, open), nothing (-1, errno
-// ENOENT), or something that cannot be read (-1, `problem` says why).
-int OpenRecords(RecordsDisk& disk, const std::string& path, std::string& problem) {
-  const int fd = disk.Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) {
-    const int error = errno;
-    // A folder on the way that is a file is no records either.
-    if (error != ENOENT && error != ENOTDIR) problem = std::strerror(error);
-    errno = error;
-    return -1;
+// The records' bytes: read whole when a regular file stands at their name (Read), nothing there at
+// all (Missing), or something that cannot be read (Failed, the fault noted): a file locked out, a
+// directory or a named pipe, a read error, more than the records can hold.
+RecordsRead RecordsStore::ReadRecordsFile(std::string& stored) {
+  const FileRead read = ReadFileCapped(recordsPath_, kRecordsCap, *disk_);
+  if (read.Ok()) {
+    stored = read.bytes;
+    return RecordsRead::Read;
   }
-  struct stat st {};
-  if (disk.Fstat(fd, &st) != 0)
-    problem = std::strerror(errno);
-  else if (S_ISDIR(st.st_mode))
-    problem = std::strerror(EISDIR);
-  else if (!S_ISREG(st.st_mode))
-    problem = "not a regular file";
-  if (problem.empty()) return fd;
-  disk.Close(fd);
-  return -1;
+  if (read.outcome == ReadOutcome::Missing) return RecordsRead::Missing;
+  Fail(recordsPath_, read.Reason(), Fault::Read);
+  return RecordsRead::Failed;
 }
-
-}  // namespace
 
 RecordsRead RecordsStore::FindRecords() {
   Guard g(*this);
   if (!locked_) return RecordsRead::Failed;
-  std::string problem;
-  const int fd = OpenRecords(*disk_, recordsPath_, problem);
-  if (fd >= 0) {
-    disk_->Close(fd);
-    return RecordsRead::Read;
-  }
-  if (problem.empty()) return RecordsRead::Missing;
-  Fail(recordsPath_, problem, Fault::Read);
-  return RecordsRead::Failed;
+  std::string stored;
+  return ReadRecordsFile(stored);
 }
 
 bool RecordsStore::MakeWorkingCopy() {
@@ -264,20 +194,12 @@ bool RecordsStore::MakeWorkingCopy() {
   haveCopy_ = false;
   recordsFound_ = false;
   if (!locked_) return false;
-  std::string stored;
   // Without a records file the working copy is empty; anything that is there is read or stops us,
   // so that records which could not be read are never taken for none and replaced.
-  std::string problem;
-  const int fd = OpenRecords(*disk_, recordsPath_, problem);
-  if (fd >= 0) {
-    const bool read = ReadAll(*disk_, fd, stored);
-    const int error = errno;
-    disk_->Close(fd);
-    if (!read) return FailErrno(recordsPath_, error, Fault::Read);
-    recordsFound_ = true;
-  } else if (!problem.empty()) {
-    return Fail(recordsPath_, problem, Fault::Read);
-  }
+  std::string stored;
+  const RecordsRead found = ReadRecordsFile(stored);
+  if (found == RecordsRead::Failed) return false;
+  recordsFound_ = found == RecordsRead::Read;
   return WriteWorkingCopy(recordsFound_ ? records::Unscramble(stored) : std::string());
 }
 
@@ -286,8 +208,7 @@ bool RecordsStore::WriteWorkingCopy(const std::string& text) {
   haveCopy_ = false;
   if (!locked_) return false;
   const std::string bytes = EncodeText(text);
-  if (!WriteFresh(workingPath_, bytes, /*durable=*/false, S_IRUSR | S_IWUSR, &copyStat_))
-    return false;
+  if (!WriteFresh(workingPath_, bytes, &copyStat_)) return false;
   copyBytes_ = bytes;
   haveCopy_ = true;
   copyMade_ = true;
@@ -330,27 +251,14 @@ bool RecordsStore::StoreWorkingCopy() {
     DeleteWorkingCopy();
     return false;
   }
-  // The records file keeps the mode it had; a new one gets the user's usual mode.
-  mode_t mode = newFileMode_;
-  struct stat st {};
-  if (::stat(recordsPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0666;
-  const std::string bytes = records::Scramble(*plain, platform_.random);
-  bool ok = WriteFresh(newPath_, bytes, /*durable=*/true, mode, nullptr);
-  if (ok && disk_->Rename(newPath_, recordsPath_) != 0) {
-    FailErrno(recordsPath_, errno);
-    disk_->Unlink(newPath_);
-    ok = false;
-  }
-  if (ok) {
-    // The rename itself reaches the disk with the folder.
-    const int dir = disk_->Open(folderPath_, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dir >= 0) {
-      disk_->Fsync(dir);
-      disk_->Close(dir);
-    }
-  }
+  // A new file beside the records, flushed to the disk and renamed over them, then the folder
+  // flushed too: a crash or a power cut leaves the old records or the new ones. The records keep
+  // the mode they had; new ones get the user's usual mode.
+  const FileWrite written =
+      ReplaceOwned(recordsPath_, records::Scramble(*plain, platform_.random), 0666, *disk_);
+  if (!written.ok) Fail(recordsPath_, written.reason);
   DeleteWorkingCopy();
-  return ok;
+  return written.ok;
 }
 
 bool RecordsStore::WriteFreshRecords() {

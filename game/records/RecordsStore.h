@@ -77,10 +77,10 @@ class RecordsStore {
   // ---- The file operations ----
   // Nothing that was not read is ever stored: when reading the records, or making, writing or
   // reading the working copy fails, the records file stays exactly as it was, and a stop box
-  // ("CRITTICAL ERROR") names the file and the reason. The working copy and the new records file
-  // are made afresh by the operation that uses them (whatever stood at their path is removed
-  // first, they are created exclusively, mode 0600, without following a link), and only what this
-  // store wrote into the working copy is read back from it.
+  // ("CRITTICAL ERROR") names the file and the reason. The working copy is made afresh by the
+  // operation that uses it (whatever stood at its path is removed first, it is created
+  // exclusively, mode 0600, without following a link), and only what this store wrote into it is
+  // read back from it. The new records are made beside the records under a name of their own.
 
   // Whether there are records: a regular file that opens for reading (Read), nothing at all at
   // the name (Missing), or something there that cannot be read (Failed: the fault is told). Never
@@ -94,6 +94,7 @@ class RecordsStore {
   // Scrambles the working copy this store wrote into the records file and deletes the copy. The
   // bytes go to a new file beside the records, flushed to the disk, and are renamed into place;
   // then the folder is flushed too, so a crash or a power cut leaves the old or the new records.
+  // Whatever stood at the records' name (a link) is replaced, never written through.
   bool StoreWorkingCopy();
   // The first-use content, through the working copy into the records file (replacing any).
   bool WriteFreshRecords();
@@ -160,8 +161,6 @@ class RecordsStore {
 
   const std::string& RecordsFile() const { return recordsPath_; }
   const std::string& WorkingCopyFile() const { return workingPath_; }
-  // The new records file, beside the records until it is renamed into place.
-  const std::string& NewRecordsFile() const { return newPath_; }
   const std::string& LockFile() const { return lockPath_; }
   Platform& platform() { return platform_; }
 
@@ -177,15 +176,14 @@ class RecordsStore {
   // Notes the first failure of the running operation; shown when the lock is let go.
   bool Fail(const std::string& path, const std::string& reason, Fault kind = Fault::Write);
   bool FailErrno(const std::string& path, int error, Fault kind = Fault::Write);
-  // Writes `bytes` to a file made afresh at `path`, mode 0600 (then `finalMode`), flushed to the
-  // disk when `durable`. Its device and inode go to `made` when given.
-  bool WriteFresh(const std::string& path, const std::string& bytes, bool durable, mode_t finalMode,
-                  struct stat* made);
+  RecordsRead ReadRecordsFile(std::string& stored);
+  // Writes `bytes` to a file made afresh at `path` for the user alone (mode 0600): whatever stood
+  // there is removed first, and nothing is followed. Its device and inode go to `made`.
+  bool WriteFresh(const std::string& path, const std::string& bytes, struct stat* made);
 
   Platform platform_;
   RecordsDisk* disk_;
-  std::string recordsPath_, workingPath_, newPath_, lockPath_, folderPath_;
-  mode_t newFileMode_ = 0644;
+  std::string recordsPath_, workingPath_, lockPath_;
   int lockFd_ = -1;
   int lockDepth_ = 0;
   bool locked_ = false;  // the running operation holds the lock; nothing is done without it

@@ -50,10 +50,13 @@ TEST_F(NukeFolder, ADirectoryInPlaceOfTheRecordsIsNoRecordsAndStays) {
 
 TEST_F(NukeFolder, ADeletionThatFailsIsNotDone) {
   std::ofstream(Records()) << "scrambled";
-  const nuke::NukeResult r = nuke::NukeRecords(folder, [](const char*) {
-    errno = EBUSY;
-    return -1;
-  });
+  struct Busy : gv::FileCalls {
+    int Unlink(const std::string&) override {
+      errno = EBUSY;
+      return -1;
+    }
+  } busy;
+  const nuke::NukeResult r = nuke::NukeRecords(folder, busy);
   EXPECT_EQ(r.outcome, nuke::NukeResult::NotDeleted);
   EXPECT_EQ(r.error, EBUSY);
   EXPECT_EQ(r.file, Records());
@@ -71,7 +74,7 @@ TEST_F(NukeFolder, ALockThatCannotBeTakenStopsItWithoutWaiting) {
   const Case cases[] = {
       {"a directory", [](const std::string& p) { fs::create_directory(p); }, std::strerror(EISDIR)},
       {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-       "not a regular file"},
+       "Not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

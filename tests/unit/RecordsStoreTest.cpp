@@ -329,8 +329,10 @@ TEST_F(RecordsFolder, PlayTimeNeedsARecordsFile) {
 TEST_F(RecordsFolder, ARecordsFileThatCannotBeReplacedStaysWhole) {
   WriteRecords(records::FreshRecordsText());
   const auto before = ReadBinaryFile(store.RecordsFile());
-  // Something in the way of the file beside the records: the new bytes cannot be written.
-  std::filesystem::create_directory(store.RecordsFile() + ".new");
+  // No file can be made beside the records: the new bytes cannot be written.
+  FaultyDisk disk;
+  disk.fault = FaultyDisk::Fault{FaultyDisk::Call::Open, kNewRecordsFile, ENOSPC};
+  store.UseDisk(disk);
   store.SaveGameCounters(5, 5);
   EXPECT_EQ(ReadBinaryFile(store.RecordsFile()), before);
   EXPECT_FALSE(WorkingCopyLeft());
