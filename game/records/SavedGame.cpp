@@ -54,7 +54,8 @@ std::string SavedGameText(const Game& game, const std::string& playerName) {
 SavedGameLookup ReadSavedGame(std::string_view text, const std::string& playerName,
                               SavedGameRecord& rec) {
   LineReader r(text);
-  if (!r.ScanFor("saves") || !r.ScanFor(StorableLine(playerName))) return SavedGameLookup::Missing;
+  if (!r.ScanFor("saves") || !r.FindSavedGame(StorableLine(playerName)))
+    return SavedGameLookup::Missing;
 
   SavedGameRecord got;
   auto textLine = [&r](std::string& line) {
@@ -100,17 +101,22 @@ std::string RemoveSavedGame(std::string_view text, const std::string& playerName
   const std::string key = StorableLine(playerName);
   LineReader r(text);
   std::string out, line;
-  enum { BeforeSaves, BeforeName, InRecord, After } phase = BeforeSaves;
+  // Only the first line of a record is a name: the lines of other records are passed over whole.
+  enum { BeforeSaves, AtName, InOther, InRecord, After } phase = BeforeSaves;
   while (r.ReadLine(line)) {
     switch (phase) {
       case BeforeSaves:
-        if (line == "saves") phase = BeforeName;
+        if (line == "saves") phase = AtName;
         break;
-      case BeforeName:
+      case AtName:
         if (line == key) {
           phase = InRecord;
           continue;
         }
+        if (!line.empty()) phase = InOther;
+        break;
+      case InOther:
+        if (line == "END") phase = AtName;
         break;
       case InRecord:
         if (line == "END") phase = After;

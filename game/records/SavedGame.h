@@ -46,7 +46,8 @@ inline constexpr int32_t kSavedNumberLimit = 1000000000;
 
 // The record of the running game under `playerName`, ending in "END" without a line feed.
 std::string SavedGameText(const Game& game, const std::string& playerName);
-// Reads the first record under `playerName` after the "saves" line.
+// Reads the first record under `playerName` after the "saves" line (a record's first line is its
+// name; the lines inside other records are never taken for one).
 SavedGameLookup ReadSavedGame(std::string_view text, const std::string& playerName,
                               SavedGameRecord& record);
 // The text without the first record under `playerName` (its name line up to and including the

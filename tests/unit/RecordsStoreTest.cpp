@@ -204,9 +204,11 @@ TEST(RecordsText, StatisticsAndTheSavedGameLookup) {
   EXPECT_EQ(stats.singleGames, 4);
   EXPECT_EQ(stats.multiGames, 9);
   EXPECT_EQ(stats.playTimeText, "2hr 5min ");
-  // Only lines after "saves" count, but any of them, whatever record they belong to.
+  // Only names after "saves" count: the first line of each record, never a line inside one.
   EXPECT_FALSE(records::ParseStatistics(text, "Tim", stats));
-  EXPECT_TRUE(records::ParseStatistics(text, "END", stats));
+  for (const char* inside : {"1", "END"})
+    EXPECT_FALSE(records::ParseStatistics(text, inside, stats));
+  EXPECT_TRUE(records::ParseStatistics(text + "\n\n1\nEND", "1", stats));
   // No statistics section: the members stay, no saved game is found.
   records::Statistics kept{7, 8, "old"};
   EXPECT_FALSE(records::ParseStatistics("easy\nsaves\nAnna\n", "Anna", kept));
