@@ -5,10 +5,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "game/records/RecordsText.h"
 #include "platform/TextFile.h"
@@ -55,6 +57,17 @@ bool WriteAll(RecordsDisk& disk, int fd, const std::string& bytes) {
 }
 
 int32_t Incremented(int32_t v) { return v == INT32_MAX ? v : v + 1; }
+
+// The name the file layer gives a new file beside the one it replaces: ".gv" and six letters or
+// digits.
+bool IsUnfinishedReplace(const std::string& name) {
+  if (name.size() != 9 || name.compare(0, 3, ".gv") != 0) return false;
+  for (size_t i = 3; i < name.size(); ++i)
+    if (!std::islower(static_cast<unsigned char>(name[i])) &&
+        !std::isdigit(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
 
 }  // namespace
 
@@ -254,11 +267,28 @@ bool RecordsStore::StoreWorkingCopy() {
   // A new file beside the records, flushed to the disk and renamed over them, then the folder
   // flushed too: a crash or a power cut leaves the old records or the new ones. The records keep
   // the mode they had; new ones get the user's usual mode.
+  RemoveUnfinishedReplaces();
   const FileWrite written =
       ReplaceOwned(recordsPath_, records::Scramble(*plain, platform_.random), 0666, *disk_);
   if (!written.ok) Fail(recordsPath_, written.reason);
   DeleteWorkingCopy();
   return written.ok;
+}
+
+// A game that ended while it wrote new records (killed, a power cut) left that unfinished file
+// beside them. Nobody else writes there while we hold the lock: every such file is stale, and goes
+// before it piles up. Only regular files; nothing is followed.
+void RecordsStore::RemoveUnfinishedReplaces() {
+  std::error_code ec;
+  const std::string folder = FolderOf(recordsPath_);
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat st {};
+    if (IsUnfinishedReplace(name) && disk_->Lstat(it->path().string(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+      disk_->Unlink(it->path().string());
+  }
 }
 
 bool RecordsStore::WriteFreshRecords() {

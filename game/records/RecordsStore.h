@@ -177,6 +177,7 @@ class RecordsStore {
   bool Fail(const std::string& path, const std::string& reason, Fault kind = Fault::Write);
   bool FailErrno(const std::string& path, int error, Fault kind = Fault::Write);
   RecordsRead ReadRecordsFile(std::string& stored);
+  void RemoveUnfinishedReplaces();
   // Writes `bytes` to a file made afresh at `path` for the user alone (mode 0600): whatever stood
   // there is removed first, and nothing is followed. Its device and inode go to `made`.
   bool WriteFresh(const std::string& path, const std::string& bytes, struct stat* made);

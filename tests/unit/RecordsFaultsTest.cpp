@@ -415,6 +415,20 @@ TEST_F(RecordsFaults, TheWorkingCopyAndTheNewRecordsAreMadeAfreshForTheOwnerAlon
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(RecordsFaults, NewRecordsLeftUnfinishedByAKilledGameGoAtTheNextWrite) {
+  WriteRecords(kRecords);
+  const std::string dir = folder + "/sound/computer/";
+  ASSERT_TRUE(WriteBinaryFile(dir + ".gvk3x9q2", "half written"));
+  // Not of ours: another name, and a link (never followed, never removed).
+  ASSERT_TRUE(WriteBinaryFile(dir + ".gvnotes.txt", "the player's"));
+  fs::create_symlink(folder + "/victim", dir + ".gvlink01");
+  store.AddPlayTime(0, 0, 1);
+  EXPECT_FALSE(fs::exists(dir + ".gvk3x9q2"));
+  EXPECT_TRUE(fs::exists(dir + ".gvnotes.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir + ".gvlink01"));
+  EXPECT_TRUE(world.ui.boxes.empty());
+}
+
 TEST_F(RecordsFaults, AWorkingCopyChangedBehindTheGamesBackIsNeverStored) {
   WriteRecords(kRecords);
   const auto before = Bytes();
