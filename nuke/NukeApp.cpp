@@ -7,8 +7,9 @@ int main(int argc, char** argv) {
       {"Nuke", "Deletes the records of Gorlids Vrakka: highscores, statistics and saved games.",
        false, false},
       argc, argv);
-  if (!start.Begin()) return 1;
-  nuke::CNukeDlg dialog;
+  // Nuke only deletes: a player's folder that is not there is not made (there is nothing to nuke).
+  if (!start.Begin(/*makePlayerFolder=*/false)) return 1;
+  nuke::CNukeDlg dialog(!start.Folder().empty());
   dialog.run();
   return 0;
 }

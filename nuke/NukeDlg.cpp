@@ -7,7 +7,6 @@
 #include <gtkmm/stylecontext.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,7 +64,7 @@ void Message(const std::string& text, Gtk::MessageType type, const std::string& 
 
 }  // namespace
 
-CNukeDlg::CNukeDlg() {
+CNukeDlg::CNukeDlg(bool haveFolder) : haveFolder_(haveFolder) {
   set_title("Gorlids Nuke");
   set_modal(true);
   set_resizable(false);
@@ -125,15 +124,15 @@ void CNukeDlg::OnNuke() {
   Gdk::Display::get_default()->flush();
   g_usleep(750 * 1000);
 
-  const NukeResult result = NukeRecords();
+  // Without a game folder there is nothing to nuke, and nothing is looked for anywhere else.
+  const NukeResult result = haveFolder_ ? NukeRecords() : NukeResult{NukeResult::NotFound};
   if (result.outcome == NukeResult::NotFound) {
     Message(kNotFound, Gtk::MESSAGE_ERROR, "nuke-not-found");
     std::exit(1);
   }
   // Nothing was deleted: it must not say it is done.
   if (result.outcome == NukeResult::NotDeleted) {
-    Message(std::string("ERROR: The highscores could not be deleted!\n") + kRecordsFile + ": " +
-                std::strerror(result.error),
+    Message("ERROR: The highscores could not be deleted!\n" + result.file + ": " + result.reason,
             Gtk::MESSAGE_ERROR, "nuke-not-deleted");
     std::exit(1);
   }

@@ -19,11 +19,13 @@ inline constexpr const char* kProgramName = "Nuke";
 
 class CNukeDlg : public Gtk::Dialog {
  public:
-  CNukeDlg();
+  // `haveFolder`: the program works in a game folder (without one there are no records).
+  explicit CNukeDlg(bool haveFolder = true);
 
  private:
   void OnNuke();
 
+  bool haveFolder_;
   Gtk::Fixed layout_;
   Gtk::Label warning_;
   Gtk::Button nukeButton_{"Nuke 'em ALL"};

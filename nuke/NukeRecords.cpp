@@ -1,33 +1,51 @@
 // Deleting the records: only a records file that is there, only when no game is busy with it.
 #include "nuke/NukeRecords.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace nuke {
 
-NukeResult NukeRecords(const std::string& folder, int (*unlinkFile)(const char*)) {
-  if (!unlinkFile) unlinkFile = ::unlink;
+namespace {
+
+// Far more than any records hold; a larger file is still a file at the records' name, and goes.
+constexpr size_t kRecordsCap = 64u << 20;
+
+NukeResult NotDeleted(const std::string& file, int error, std::string reason = {}) {
+  return {NukeResult::NotDeleted, error, file, reason.empty() ? std::strerror(error) : reason};
+}
+
+}  // namespace
+
+NukeResult NukeRecords(const std::string& folder, gv::FileCalls& calls) {
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   const std::string records = prefix + kRecordsFile;
   const std::string lockPath = prefix + kRecordsLock;
-  // Only a file that can be read counts as records; opening never waits (a pipe in its place).
-  const int fd = ::open(records.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {NukeResult::NotFound};
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  if (!regular) return {NukeResult::NotFound};
+  // Only a regular file that can be read counts as records; nothing waits on a pipe in its place.
+  const gv::FileRead read = gv::ReadFileCapped(records, kRecordsCap, calls);
+  if (!read.Ok() && read.outcome != gv::ReadOutcome::TooLarge) return {NukeResult::NotFound};
   // A game that is rewriting its records right now finishes first; no lock file, no game running.
-  const int lock = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
+  // The lock is never opened in a way that waits for a writer, and anything but a file at its name
+  // (a directory, a named pipe) stops the nuking: it would not keep a game out.
+  int lock = -1;
+  struct stat st {};
+  if (calls.Lstat(lockPath, &st) == 0 || errno != ENOENT) {
+    const gv::LockFile opened = gv::OpenLockFile(lockPath, calls);
+    if (opened.fd < 0) return NotDeleted(lockPath, opened.error, opened.reason);
+    lock = opened.fd;
+    while (::flock(lock, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      calls.Close(lock);
+      return NotDeleted(lockPath, error);
+    }
+  }
   NukeResult result{NukeResult::Deleted};
-  if (unlinkFile(records.c_str()) != 0) result = {NukeResult::NotDeleted, errno};
-  if (lock >= 0) ::close(lock);
+  if (calls.Unlink(records) != 0) result = NotDeleted(records, errno);
+  if (lock >= 0) calls.Close(lock);
   return result;
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/FileLayer.h"
+
 namespace nuke {
 
 // The records file, relative to the game folder Nuke must be started in.
@@ -14,14 +16,17 @@ struct NukeResult {
   enum Outcome {
     Deleted,     // the records are gone
     NotFound,    // there was no records file to delete (a directory in its place is none either)
-    NotDeleted,  // it is there, but could not be deleted: `error` says why
+    NotDeleted,  // it is there, but was not deleted: `file` and `reason` say why (the deletion
+                 // failed, or the lock cannot be taken: a directory or a named pipe at its name)
   } outcome;
-  int error = 0;
+  int error = 0;            // the system's error number, when there is one
+  std::string file = {};    // the file that stopped it
+  std::string reason = {};  // why
 };
 
-// Deletes the records file under `folder` ("" for the working directory). `unlinkFile` is the
-// system's unlink; the tests hand in one that fails.
+// Deletes the records file under `folder` ("" for the working directory), through the file layer
+// (`calls` are the system's; the tests hand in calls that fail).
 NukeResult NukeRecords(const std::string& folder = {},
-                       int (*unlinkFile)(const char* path) = nullptr);
+                       gv::FileCalls& calls = gv::FileCalls::System());
 
 }  // namespace nuke

@@ -184,4 +184,12 @@ GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& c
   return {player, ""};
 }
 
+GameFolderChoice FindGameFolder(const std::string& named, const std::string& current) {
+  if (!named.empty()) return ChooseGameFolder(named, current, "");
+  if (IsGameFolder(current)) return {current, ""};
+  const std::string player = PlayerFolder();
+  if (IsGameFolder(player)) return {player, ""};
+  return {"", ""};
+}
+
 }  // namespace gv

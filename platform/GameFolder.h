@@ -43,4 +43,8 @@ GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& c
                                   const std::string& executable,
                                   FileCalls& calls = FileCalls::System());
 
+// The same rule for a program that only looks (Nuke): the player's folder is taken only when it
+// is already there, and is never made. No folder and no error when there is none.
+GameFolderChoice FindGameFolder(const std::string& named, const std::string& current);
+
 }  // namespace gv

@@ -56,6 +56,9 @@ done
 echo "kills: $kills (operations run: $last; kills inside the loop: $inside," \
   "of them cutting an operation short: $midway)"
 echo "losses: $losses"
+# A kill while new records were being written leaves that unfinished file beside the records (the
+# records themselves are whole); counted, so that a pile-up would be seen.
+echo "unfinished new records left beside the records: $(find "$game/sound/computer" -maxdepth 1 -name '.gv*' | wc -l)"
 
 # ---- Two games at once ----
 race="$work/race"

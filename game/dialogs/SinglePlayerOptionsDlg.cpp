@@ -58,15 +58,19 @@ bool CSinglePlayerOptionsDlg::OnOk(const std::array<std::string, 3>& scoreFields
 }
 
 void CSinglePlayerOptionsDlg::LoadTopChallengers(const std::string& skillName) {
-  if (!records_.RecordsExist()) {
-    records_.ShowWelcome();
-    records_.WriteFreshRecords();
-  }
+  // Only when nothing is there: records that cannot be read are a fault, which the store tells,
+  // and are never replaced.
+  if (records_.FindRecords() == RecordsRead::Missing) records_.WelcomeWithFirstUseRecords();
   // The working copy is made, read and deleted inside the load: it never outlives it.
   HighscoreTable table;
-  if (!records_.LoadSkillBlock(skillName, table)) {
-    records_.ResetCorruptRecords();
-    return;
+  switch (records_.LoadSkillBlock(skillName, table)) {
+    case SkillBlockLoad::Loaded:
+      break;
+    case SkillBlockLoad::NoHeading:  // records that were read, without the skill: damaged
+      records_.ResetCorruptRecords();
+      return;
+    case SkillBlockLoad::NoRecords:  // nothing to show: the members keep their values
+      return;
   }
   name1 = table.name1;
   messageLabel = name1 + " says:";

@@ -45,7 +45,8 @@ class CSinglePlayerOptionsDlg {
   void OnCancel() { skill = "none"; }
 
   // The table of `skillName` into the members. Missing records: the welcome and fresh records
-  // first. No block for the skill: the records are reset and the members keep their values.
+  // first. No block for the skill in the records read: the records are reset and the members keep
+  // their values; records that cannot be read keep them too and are left as they are.
   void LoadTopChallengers(const std::string& skillName);
 
  private:

@@ -6,7 +6,10 @@
 namespace gv {
 
 void LoadHighscores(Game& game, RecordsStore& store, RecordsDialogs& dialogs) {
-  if (!store.RecordsExist()) store.FailHighscores();
+  // Records that are there but cannot be read, or first-use records that could not be written,
+  // are a fault that was told: the table stays as it was and the game goes on.
+  if (store.FindRecords() == RecordsRead::Missing && !store.FirstUseFailed())
+    store.FailHighscores();
   store.LoadSkillBlock(game.settings.skill, game.highscores);
   // Lives left: this is the start of a game, not its end.
   if (game.worms[1].lives > 0) return;

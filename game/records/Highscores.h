@@ -9,7 +9,9 @@
 namespace gv {
 
 // Loads the table of the current skill into `game.highscores` (it keeps its values when the block
-// is missing). Without a records file: "Cannot load highScores!" and the program ends. When worm 1
+// is missing, and when the records cannot be read, which the store tells). Without a records file:
+// "Cannot load highScores!" and the program ends, unless the welcome could not write first-use
+// records (that fault was told). When worm 1
 // has no lives left the game is over and its score is checked.
 void LoadHighscores(Game& game, RecordsStore& store, RecordsDialogs& dialogs);
 

@@ -13,11 +13,15 @@ RecordsService::RecordsService(Platform platform, RecordsDialogs& dialogs, std::
 
 MenuRecordsCheck RecordsService::CheckAtMainMenu(const std::string& userName, int& singleGames,
                                                  int& multiGames, std::string& playTimeText) {
-  if (!store_.RecordsExist()) {
-    store_.ShowWelcome();
-    // Another game may have written its first-use records while the welcome was open.
-    store_.WriteFirstUseRecords();
-    return MenuRecordsCheck::Fresh;
+  switch (store_.FindRecords()) {
+    case RecordsRead::Missing:
+      // Another game may have written its first-use records while the welcome was open.
+      store_.WelcomeWithFirstUseRecords();
+      return MenuRecordsCheck::Fresh;
+    case RecordsRead::Failed:
+      return MenuRecordsCheck::Read;  // records that cannot be read: the fault was told
+    case RecordsRead::Read:
+      break;
   }
   if (!store_.ReadStatistics(singleGames, multiGames, playTimeText, userName))
     return MenuRecordsCheck::Read;

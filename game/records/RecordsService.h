@@ -15,7 +15,8 @@ namespace gv {
 // How the records check of the main menu came out.
 enum class MenuRecordsCheck {
   Fresh,      // no records: the welcome was shown and first-use records written; nothing was read
-  Read,       // the statistics were read
+  Read,       // the statistics were read, or records that are there could not be (the fault was
+              // told, the members are as they were)
   SavedGame,  // read, and a saved game waits under the user's name: "You have a saved game" was
               // shown; the menu sets its settings copy up for the resume and closes
 };

@@ -5,42 +5,23 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "game/records/RecordsText.h"
 #include "platform/TextFile.h"
 
 namespace gv {
 
-// ---- The system's file calls ----
-
-int RecordsDisk::Open(const std::string& path, int flags, mode_t mode) {
-  return ::open(path.c_str(), flags, mode);
-}
-ssize_t RecordsDisk::Read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
-ssize_t RecordsDisk::Write(int fd, const void* data, size_t size) {
-  return ::write(fd, data, size);
-}
-int RecordsDisk::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
-int RecordsDisk::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
-int RecordsDisk::Fsync(int fd) { return ::fsync(fd); }
-int RecordsDisk::Close(int fd) { return ::close(fd); }
-int RecordsDisk::Rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str());
-}
-int RecordsDisk::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
-
-RecordsDisk& RecordsDisk::System() {
-  static RecordsDisk disk;
-  return disk;
-}
-
 namespace {
 
-constexpr const char* kNewRecordsSuffix = ".new";
+// The most the records may hold: far more than any number of saved games makes, and a records file
+// larger than that is a fault (told, and the file left as it is), never read without end.
+constexpr size_t kRecordsCap = 64u << 20;
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -77,6 +58,17 @@ bool WriteAll(RecordsDisk& disk, int fd, const std::string& bytes) {
 
 int32_t Incremented(int32_t v) { return v == INT32_MAX ? v : v + 1; }
 
+// The name the file layer gives a new file beside the one it replaces: ".gv" and six letters or
+// digits.
+bool IsUnfinishedReplace(const std::string& name) {
+  if (name.size() != 9 || name.compare(0, 3, ".gv") != 0) return false;
+  for (size_t i = 3; i < name.size(); ++i)
+    if (!std::islower(static_cast<unsigned char>(name[i])) &&
+        !std::isdigit(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 RecordsStore::RecordsStore(Platform platform, std::string folder)
@@ -84,14 +76,7 @@ RecordsStore::RecordsStore(Platform platform, std::string folder)
   if (!folder.empty() && folder.back() != '/') folder += '/';
   recordsPath_ = folder + NativePath(kRecordsPath);
   workingPath_ = folder + NativePath(kWorkingCopyPath);
-  newPath_ = recordsPath_ + kNewRecordsSuffix;
   lockPath_ = folder + NativePath(kRecordsLockPath);
-  const auto slash = recordsPath_.rfind('/');
-  folderPath_ = slash == std::string::npos ? "." : recordsPath_.substr(0, slash);
-  // A records file made for the first time gets the mode any new file of the user would get.
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  newFileMode_ = 0666 & ~mask;
 }
 
 RecordsStore::~RecordsStore() {
@@ -101,32 +86,42 @@ RecordsStore::~RecordsStore() {
 RecordsStore::Guard::Guard(RecordsStore& store) : store_(store) { store_.Acquire(); }
 RecordsStore::Guard::~Guard() { store_.Release(); }
 
-// Another game on the same folder waits here until this one is done with the working copy.
-// Without the sound folder there is nothing to guard, and the operation goes on unlocked. The lock
-// file is opened for reading only (so that every player of a shared folder can lock it) and never
-// through a link.
+// Another game on the same folder waits here until this one is done with the working copy. The
+// lock file is opened for reading only (so that every player of a shared folder can lock it),
+// never through a link and never in a way that waits (a named pipe put there); anything but a
+// regular file at its name, or a lock that cannot be taken, refuses the operation: without the
+// lock two games would lose each other's updates.
 void RecordsStore::Acquire() {
   if (lockDepth_++ > 0) return;
   failure_.clear();
   copyMade_ = false;
-  for (int attempt = 0; attempt < 2 && lockFd_ < 0; ++attempt) {
-    lockFd_ = ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (lockFd_ < 0 && errno == ELOOP) ::unlink(lockPath_.c_str());
+  locked_ = Lock();
+}
+
+bool RecordsStore::Lock() {
+  const gv::LockFile lock = OpenLockFile(lockPath_, *disk_);
+  if (lock.fd < 0) return Fail(lockPath_, lock.reason, Fault::Lock);
+  while (::flock(lock.fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    disk_->Close(lock.fd);
+    return FailErrno(lockPath_, error, Fault::Lock);
   }
-  if (lockFd_ < 0) return;
-  while (::flock(lockFd_, LOCK_EX) != 0) {
-    if (errno != EINTR) break;
-  }
+  lockFd_ = lock.fd;
+  return true;
 }
 
 void RecordsStore::Release() {
   if (--lockDepth_ > 0) return;
   if (lockFd_ >= 0) {
     ::flock(lockFd_, LOCK_UN);
-    ::close(lockFd_);
+    disk_->Close(lockFd_);
     lockFd_ = -1;
   }
+  locked_ = false;
   reading_ = false;
+  const bool always = !tellHeading_.empty();
+  tellHeading_.clear();
   // The lock is free before the box opens, so another game never waits for our player. A fault
   // that stays (a directory in the way) is told once, not at every operation, until the records
   // have worked again.
@@ -136,27 +131,33 @@ void RecordsStore::Release() {
   }
   const std::string text = std::move(failure_);
   failure_.clear();
-  if (failureFault_ == lastShown_) return;
+  if (failureFault_ == lastShown_ && !always) return;
   lastShown_ = failureFault_;
   platform_.ui.MessageBox(text, kRecordsErrorCaption, MsgIcon::Stop, MsgButtons::Ok);
 }
 
-bool RecordsStore::Fail(const std::string& path, const std::string& reason, bool reading) {
+void RecordsStore::TellNextFailure(std::string heading) { tellHeading_ = std::move(heading); }
+
+bool RecordsStore::Fail(const std::string& path, const std::string& reason, Fault kind) {
   if (failure_.empty()) {
     failureFault_ = path + ": " + reason;
-    failure_ = std::string(reading || reading_ ? "Cannot read the records!"
-                                               : "Cannot write the records!") +
-               "\n" + failureFault_ + "\nThe records file " + recordsPath_ + " was left as it was.";
+    std::string heading = tellHeading_;
+    if (heading.empty())
+      heading = kind == Fault::Lock               ? "Cannot lock the records!"
+                : kind == Fault::Read || reading_ ? "Cannot read the records!"
+                                                  : "Cannot write the records!";
+    failure_ = heading + "\n" + failureFault_ + "\nThe records file " + recordsPath_ +
+               " was left as it was.";
   }
   return false;
 }
 
-bool RecordsStore::FailErrno(const std::string& path, int error, bool reading) {
-  return Fail(path, std::strerror(error), reading);
+bool RecordsStore::FailErrno(const std::string& path, int error, Fault kind) {
+  return Fail(path, std::strerror(error), kind);
 }
 
-bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes, bool durable,
-                              mode_t finalMode, struct stat* made) {
+bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes,
+                              struct stat* made) {
   // Whatever stands at the path goes first: a stale file of an earlier run, a link (removed
   // itself, never the file it points to). A directory cannot be removed this way and stops us.
   if (disk_->Unlink(path) != 0 && errno != ENOENT) return FailErrno(path, errno);
@@ -165,14 +166,6 @@ bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes,
   if (fd < 0) return FailErrno(path, errno);
   bool ok = WriteAll(*disk_, fd, bytes);
   int error = errno;
-  if (ok && finalMode != (S_IRUSR | S_IWUSR) && disk_->Fchmod(fd, finalMode) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && durable && disk_->Fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
   if (ok && made && disk_->Fstat(fd, made) != 0) {
     ok = false;
     error = errno;
@@ -188,51 +181,47 @@ bool RecordsStore::WriteFresh(const std::string& path, const std::string& bytes,
   return true;
 }
 
-bool RecordsStore::RecordsExist() {
+// The records' bytes: read whole when a regular file stands at their name (Read), nothing there at
+// all (Missing), or something that cannot be read (Failed, the fault noted): a file locked out, a
+// directory or a named pipe, a read error, more than the records can hold.
+RecordsRead RecordsStore::ReadRecordsFile(std::string& stored) {
+  const FileRead read = ReadFileCapped(recordsPath_, kRecordsCap, *disk_);
+  if (read.Ok()) {
+    stored = read.bytes;
+    return RecordsRead::Read;
+  }
+  if (read.outcome == ReadOutcome::Missing) return RecordsRead::Missing;
+  Fail(recordsPath_, read.Reason(), Fault::Read);
+  return RecordsRead::Failed;
+}
+
+RecordsRead RecordsStore::FindRecords() {
   Guard g(*this);
-  const int fd = disk_->Open(recordsPath_, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool regular = disk_->Fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  disk_->Close(fd);
-  return regular;
+  if (!locked_) return RecordsRead::Failed;
+  std::string stored;
+  return ReadRecordsFile(stored);
 }
 
 bool RecordsStore::MakeWorkingCopy() {
   Guard g(*this);
   haveCopy_ = false;
   recordsFound_ = false;
+  if (!locked_) return false;
+  // Without a records file the working copy is empty; anything that is there is read or stops us,
+  // so that records which could not be read are never taken for none and replaced.
   std::string stored;
-  // Without a records file (or with anything but a file in its place) the working copy is empty.
-  const int fd = disk_->Open(recordsPath_, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd >= 0) {
-    struct stat st {};
-    if (disk_->Fstat(fd, &st) != 0) {
-      const int error = errno;
-      disk_->Close(fd);
-      return FailErrno(recordsPath_, error, true);
-    }
-    if (S_ISREG(st.st_mode)) {
-      if (!ReadAll(*disk_, fd, stored)) {
-        const int error = errno;
-        disk_->Close(fd);
-        return FailErrno(recordsPath_, error, true);
-      }
-      recordsFound_ = true;
-    }
-    disk_->Close(fd);
-  } else if (errno != ENOENT && errno != ENOTDIR) {
-    return FailErrno(recordsPath_, errno, true);
-  }
+  const RecordsRead found = ReadRecordsFile(stored);
+  if (found == RecordsRead::Failed) return false;
+  recordsFound_ = found == RecordsRead::Read;
   return WriteWorkingCopy(recordsFound_ ? records::Unscramble(stored) : std::string());
 }
 
 bool RecordsStore::WriteWorkingCopy(const std::string& text) {
   Guard g(*this);
   haveCopy_ = false;
+  if (!locked_) return false;
   const std::string bytes = EncodeText(text);
-  if (!WriteFresh(workingPath_, bytes, /*durable=*/false, S_IRUSR | S_IWUSR, &copyStat_))
-    return false;
+  if (!WriteFresh(workingPath_, bytes, &copyStat_)) return false;
   copyBytes_ = bytes;
   haveCopy_ = true;
   copyMade_ = true;
@@ -241,6 +230,7 @@ bool RecordsStore::WriteWorkingCopy(const std::string& text) {
 
 std::optional<std::string> RecordsStore::ReadWorkingCopy() {
   Guard g(*this);
+  if (!locked_) return std::nullopt;
   if (!haveCopy_) {
     Fail(workingPath_, "no working copy was made by this game");
     return std::nullopt;
@@ -274,27 +264,31 @@ bool RecordsStore::StoreWorkingCopy() {
     DeleteWorkingCopy();
     return false;
   }
-  // The records file keeps the mode it had; a new one gets the user's usual mode.
-  mode_t mode = newFileMode_;
-  struct stat st {};
-  if (::stat(recordsPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0666;
-  const std::string bytes = records::Scramble(*plain, platform_.random);
-  bool ok = WriteFresh(newPath_, bytes, /*durable=*/true, mode, nullptr);
-  if (ok && disk_->Rename(newPath_, recordsPath_) != 0) {
-    FailErrno(recordsPath_, errno);
-    disk_->Unlink(newPath_);
-    ok = false;
-  }
-  if (ok) {
-    // The rename itself reaches the disk with the folder.
-    const int dir = disk_->Open(folderPath_, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dir >= 0) {
-      disk_->Fsync(dir);
-      disk_->Close(dir);
-    }
-  }
+  // A new file beside the records, flushed to the disk and renamed over them, then the folder
+  // flushed too: a crash or a power cut leaves the old records or the new ones. The records keep
+  // the mode they had; new ones get the user's usual mode.
+  RemoveUnfinishedReplaces();
+  const FileWrite written =
+      ReplaceOwned(recordsPath_, records::Scramble(*plain, platform_.random), 0666, *disk_);
+  if (!written.ok) Fail(recordsPath_, written.reason);
   DeleteWorkingCopy();
-  return ok;
+  return written.ok;
+}
+
+// A game that ended while it wrote new records (killed, a power cut) left that unfinished file
+// beside them. Nobody else writes there while we hold the lock: every such file is stale, and goes
+// before it piles up. Only regular files; nothing is followed.
+void RecordsStore::RemoveUnfinishedReplaces() {
+  std::error_code ec;
+  const std::string folder = FolderOf(recordsPath_);
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat st {};
+    if (IsUnfinishedReplace(name) && disk_->Lstat(it->path().string(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+      disk_->Unlink(it->path().string());
+  }
 }
 
 bool RecordsStore::WriteFreshRecords() {
@@ -309,10 +303,17 @@ bool RecordsStore::WriteFirstUseRecords() {
   });
 }
 
+bool RecordsStore::WelcomeWithFirstUseRecords() {
+  if (!welcomeFailed_) ShowWelcome();
+  welcomeFailed_ = !WriteFirstUseRecords();
+  return !welcomeFailed_;
+}
+
 void RecordsStore::DeleteWorkingCopy() {
   Guard g(*this);
   haveCopy_ = false;
-  disk_->Unlink(workingPath_);
+  // Without the lock the working copy there may be another game's.
+  if (locked_) disk_->Unlink(workingPath_);
 }
 
 RecordsRead RecordsStore::ReadRecords(std::string& text) {
@@ -399,10 +400,12 @@ void RecordsStore::AddPlayTime(int hours, int minutes, int seconds) {
   });
 }
 
-bool RecordsStore::LoadSkillBlock(const std::string& skill, HighscoreTable& table) {
+SkillBlockLoad RecordsStore::LoadSkillBlock(const std::string& skill, HighscoreTable& table) {
   std::string text;
-  if (ReadRecords(text) == RecordsRead::Failed) return false;
-  return records::ParseSkillBlock(text, skill, table);
+  // Only records that were read can be damaged: a read or a write that failed is a fault.
+  if (ReadRecords(text) != RecordsRead::Read) return SkillBlockLoad::NoRecords;
+  return records::ParseSkillBlock(text, skill, table) ? SkillBlockLoad::Loaded
+                                                      : SkillBlockLoad::NoHeading;
 }
 
 void RecordsStore::SaveSkillBlock(const std::string& skill, const HighscoreTable& table) {

@@ -38,8 +38,16 @@ inline constexpr const char* kCannotLoadSavedGameText =
 // What reading the records found.
 enum class RecordsRead {
   Read,     // the records file was read
-  Missing,  // there is no records file (a directory or anything else in its place counts as none)
-  Failed,   // it is there but could not be read, or the working copy failed: the message said why
+  Missing,  // there is no records file: nothing at all stands at its name
+  Failed,   // something is there but could not be read (a file locked out, a directory, a read
+            // error), or the working copy or the lock failed: the message said why
+};
+
+// What loading a skill's block found.
+enum class SkillBlockLoad {
+  Loaded,     // the table holds the block
+  NoHeading,  // the records were read and the skill's heading is not in them: they are damaged
+  NoRecords,  // there were no records to read, or they could not be read (the message said why)
 };
 
 class RecordsStore {
@@ -69,25 +77,37 @@ class RecordsStore {
   // ---- The file operations ----
   // Nothing that was not read is ever stored: when reading the records, or making, writing or
   // reading the working copy fails, the records file stays exactly as it was, and a stop box
-  // ("CRITTICAL ERROR") names the file and the reason. The working copy and the new records file
-  // are made afresh by the operation that uses them (whatever stood at their path is removed
-  // first, they are created exclusively, mode 0600, without following a link), and only what this
-  // store wrote into the working copy is read back from it.
+  // ("CRITTICAL ERROR") names the file and the reason. The working copy is made afresh by the
+  // operation that uses it (whatever stood at its path is removed first, it is created
+  // exclusively, mode 0600, without following a link), and only what this store wrote into it is
+  // read back from it. The new records are made beside the records under a name of their own.
 
-  // True when the records file is a regular file that can be opened for reading; never creates it.
-  bool RecordsExist();
+  // Whether there are records: a regular file that opens for reading (Read), nothing at all at
+  // the name (Missing), or something there that cannot be read (Failed: the fault is told). Never
+  // creates the file.
+  RecordsRead FindRecords();
+  // True when FindRecords finds records that can be read.
+  bool RecordsExist() { return FindRecords() == RecordsRead::Read; }
   // Unscrambles the records file into the working copy (empty without a records file). False when
   // the records could not be read or the working copy could not be made.
   bool MakeWorkingCopy();
   // Scrambles the working copy this store wrote into the records file and deletes the copy. The
   // bytes go to a new file beside the records, flushed to the disk, and are renamed into place;
   // then the folder is flushed too, so a crash or a power cut leaves the old or the new records.
+  // Whatever stood at the records' name (a link) is replaced, never written through.
   bool StoreWorkingCopy();
   // The first-use content, through the working copy into the records file (replacing any).
   bool WriteFreshRecords();
   // The first-use content, only when there is no records file at the moment of writing (another
-  // game may have written its own first-use records since we looked).
+  // game may have written its own first-use records since we looked, and records that are there
+  // but cannot be read are never replaced).
   bool WriteFirstUseRecords();
+  // No records: the first-use welcome, then first-use records (WriteFirstUseRecords). When the
+  // welcome was shown before and its records could not be written, it is not shown again: the
+  // fault has been told.
+  bool WelcomeWithFirstUseRecords();
+  // The welcome's first-use records could not be written (the fault was told).
+  bool FirstUseFailed() const { return welcomeFailed_; }
   // Removes a working copy left behind by a crash, if there is one.
   void DeleteWorkingCopy();
 
@@ -120,13 +140,16 @@ class RecordsStore {
   void AddPlayTime(int hours, int minutes, int seconds);
 
   // ---- Skill blocks ----
-  // Reads the block of `skill` into `table` through a working copy; false (table untouched) when
-  // the heading is not there. The single player options dialog and the highscore rules use it.
-  bool LoadSkillBlock(const std::string& skill, HighscoreTable& table);
+  // Reads the block of `skill` into `table` through a working copy; the table is untouched unless
+  // it was loaded. The single player options dialog and the highscore rules use it.
+  SkillBlockLoad LoadSkillBlock(const std::string& skill, HighscoreTable& table);
   // Replaces the block of `skill` by `table` (the other lines are kept, empty lines dropped).
   void SaveSkillBlock(const std::string& skill, const HighscoreTable& table);
 
   // ---- Messages ----
+  // A failure of the next operation is told even when the same fault was told before, with
+  // `heading` as the first line of its box (the boss key that cannot save says so, always).
+  void TellNextFailure(std::string heading);
   // The first-use welcome; the caller writes fresh records after it.
   void ShowWelcome();
   // A skill block is missing: the message, then the whole file goes back to the first-use content.
@@ -138,8 +161,6 @@ class RecordsStore {
 
   const std::string& RecordsFile() const { return recordsPath_; }
   const std::string& WorkingCopyFile() const { return workingPath_; }
-  // The new records file, beside the records until it is renamed into place.
-  const std::string& NewRecordsFile() const { return newPath_; }
   const std::string& LockFile() const { return lockPath_; }
   Platform& platform() { return platform_; }
 
@@ -147,32 +168,38 @@ class RecordsStore {
   void UseDisk(RecordsDisk& disk) { disk_ = &disk; }
 
  private:
+  enum class Fault { Write, Read, Lock };
   void Acquire();
   void Release();
+  // Takes the lock file's lock; false (the fault noted) when it cannot be had.
+  bool Lock();
   // Notes the first failure of the running operation; shown when the lock is let go.
-  bool Fail(const std::string& path, const std::string& reason, bool reading = false);
-  bool FailErrno(const std::string& path, int error, bool reading = false);
-  // Writes `bytes` to a file made afresh at `path`, mode 0600 (then `finalMode`), flushed to the
-  // disk when `durable`. Its device and inode go to `made` when given.
-  bool WriteFresh(const std::string& path, const std::string& bytes, bool durable, mode_t finalMode,
-                  struct stat* made);
+  bool Fail(const std::string& path, const std::string& reason, Fault kind = Fault::Write);
+  bool FailErrno(const std::string& path, int error, Fault kind = Fault::Write);
+  RecordsRead ReadRecordsFile(std::string& stored);
+  void RemoveUnfinishedReplaces();
+  // Writes `bytes` to a file made afresh at `path` for the user alone (mode 0600): whatever stood
+  // there is removed first, and nothing is followed. Its device and inode go to `made`.
+  bool WriteFresh(const std::string& path, const std::string& bytes, struct stat* made);
 
   Platform platform_;
   RecordsDisk* disk_;
-  std::string recordsPath_, workingPath_, newPath_, lockPath_, folderPath_;
-  mode_t newFileMode_ = 0644;
+  std::string recordsPath_, workingPath_, lockPath_;
   int lockFd_ = -1;
   int lockDepth_ = 0;
+  bool locked_ = false;  // the running operation holds the lock; nothing is done without it
   // The working copy this store wrote last: its file and its bytes.
   bool haveCopy_ = false;
   struct stat copyStat_ {};
   std::string copyBytes_;
-  bool recordsFound_ = false;  // whether the last working copy came from a records file
-  std::string failure_;        // the message of the running operation's first failure
-  std::string failureFault_;   // its file and reason
-  std::string lastShown_;      // the fault told last, not told again until the records work
-  bool copyMade_ = false;      // the running operation made a working copy
-  bool reading_ = false;       // the running operation only reads
+  bool recordsFound_ = false;   // whether the last working copy came from a records file
+  std::string failure_;         // the message of the running operation's first failure
+  std::string failureFault_;    // its file and reason
+  std::string lastShown_;       // the fault told last, not told again until the records work
+  bool copyMade_ = false;       // the running operation made a working copy
+  bool reading_ = false;        // the running operation only reads
+  std::string tellHeading_;     // set by TellNextFailure for the next operation
+  bool welcomeFailed_ = false;  // the welcome was shown and its first-use records not written
 };
 
 }  // namespace gv

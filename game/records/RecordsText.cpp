@@ -142,6 +142,13 @@ std::string StorableLine(std::string_view value) {
   return out;
 }
 
+std::string StorableName(std::string_view value) {
+  std::string line = StorableLine(value);
+  for (const char* heading : {"deaths", "easy", "normal", "hard", "saves"})
+    if (line == heading) return line + " ";
+  return line;
+}
+
 bool LineReader::ReadLine(std::string& line) {
   line.clear();
   if (AtEnd()) return false;
@@ -157,6 +164,17 @@ bool LineReader::ScanFor(std::string_view heading) {
   while (ReadLine(line))
     if (line == heading) return true;
   return false;
+}
+
+bool LineReader::FindSavedGame(std::string_view name) {
+  std::string line;
+  for (;;) {
+    do {
+      if (!ReadLine(line)) return false;
+    } while (line.empty());
+    if (line == name) return true;
+    if (!ScanFor("END")) return false;
+  }
 }
 
 bool LineReader::ReadInt(int32_t& value) {
@@ -211,8 +229,8 @@ bool ParseStatistics(std::string_view text, const std::string& playerName, Stati
     stats.playTimeText += line + "min ";
     r.ReadLine(line);  // the seconds are not shown
   }
-  // Every line after "saves" counts as a name, whatever record it belongs to.
-  return r.ScanFor("saves") && r.ScanFor(StorableLine(playerName));
+  // Only the first line of each record is a name.
+  return r.ScanFor("saves") && r.FindSavedGame(StorableLine(playerName));
 }
 
 namespace {
@@ -290,7 +308,7 @@ std::string RewriteSkillBlock(std::string_view text, const std::string& skill,
                               const HighscoreTable& table) {
   std::string block;
   for (const std::string* v : {&table.name1, &table.message, &table.name2, &table.name3})
-    block += StorableLine(*v) + "\n";
+    block += StorableName(*v) + "\n";
   for (int32_t v : {table.score1, table.score2, table.score3}) block += std::to_string(v) + "\n";
   return ReplaceAfterFirstHeading(text, skill, 7, block);
 }

@@ -42,6 +42,11 @@ std::string FreshRecordsText();
 // one space so that the rewriters, which drop empty lines, cannot shift the lines after it.
 std::string StorableLine(std::string_view value);
 
+// A name or message of a highscore table as it is stored: the storable line, with one space after
+// it when it would read as one of the headings the readers look for ("deaths", "easy", "normal",
+// "hard", "saves"), so that no name a player types can move a block or the saves.
+std::string StorableName(std::string_view value);
+
 // Reads the working copy's text: lines of at most 199 characters with their line feed consumed,
 // integers after skipping white space (line feeds included).
 class LineReader {
@@ -61,6 +66,11 @@ class LineReader {
   bool ReadInts(std::initializer_list<int32_t*> fields);
   // Drops everything up to and including the next line feed.
   void SkipRestOfLine();
+  // In the saves section (after the "saves" line): skips saved-game records until one stands
+  // under `name` and reads its name line; false when the data ends first. Only a record's first
+  // line is a name: a line inside another record (a number, a direction, its "END") never is, and
+  // empty lines between records are passed over.
+  bool FindSavedGame(std::string_view name);
   bool AtEnd() const { return pos_ >= text_.size(); }
 
  private:
@@ -76,7 +86,7 @@ struct Statistics {
 };
 
 // Fills `stats` from the statistics section (left as it was without a "deaths" line) and tells
-// whether a line after "saves" equals `playerName`.
+// whether a saved game stands under `playerName` after "saves".
 bool ParseStatistics(std::string_view text, const std::string& playerName, Statistics& stats);
 
 // The text with lines 2 and 3 of the statistics section replaced by the two counters. Empty lines

@@ -54,7 +54,8 @@ std::string SavedGameText(const Game& game, const std::string& playerName) {
 SavedGameLookup ReadSavedGame(std::string_view text, const std::string& playerName,
                               SavedGameRecord& rec) {
   LineReader r(text);
-  if (!r.ScanFor("saves") || !r.ScanFor(StorableLine(playerName))) return SavedGameLookup::Missing;
+  if (!r.ScanFor("saves") || !r.FindSavedGame(StorableLine(playerName)))
+    return SavedGameLookup::Missing;
 
   SavedGameRecord got;
   auto textLine = [&r](std::string& line) {
@@ -100,17 +101,22 @@ std::string RemoveSavedGame(std::string_view text, const std::string& playerName
   const std::string key = StorableLine(playerName);
   LineReader r(text);
   std::string out, line;
-  enum { BeforeSaves, BeforeName, InRecord, After } phase = BeforeSaves;
+  // Only the first line of a record is a name: the lines of other records are passed over whole.
+  enum { BeforeSaves, AtName, InOther, InRecord, After } phase = BeforeSaves;
   while (r.ReadLine(line)) {
     switch (phase) {
       case BeforeSaves:
-        if (line == "saves") phase = BeforeName;
+        if (line == "saves") phase = AtName;
         break;
-      case BeforeName:
+      case AtName:
         if (line == key) {
           phase = InRecord;
           continue;
         }
+        if (!line.empty()) phase = InOther;
+        break;
+      case InOther:
+        if (line == "END") phase = AtName;
         break;
       case InRecord:
         if (line == "END") phase = After;
@@ -193,7 +199,9 @@ bool AppendSavedGame(const Game& game, RecordsStore& store, const std::string& p
 void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
   RefreshPlayerName(game.platform.system, playerName);
   const bool save = game.settings.mode == kModeSingle && game.worms[1].lives > 0;
-  // A game that could not be saved leaves the records alone: the message has been shown.
+  // A game that cannot be saved is lost when the program ends: the player is told so every time,
+  // even when the same fault was told before, and the records are left alone.
+  if (save) store.TellNextFailure(kGameNotSavedText);
   if (!save || AppendSavedGame(game, store, playerName))
     store.AddPlayTime(game.match.hours, game.match.minutes, game.match.seconds);
   // Straight out: the window is not destroyed, so its own exit routine does not add the time again.
@@ -201,7 +209,7 @@ void BossKey(Game& game, RecordsStore& store, std::string& playerName) {
 }
 
 bool LoadSavedGame(Game& game, RecordsStore& store, const std::string& playerName) {
-  if (!store.RecordsExist()) store.FailSavedGame();
+  if (store.FindRecords() == RecordsRead::Missing) store.FailSavedGame();
   SavedGameRecord rec;
   SavedGameLookup found = SavedGameLookup::Missing;
   // The record is looked up and removed in one go on the records as they are now.

@@ -11,6 +11,9 @@
 
 namespace gv {
 
+// The first line of the box of a boss key that could not save the game.
+inline constexpr const char* kGameNotSavedText = "The game could not be saved!";
+
 // One saved-game record as it stands in the file. Worm fields are worm 1's; the tail segment is not
 // in it (`body` and `segmentDir` hold segments 1 .. length-1).
 struct SavedGameRecord {
@@ -43,7 +46,8 @@ inline constexpr int32_t kSavedNumberLimit = 1000000000;
 
 // The record of the running game under `playerName`, ending in "END" without a line feed.
 std::string SavedGameText(const Game& game, const std::string& playerName);
-// Reads the first record under `playerName` after the "saves" line.
+// Reads the first record under `playerName` after the "saves" line (a record's first line is its
+// name; the lines inside other records are never taken for one).
 SavedGameLookup ReadSavedGame(std::string_view text, const std::string& playerName,
                               SavedGameRecord& record);
 // The text without the first record under `playerName` (its name line up to and including the

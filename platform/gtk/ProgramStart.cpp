@@ -60,7 +60,7 @@ ProgramStart::ProgramStart(const ProgramInfo& program, int argc, char** argv) : 
   argvPointer_ = argv_.data();
 }
 
-bool ProgramStart::Begin() {
+bool ProgramStart::Begin(bool makePlayerFolder) {
   // The toolkit's own scaling: every window, its pictures and its text at N times the size, the
   // pictures copied pixel for pixel.
   if (line_.scale > 1) g_setenv("GDK_SCALE", std::to_string(line_.scale).c_str(), TRUE);
@@ -80,7 +80,9 @@ bool ProgramStart::Begin() {
   }
   UseDesktopIcon();
   const GameFolderChoice choice =
-      ChooseGameFolder(line_.folder, CurrentFolder(), OwnPath(args_[0].c_str()));
+      makePlayerFolder ? ChooseGameFolder(line_.folder, CurrentFolder(), OwnPath(args_[0].c_str()))
+                       : FindGameFolder(line_.folder, CurrentFolder());
+  if (!makePlayerFolder && choice.folder.empty() && choice.error.empty()) return true;
   if (choice.folder.empty() || chdir(choice.folder.c_str()) != 0) {
     const std::string why =
         choice.error.empty() ? "Cannot work in " + choice.folder + "." : choice.error;

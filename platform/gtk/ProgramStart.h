@@ -19,8 +19,10 @@ class ProgramStart {
 
   // Starts the toolkit (with --scale, every window is drawn that many times larger) and changes
   // into the game folder. When no game folder can be found or made, shows why and returns false:
-  // the program then ends with status 1.
-  bool Begin();
+  // the program then ends with status 1. Without `makePlayerFolder` the player's folder is only
+  // looked for, never made: when there is no game folder at all, it returns true with an empty
+  // Folder() and stays where it was started.
+  bool Begin(bool makePlayerFolder = true);
 
   // With --scale N, Begin draws at the largest scale up to N at which a window of width x height
   // fits the screen's work area, and says so on standard error when that is less than N.

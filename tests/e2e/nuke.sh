@@ -76,6 +76,36 @@ xdotool windowfocus --sync "$box" key Return
 ended $pid; st=$?
 [ "$st" = 1 ] || fail "Nuke did not end with status 1 after the error ($st)"
 [ -z "$(ls sound/computer)" ] || fail "Nuke left files behind: $(ls sound/computer)"
+
+# ---- Started outside any game folder, for a player who never played ----
+# Nothing to nuke, and the player's own game folder is not made for it.
+home="$2/home" elsewhere="$2/elsewhere"
+mkdir -p "$home" "$elsewhere"
+nuke_elsewhere() { HOME="$home" env -u XDG_DATA_HOME -C "$elsewhere" "$BIN_DIR/Nuke"; }
+nuke_elsewhere & pid=$!
+dlg=$(window "Gorlids Nuke") || fail "the dialog did not show outside a game folder"
+[ -e "$home/.local/share/gorlids" ] && fail "Nuke made the player's game folder at its start"
+nuke_button "$dlg"
+box=$(window "Nuke") || fail "no error message outside a game folder"
+[ "$(role "$box")" = nuke-not-found ] || fail "outside a game folder the message is not the one for missing records"
+xdotool windowfocus --sync "$box" key Return
+ended $pid; st=$?
+[ "$st" = 1 ] || fail "Nuke did not end with status 1 outside a game folder ($st)"
+[ -e "$home/.local/share/gorlids" ] && fail "Nuke left the player's game folder behind"
+[ -z "$(ls -A "$elsewhere")" ] || fail "Nuke wrote where it was started: $(ls -A "$elsewhere")"
+
+# The player's own folder, when it is there, is where the records are nuked.
+player="$home/.local/share/gorlids"
+mkdir -p "$player/levels" "$player/sound/computer"
+printf 'scrambled' > "$player/sound/computer/null.wav"
+nuke_elsewhere & pid=$!
+dlg=$(window "Gorlids Nuke") || fail "the dialog did not show for the player's folder"
+nuke_button "$dlg"
+box=$(window "Nuke") || fail "no message after nuking the player's records"
+[ "$(role "$box")" = nuke-done ] || fail "the player's records were not nuked"
+[ -e "$player/sound/computer/null.wav" ] && fail "the player's records are still there"
+xdotool windowfocus --sync "$box" key Return
+ended $pid
 echo "nuke e2e: ok"
 EOF
 

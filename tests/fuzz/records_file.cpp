@@ -89,6 +89,20 @@ void CheckLines(std::string_view text) {
   }
 }
 
+// Every saved-game record after "saves" ends in "END" (one that does not holds whatever follows
+// it).
+bool EveryRecordEnds(std::string_view text) {
+  records::LineReader r(text);
+  if (!r.ScanFor("saves")) return true;
+  std::string line;
+  for (;;) {
+    do {
+      if (!r.ReadLine(line)) return true;
+    } while (line.empty());
+    if (!r.ScanFor("END")) return false;
+  }
+}
+
 void PureReaders(const std::string& plain) {
   CheckLines(plain);
   SavedGameRecord rec;
@@ -107,10 +121,10 @@ void PureReaders(const std::string& plain) {
       const std::string again = records::RewriteSkillBlock(plain, skill, t);
       HighscoreTable back;
       if (!records::ParseSkillBlock(again, skill, back)) Broken("a rewritten block went missing");
-      if (back.name1 != records::StorableLine(t.name1) ||
-          back.message != records::StorableLine(t.message) ||
-          back.name2 != records::StorableLine(t.name2) ||
-          back.name3 != records::StorableLine(t.name3) || back.score1 != t.score1 ||
+      if (back.name1 != records::StorableName(t.name1) ||
+          back.message != records::StorableName(t.message) ||
+          back.name2 != records::StorableName(t.name2) ||
+          back.name3 != records::StorableName(t.name3) || back.score1 != t.score1 ||
           back.score2 != t.score2 || back.score3 != t.score3)
         Broken("a rewritten block reads back otherwise");
     }
@@ -171,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       before = OnDisk(w);
       HighscoreTable table, parsed;
       const bool there = records::ParseSkillBlock(before, skill, parsed);
-      if (store.LoadSkillBlock(skill, table) != there) Broken("a skill block read otherwise");
+      if ((store.LoadSkillBlock(skill, table) == SkillBlockLoad::Loaded) != there)
+        Broken("a skill block read otherwise");
       table.name2 = "Second\nline";
       store.SaveSkillBlock(skill, table);
       ExpectOnDisk(w, records::RewriteSkillBlock(before, skill, table), "saving a skill block");
@@ -193,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The boss key's saved game, then the resume of the first one under the name.
     before = OnDisk(w);
+    const bool recordsEnd = EveryRecordEnds(before);
     const std::string record = SavedGameText(game, kPlayer);
     if (!AppendSavedGame(game, store, kPlayer)) Broken("a saved game could not be appended");
     ExpectOnDisk(w, records::WithClosedLines(before) + record, "appending a saved game");
@@ -200,9 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     before = OnDisk(w);
     SavedGameRecord rec;
     const SavedGameLookup found = ReadSavedGame(before, kPlayer, rec);
-    // Records without a "saves" line keep the record where no resume finds it (left as it is).
+    // Records without a "saves" line keep the record where no resume finds it (left as it is), and
+    // so does a record before it that never ends.
     records::LineReader saves(before);
-    if (found == SavedGameLookup::Missing && saves.ScanFor("saves"))
+    if (found == SavedGameLookup::Missing && saves.ScanFor("saves") && recordsEnd)
       Broken("an appended saved game is not found");
     game.settings.mode = "saved";
     if (LoadSavedGame(game, store, kPlayer) != (found == SavedGameLookup::Found))

@@ -21,13 +21,18 @@ namespace gv::test {
 
 // The system's file calls with one fault put in where a test wants it (a full disk, a read error,
 // a rename refused), and a note of every call made.
+// The new records, made beside the records file under a name of the file layer's own: a fault's
+// `pathEnd` of this names them.
+inline constexpr const char* kNewRecordsFile = ".gv*";
+
 class FaultyDisk : public RecordsDisk {
  public:
-  enum class Call { Open, Read, Write, Fstat, Fchmod, Fsync, Close, Rename, Unlink };
+  enum class Call { Open, Read, Write, Fstat, Fchmod, Fsync, Close, Rename, Unlink, Stat, Lstat };
   struct Fault {
     Call call;
     std::string pathEnd;  // the call fails on a path that ends so
     int error;
+    int only = 0;  // when above 0, only the call that is the `only`-th such call fails
   };
   struct Made {
     Call call;
@@ -36,6 +41,7 @@ class FaultyDisk : public RecordsDisk {
     mode_t mode = 0;
   };
   std::optional<Fault> fault;
+  int matched = 0;  // the calls the fault matched so far (set it to 0 with a new fault)
   std::vector<Made> calls;
   // Runs before each call; may change the folder behind the store's back.
   std::function<void(Call, const std::string&)> before;
@@ -73,23 +79,35 @@ class FaultyDisk : public RecordsDisk {
   int Unlink(const std::string& path) override {
     return Hit(Call::Unlink, path) ? -1 : RecordsDisk::Unlink(path);
   }
+  int Stat(const std::string& path, struct stat* st) override {
+    return Hit(Call::Stat, path) ? -1 : RecordsDisk::Stat(path, st);
+  }
+  int Lstat(const std::string& path, struct stat* st) override {
+    return Hit(Call::Lstat, path) ? -1 : RecordsDisk::Lstat(path, st);
+  }
 
   // The calls of one kind on paths that end so, in order.
   std::vector<Made> CallsOn(Call call, const std::string& pathEnd) const {
     std::vector<Made> out;
     for (const Made& m : calls)
-      if (m.call == call && EndsWith(m.path, pathEnd)) out.push_back(m);
+      if (m.call == call && Matches(m.path, pathEnd)) out.push_back(m);
     return out;
   }
 
  private:
-  static bool EndsWith(const std::string& s, const std::string& end) {
+  // A path that ends so; with a `*` at its end, a path whose file name begins so.
+  static bool Matches(const std::string& s, const std::string& end) {
+    if (!end.empty() && end.back() == '*') {
+      const std::string name = s.substr(s.rfind('/') + 1);
+      return name.compare(0, end.size() - 1, end, 0, end.size() - 1) == 0;
+    }
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
   }
   bool Hit(Call call, const std::string& path, int flags = 0, mode_t mode = 0) {
     calls.push_back({call, path, flags, mode});
     if (before) before(call, path);
-    if (fault && fault->call == call && EndsWith(path, fault->pathEnd)) {
+    if (fault && fault->call == call && Matches(path, fault->pathEnd)) {
+      if (fault->only > 0 && ++matched != fault->only) return false;
       errno = fault->error;
       return true;
     }
@@ -121,6 +139,12 @@ class RecordsFolder : public ::testing::Test {
     return bytes ? records::Unscramble(*bytes) : std::string();
   }
   bool WorkingCopyLeft() const { return FileExists(store.WorkingCopyFile()); }
+  // A new records file left beside the records.
+  bool NewRecordsLeft() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/sound/computer"))
+      if (entry.path().filename().string().rfind(".gv", 0) == 0) return true;
+    return false;
+  }
 
   // The one stop box shown since the last look, "CRITTICAL ERROR", saying `what` about the file
   // named `file` for the `reason` given; the boxes are cleared for the next look.

@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "game/dialogs/SinglePlayerOptionsDlg.h"
 #include "game/records/Highscores.h"
 #include "game/records/RecordsService.h"
 #include "game/records/SavedGame.h"
@@ -69,6 +73,55 @@ class RecordsFaults : public RecordsFolder {
     };
   }
 
+  // Every operation of a game on the records, the reading ones too, as the game makes them. The
+  // boss key ends the program; its run comes back with the exit status.
+  static std::vector<Operation> Everything() {
+    std::vector<Operation> all = Rewriters();
+    const Operation more[] = {
+        {"the main menu's look",
+         [](RecordsFaults& t) {
+           RecordsService service{t.world.Platform_(), t.dialogs, t.folder};
+           if (t.disk) service.store().UseDisk(*t.disk);
+           int s = 0, m = 0;
+           std::string time;
+           service.CheckAtMainMenu("tester", s, m, time);
+         }},
+        {"the single player options",
+         [](RecordsFaults& t) {
+           CSinglePlayerOptionsDlg options(t.store, t.world.ui);
+           options.OnInitDialog();
+           options.OnSkill(CSinglePlayerOptionsDlg::kHard);
+         }},
+        {"the highscores at the start of a game",
+         [](RecordsFaults& t) { LoadHighscores(t.game, t.store, t.dialogs); }},
+        {"the boss key", [](RecordsFaults& t) { t.RunBossKey(); }},
+    };
+    all.insert(all.end(), std::begin(more), std::end(more));
+    return all;
+  }
+  static bool IsBossKey(const Operation& op) { return std::string(op.what) == "the boss key"; }
+
+  // F4 in the running single-player game; it must end the program with status 1.
+  void RunBossKey() {
+    std::string playerName;
+    try {
+      BossKey(game, store, playerName);
+      ADD_FAILURE() << "the boss key came back";
+    } catch (const ProcessExit& e) {
+      EXPECT_EQ(e.code, 1);
+    }
+  }
+
+  // The one box of an operation that failed: what failed, on which file and why, and that the
+  // records were left; the boss key says the game could not be saved.
+  void ExpectOneTrueBox(const std::string& file, const std::string& reason, bool bossKey) {
+    ASSERT_EQ(world.ui.boxes.size(), 1u) << (world.ui.boxes.empty() ? "" : world.ui.boxes[0].text);
+    if (bossKey) {
+      EXPECT_EQ(world.ui.boxes[0].text.rfind(kGameNotSavedText, 0), 0u);
+    }
+    ExpectFailureBox(file, reason);
+  }
+
   std::optional<std::string> Bytes() { return ReadBinaryFile(store.RecordsFile()); }
   // One operation that works, so that the next failure is told even if it is the last one again.
   void WorkOnce() {
@@ -79,6 +132,7 @@ class RecordsFaults : public RecordsFolder {
   WiredGame wired{world.Platform_(), world.hooks};
   Game& game = wired.game;
   NoDialogs dialogs;
+  RecordsDisk* disk = nullptr;  // the disk of the stores the operations make for themselves
 };
 
 // ---- Never store what was not read ----
@@ -119,10 +173,10 @@ TEST_F(RecordsFaults, AFailingDiskLeavesTheRecordsAsTheyWereAndSaysWhy) {
     bool reading;  // the box says the records could not be read
   };
   const Case cases[] = {
-      {{Call::Write, "null2.wav", ENOSPC}, "null2.wav", false},  // full disk: the working copy
-      {{Call::Write, "null.wav.new", ENOSPC}, "null.wav.new", false},  // ... the new records
+      {{Call::Write, "null2.wav", ENOSPC}, "null2.wav", false},     // full disk: the working copy
+      {{Call::Write, kNewRecordsFile, ENOSPC}, "null.wav", false},  // ... the new records
       {{Call::Close, "null2.wav", EIO}, "null2.wav", false},
-      {{Call::Fsync, "null.wav.new", EIO}, "null.wav.new", false},
+      {{Call::Fsync, kNewRecordsFile, EIO}, "null.wav", false},
       {{Call::Open, "null2.wav", EACCES}, "null2.wav", false},
       {{Call::Read, "null2.wav", EIO}, "null2.wav", false},  // the working copy cannot be read
       {{Call::Read, "null.wav", EIO}, "null.wav", true},     // nor the records
@@ -145,7 +199,7 @@ TEST_F(RecordsFaults, AFailingDiskLeavesTheRecordsAsTheyWereAndSaysWhy) {
       disk.fault = c.fault;
       op.run(*this);
       EXPECT_EQ(Bytes(), before);
-      EXPECT_FALSE(FileExists(store.NewRecordsFile()));
+      EXPECT_FALSE(NewRecordsLeft());
       ASSERT_FALSE(world.ui.boxes.empty());
       const ShownBox& box = world.ui.boxes.back();
       EXPECT_EQ(box.caption, "CRITTICAL ERROR");
@@ -172,6 +226,122 @@ TEST_F(RecordsFaults, AFailingDiskLeavesTheRecordsAsTheyWereAndSaysWhy) {
   EXPECT_TRUE(world.ui.boxes.empty());
 }
 
+TEST_F(RecordsFaults, AFaultIsToldOnceTrulyAndNeverTakenForDamageOrForNoRecords) {
+  FaultyDisk disk;
+  store.UseDisk(disk);
+  this->disk = &disk;
+  // The files each operation writes, in order, when all goes well.
+  std::map<std::string, std::vector<std::string>> writes;
+  for (const Operation& op : Everything()) {
+    WriteRecords(kRecords);
+    disk.calls.clear();
+    op.run(*this);
+    // A failed write of the new records is told on the records file.
+    for (const auto& call : disk.CallsOn(Call::Write, "")) {
+      const std::string name = fs::path(call.path).filename().string();
+      writes[op.what].push_back(name.rfind(".gv", 0) == 0 ? "null.wav" : name);
+    }
+    world.ui.boxes.clear();
+  }
+  // A fault on the disk, or something put at the lock's name (undone by `unmake`).
+  struct Case {
+    std::string what;
+    std::optional<FaultyDisk::Fault> fault;
+    std::string file, reason;
+    std::function<void()> make, unmake;
+  };
+  int pipeEnd = -1;
+  std::vector<Case> cases = {
+      {"a read that fails once the file is open",
+       FaultyDisk::Fault{Call::Read, "null.wav", EIO},
+       "null.wav",
+       std::strerror(EIO),
+       {},
+       {}},
+      {"records that are there but locked out",
+       FaultyDisk::Fault{Call::Open, "null.wav", EACCES},
+       "null.wav",
+       std::strerror(EACCES),
+       {},
+       {}},
+      {"a directory at the lock", std::nullopt, "null.lock", std::strerror(EISDIR),
+       [&] {
+         fs::remove(store.LockFile());
+         fs::create_directory(store.LockFile());
+       },
+       [&] { fs::remove(store.LockFile()); }},
+      // Held open at its other end, so that nothing waits for a writer even if it opened blocking.
+      {"a named pipe at the lock", std::nullopt, "null.lock", "Not a regular file",
+       [&] {
+         fs::remove(store.LockFile());
+         ASSERT_EQ(::mkfifo(store.LockFile().c_str(), 0600), 0);
+         pipeEnd = ::open(store.LockFile().c_str(), O_RDWR | O_NONBLOCK);
+       },
+       [&] {
+         ::close(pipeEnd);
+         fs::remove(store.LockFile());
+       }},
+  };
+  for (const Operation& op : Everything()) {
+    // Every write of the operation in turn finds the disk full (the boss key's are those of its
+    // save; the play time after it is another operation).
+    const auto& files = writes[op.what];
+    const int n = IsBossKey(op) ? 3 : static_cast<int>(files.size());
+    ASSERT_GT(n, 0) << op.what;
+    for (int k = 1; k <= n; ++k)
+      cases.push_back({std::string(op.what) + ", write " + std::to_string(k),
+                       FaultyDisk::Fault{Call::Write, "", ENOSPC, k},
+                       files[k - 1],
+                       std::strerror(ENOSPC),
+                       {},
+                       {}});
+  }
+  for (const Case& c : cases) {
+    const bool fullDisk = c.fault && c.fault->call == Call::Write;
+    for (const Operation& op : Everything()) {
+      if (fullDisk && c.what.rfind(op.what, 0) != 0) continue;
+      // First-use records replace whatever is there without reading it.
+      if (c.file == "null.wav" && std::string(op.what).rfind("first-use", 0) == 0) continue;
+      SCOPED_TRACE(c.what + ": " + op.what);
+      disk.fault.reset();
+      WriteRecords(kRecords);
+      WorkOnce();
+      game.highscores = {};
+      const auto before = Bytes();
+      disk.fault = c.fault;
+      disk.matched = 0;
+      if (c.make) c.make();
+      op.run(*this);
+      disk.fault.reset();
+      if (c.unmake) c.unmake();
+      EXPECT_EQ(Bytes(), before);
+      EXPECT_FALSE(WorkingCopyLeft());
+      ExpectOneTrueBox(c.file, c.reason, IsBossKey(op));
+    }
+  }
+}
+
+TEST_F(RecordsFaults, TheBossKeyThatCannotSaveSaysSoEveryTime) {
+  WriteRecords(kRecords);
+  const auto before = Bytes();
+  fs::create_directory(store.WorkingCopyFile());
+  // The fault was told already at the main menu; the boss key tells it again, twice over.
+  RecordsService service{world.Platform_(), dialogs, folder};
+  int single = 0, multi = 0;
+  std::string time;
+  service.CheckAtMainMenu("tester", single, multi, time);
+  ExpectFailureBox("null2.wav", std::strerror(EISDIR));
+  for (int i = 0; i < 2; ++i) {
+    RunBossKey();
+    EXPECT_EQ(Bytes(), before);
+    ExpectOneTrueBox("null2.wav", std::strerror(EISDIR), true);
+  }
+  // Outside a single-player game there is nothing to save, and the fault is not told again.
+  game.settings.mode = "demo";
+  RunBossKey();
+  EXPECT_TRUE(world.ui.boxes.empty());
+}
+
 TEST_F(RecordsFaults, TheBossKeyThatCannotSaveLeavesTheRecordsAndEndsTheProgram) {
   WriteRecords(kRecords);
   const auto before = Bytes();
@@ -191,7 +361,7 @@ TEST_F(RecordsFaults, TheBossKeyThatCannotSaveLeavesTheRecordsAndEndsTheProgram)
 // ---- Never follow a link or trust a stale file ----
 
 TEST_F(RecordsFaults, ALinkInTheWayIsReplacedAndWhatItPointsToLeftAlone) {
-  for (const auto* path : {&store.WorkingCopyFile(), &store.NewRecordsFile(), &store.LockFile()}) {
+  for (const auto* path : {&store.WorkingCopyFile(), &store.LockFile()}) {
     SCOPED_TRACE(*path);
     const std::string victim = folder + "/victim.txt";
     ASSERT_TRUE(WriteBinaryFile(victim, "precious"));
@@ -225,7 +395,7 @@ TEST_F(RecordsFaults, TheWorkingCopyAndTheNewRecordsAreMadeAfreshForTheOwnerAlon
   EXPECT_EQ(single, 3);  // what the records hold, not the stale copy
   store.CountGame(true, single, multi);
   EXPECT_EQ(multi, 3);
-  for (const char* file : {"null2.wav", "null.wav.new"}) {
+  for (const char* file : {"null2.wav", kNewRecordsFile}) {
     SCOPED_TRACE(file);
     const auto opens = disk.CallsOn(Call::Open, file);
     ASSERT_FALSE(opens.empty());
@@ -243,6 +413,20 @@ TEST_F(RecordsFaults, TheWorkingCopyAndTheNewRecordsAreMadeAfreshForTheOwnerAlon
   struct stat st {};
   ASSERT_EQ(::stat(store.RecordsFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(RecordsFaults, NewRecordsLeftUnfinishedByAKilledGameGoAtTheNextWrite) {
+  WriteRecords(kRecords);
+  const std::string dir = folder + "/sound/computer/";
+  ASSERT_TRUE(WriteBinaryFile(dir + ".gvk3x9q2", "half written"));
+  // Not of ours: another name, and a link (never followed, never removed).
+  ASSERT_TRUE(WriteBinaryFile(dir + ".gvnotes.txt", "the player's"));
+  fs::create_symlink(folder + "/victim", dir + ".gvlink01");
+  store.AddPlayTime(0, 0, 1);
+  EXPECT_FALSE(fs::exists(dir + ".gvk3x9q2"));
+  EXPECT_TRUE(fs::exists(dir + ".gvnotes.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir + ".gvlink01"));
+  EXPECT_TRUE(world.ui.boxes.empty());
 }
 
 TEST_F(RecordsFaults, AWorkingCopyChangedBehindTheGamesBackIsNeverStored) {
@@ -284,7 +468,8 @@ TEST_F(RecordsFaults, TheNewRecordsReachTheDiskBeforeTheRenameAndTheFolderAfterI
   std::vector<std::string> order;
   const std::string dir = folder + "/sound/computer";
   for (const auto& c : disk.calls) {
-    if (c.call == Call::Fsync && c.path == store.NewRecordsFile()) order.push_back("flush new");
+    if (c.call == Call::Fsync && fs::path(c.path).filename().string().rfind(".gv", 0) == 0)
+      order.push_back("flush new");
     if (c.call == Call::Rename) order.push_back("rename");
     if (c.call == Call::Fsync && c.path == dir) order.push_back("flush folder");
   }
@@ -361,6 +546,92 @@ TEST_F(RecordsFaults, AHighscoreIsPlacedIntoTheTableAsItIsWhenTheNameIsIn) {
   }
 }
 
+TEST_F(RecordsFaults, TwoGamesWithADirectoryAtTheLockLoseNoUpdate) {
+  // Each operation with what it adds to the records: a game counted, a saved game.
+  struct Case {
+    const char* what;
+    std::function<void(RecordsStore&)> run;
+    std::function<int(const std::string&)> measure;
+  };
+  const Case cases[] = {
+      {"counting a game",
+       [](RecordsStore& s) {
+         int single = 0, multi = 0;
+         s.CountGame(false, single, multi);
+       },
+       [](const std::string& text) {
+         records::Statistics stats;
+         records::ParseStatistics(text, {}, stats);
+         return static_cast<int>(stats.singleGames);
+       }},
+      {"the boss key's saved game", [this](RecordsStore& s) { AppendSavedGame(game, s, "tester"); },
+       [](const std::string& text) {
+         int ends = 0;
+         records::LineReader r(text);
+         for (std::string line; r.ReadLine(line);) ends += line == "END";
+         return ends;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRecords(kRecords);
+    const int before = c.measure(Records());
+    fs::remove(store.LockFile());
+    fs::create_directory(store.LockFile());
+    // Two games started afresh, each with its own store.
+    RecordsStore ours{world.Platform_(), folder};
+    FakeWorld otherWorld;
+    RecordsStore other{otherWorld.Platform_(), folder};
+    // The other game makes its change while ours is under way: once ours has read the records and
+    // writes its working copy.
+    FaultyDisk disk;
+    ours.UseDisk(disk);
+    bool ran = false;
+    disk.before = [&](Call call, const std::string&) {
+      if (ran || call != Call::Write) return;
+      ran = true;
+      c.run(other);
+    };
+    c.run(ours);
+    if (!ran) c.run(other);  // ours never got that far: the other game comes after it
+    // Every change that did not say it failed is in the records.
+    const int done =
+        static_cast<int>(world.ui.boxes.empty()) + static_cast<int>(otherWorld.ui.boxes.empty());
+    EXPECT_EQ(c.measure(Records()), before + done);
+    // Neither could take the lock, and each says so.
+    for (FakeWorld* w : {&world, &otherWorld}) {
+      ASSERT_EQ(w->ui.boxes.size(), 1u);
+      EXPECT_EQ(w->ui.boxes[0].text.rfind("Cannot lock the records!\n" + store.LockFile() + ": " +
+                                              std::strerror(EISDIR) + "\n",
+                                          0),
+                0u)
+          << w->ui.boxes[0].text;
+    }
+    world.ui.boxes.clear();
+    fs::remove(store.LockFile());
+  }
+}
+
+TEST_F(RecordsFaults, ANamedPipeAtTheLockNeverHoldsTheGameUp) {
+  WriteRecords(kRecords);
+  const auto before = Bytes();
+  fs::remove(store.LockFile());
+  ASSERT_EQ(::mkfifo(store.LockFile().c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread running([&] {
+    int single = 0, multi = 0;
+    store.CountGame(false, single, multi);
+    done = true;
+  });
+  for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(done) << "the game waits for a writer at the lock";
+  // Whatever waits is let go, so that the test ends either way.
+  if (!done) ::close(::open(store.LockFile().c_str(), O_WRONLY | O_NONBLOCK));
+  running.join();
+  EXPECT_EQ(Bytes(), before);
+  ExpectFailureBox("null.lock", "Not a regular file");
+}
+
 // ---- A vanished records file ----
 
 TEST_F(RecordsFaults, TheBossKeyWithoutRecordsWritesFirstUseRecordsWithTheSavedGame) {
@@ -381,29 +652,81 @@ TEST_F(RecordsFaults, TheBossKeyWithoutRecordsWritesFirstUseRecordsWithTheSavedG
   EXPECT_EQ(single, 0);
   EXPECT_EQ(time, "0hr 0min ");
   HighscoreTable t;
-  ASSERT_TRUE(store.LoadSkillBlock("hard", t));
+  ASSERT_EQ(store.LoadSkillBlock("hard", t), SkillBlockLoad::Loaded);
   EXPECT_EQ(t.score1, 3);
   Game resumed{world.Platform_(), world.hooks};
   EXPECT_TRUE(LoadSavedGame(resumed, store, "tester"));
   EXPECT_EQ(resumed.worms[1].lives, 2);
 }
 
-TEST_F(RecordsFaults, ADirectoryWhereTheRecordsShouldBeCountsAsMissing) {
-  fs::create_directories(store.RecordsFile() + "/inside");
-  EXPECT_FALSE(store.RecordsExist());
-  std::string text = "unread";
-  EXPECT_EQ(store.ReadRecords(text), RecordsRead::Missing);
-  EXPECT_EQ(text, "unread");
-  // The welcome cannot write over it and says so; the directory stays.
+TEST_F(RecordsFaults, SomethingElseWhereTheRecordsShouldBeIsToldOnceAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a directory", [](const std::string& p) { fs::create_directories(p + "/inside"); },
+       std::strerror(EISDIR)},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "Not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkOnce();
+    c.make(store.RecordsFile());
+    const auto kind = fs::status(store.RecordsFile()).type();
+    EXPECT_FALSE(store.RecordsExist());
+    std::string text = "unread";
+    EXPECT_EQ(store.ReadRecords(text), RecordsRead::Failed);
+    EXPECT_EQ(text, "unread");
+    ExpectFailureBox("null.wav", c.reason);
+    // A game from the main menu: one true box at its first look, no welcome, no "corrupt", and
+    // nothing written over it; the game goes on with the tables it has.
+    RecordsService service{world.Platform_(), dialogs, folder};
+    int single = 4, multi = 5;
+    std::string time = "kept";
+    EXPECT_EQ(service.CheckAtMainMenu("tester", single, multi, time), MenuRecordsCheck::Read);
+    EXPECT_EQ(time, "kept");
+    ExpectFailureBox("null.wav", c.reason);
+    service.CheckAtMainMenu("tester", single, multi, time);
+    service.CountGame(false, single, multi);
+    CSinglePlayerOptionsDlg options(service.store(), world.ui);
+    options.OnInitDialog();
+    EXPECT_EQ(options.name1, "Gorlids Vrakka");
+    game.highscores = {"kept", "", "", "", 9, 8, 7};
+    service.LoadHighscores(game);  // no "Cannot load highScores!": the program goes on
+    EXPECT_EQ(game.highscores.name1, "kept");
+    EXPECT_TRUE(world.ui.boxes.empty());
+    EXPECT_EQ(fs::status(store.RecordsFile()).type(), kind);
+    fs::remove_all(store.RecordsFile());
+  }
+}
+
+TEST_F(RecordsFaults, FirstUseRecordsThatCannotBeWrittenAreWelcomedAndToldOnce) {
+  // Nothing can be made in the folder: no records, and none can be written.
+  FaultyDisk disk;
+  disk.fault = FaultyDisk::Fault{Call::Open, "null2.wav", EACCES};
   RecordsService service{world.Platform_(), dialogs, folder};
+  service.store().UseDisk(disk);
   int single = 0, multi = 0;
   std::string time;
+  // The main menu's look, the one before the setup, the options dialog and the game's start.
   EXPECT_EQ(service.CheckAtMainMenu("tester", single, multi, time), MenuRecordsCheck::Fresh);
+  EXPECT_EQ(service.CheckAtMainMenu("tester", single, multi, time), MenuRecordsCheck::Fresh);
+  CSinglePlayerOptionsDlg options(service.store(), world.ui);
+  options.OnInitDialog();
+  options.OnSkill(CSinglePlayerOptionsDlg::kEasy);
+  service.LoadHighscores(game);  // goes on: the fault was told
   ASSERT_EQ(world.ui.boxes.size(), 2u);
   EXPECT_EQ(world.ui.boxes[0].caption, "Welcome to Gorlids Vrakka!");
   world.ui.boxes.erase(world.ui.boxes.begin());
-  ExpectFailureBox("null.wav", std::strerror(EISDIR));
-  EXPECT_TRUE(fs::is_directory(store.RecordsFile() + "/inside"));
+  ExpectFailureBox("null2.wav", std::strerror(EACCES));
+  EXPECT_FALSE(fs::exists(store.RecordsFile()));
+  // Once they can be written, they are.
+  disk.fault.reset();
+  EXPECT_EQ(service.CheckAtMainMenu("tester", single, multi, time), MenuRecordsCheck::Fresh);
+  EXPECT_EQ(Records(), records::FreshRecordsText());
 }
 
 TEST_F(RecordsFaults, FirstUseRecordsDoNotReplaceThoseAnotherGameWroteMeanwhile) {

@@ -204,9 +204,11 @@ TEST(RecordsText, StatisticsAndTheSavedGameLookup) {
   EXPECT_EQ(stats.singleGames, 4);
   EXPECT_EQ(stats.multiGames, 9);
   EXPECT_EQ(stats.playTimeText, "2hr 5min ");
-  // Only lines after "saves" count, but any of them, whatever record they belong to.
+  // Only names after "saves" count: the first line of each record, never a line inside one.
   EXPECT_FALSE(records::ParseStatistics(text, "Tim", stats));
-  EXPECT_TRUE(records::ParseStatistics(text, "END", stats));
+  for (const char* inside : {"1", "END"})
+    EXPECT_FALSE(records::ParseStatistics(text, inside, stats));
+  EXPECT_TRUE(records::ParseStatistics(text + "\n\n1\nEND", "1", stats));
   // No statistics section: the members stay, no saved game is found.
   records::Statistics kept{7, 8, "old"};
   EXPECT_FALSE(records::ParseStatistics("easy\nsaves\nAnna\n", "Anna", kept));
@@ -329,8 +331,10 @@ TEST_F(RecordsFolder, PlayTimeNeedsARecordsFile) {
 TEST_F(RecordsFolder, ARecordsFileThatCannotBeReplacedStaysWhole) {
   WriteRecords(records::FreshRecordsText());
   const auto before = ReadBinaryFile(store.RecordsFile());
-  // Something in the way of the file beside the records: the new bytes cannot be written.
-  std::filesystem::create_directory(store.RecordsFile() + ".new");
+  // No file can be made beside the records: the new bytes cannot be written.
+  FaultyDisk disk;
+  disk.fault = FaultyDisk::Fault{FaultyDisk::Call::Open, kNewRecordsFile, ENOSPC};
+  store.UseDisk(disk);
   store.SaveGameCounters(5, 5);
   EXPECT_EQ(ReadBinaryFile(store.RecordsFile()), before);
   EXPECT_FALSE(WorkingCopyLeft());
