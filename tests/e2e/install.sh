@@ -169,7 +169,13 @@ MOVED="$WORK/moved/usr/share/gorlids"
 [ ! -e "$PLAYER/sound/mk/fatality.wav" ] || fail "the sound links still lead somewhere after the move"
 (cd "$WORK/elsewhere" && exec "$WORK/moved/usr/games/gorlids" "${GAME_ARGS[@]}" >"$WORK/moved.log" 2>&1) &
 GAME_PID=$!
-wait_window '^Gorlids Vrakka' 30 >/dev/null
+# The folder is repaired before the first window: any window of the game will do.
+until=$(deadline 30)
+until xdotool search --onlyvisible --pid "$GAME_PID" >/dev/null 2>&1; do
+  before "$until" || fail "the moved game showed no window within 30 s"
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the moved game ended: $(tail -n 3 "$WORK/moved.log")"
+  sleep 0.05
+done
 n_linked=0
 while read -r wav; do
   rel=${wav#"$MOVED/"}
