@@ -5,9 +5,9 @@
 set -e
 PLAY="build-essential cmake pkg-config
 libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin
-fonts-dejavu-core adwaita-icon-theme"
+fonts-dejavu-core fonts-dejavu-extra adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth xdotool x11-utils imagemagick xclip python3-pil
+xvfb xauth xdotool x11-utils imagemagick xclip python3-pil libxtst-dev
 espeak-ng sox libsox-fmt-all
 desktop-file-utils appstream man-db dpkg-dev shared-mime-info libglib2.0-bin
 clang libclang-rt-14-dev clang-format"

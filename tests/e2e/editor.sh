@@ -15,6 +15,10 @@ win=$(wait_window '^Gorlids Vrakka LevEdit$' 20)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" = 175 ] || fail "with no level open the window is $WIDTH wide, not the title picture's 175"
 pass "GVedit shows its title picture"
+# Its desktop entry names the class its window has, so the desktop ties the two together.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$SOURCE_DIR/dist/gorlids-gvedit.desktop")
+xprop -id "$win" WM_CLASS | grep -q "\"${wmclass:-none}\"\$" ||
+  fail "the window's $(xprop -id "$win" WM_CLASS) is not the entry's StartupWMClass '$wmclass'"
 
 send_keys "$win" alt+f n n
 wait_title "$win" 5 '^Untitled$'
