@@ -40,6 +40,23 @@ grep -q '^Exec=/usr/games/GVedit %f$' "$share/applications/gorlids-gvedit.deskto
   fail "the editor's entry does not pass the file it opens"
 grep -q '^MimeType=application/x-gorlids-level;$' "$share/applications/gorlids-gvedit.desktop" ||
   fail "the editor's entry does not open level files"
+# The game's icon is whole and centred at every size: nothing drawn touches an edge, and what is
+# drawn has as much room left as right, above as below (a pixel's play either way).
+/usr/bin/python3 - "$share/icons/hicolor" <<'PY' || fail "an icon is cut or off-centre"
+import glob, sys
+from PIL import Image
+bad = []
+for path in sorted(glob.glob(sys.argv[1] + "/*/apps/gorlids.png")):
+    img = Image.open(path).convert("RGBA")
+    w, h = img.size
+    x0, y0, x1, y1 = img.getchannel("A").point(lambda a: 255 if a > 64 else 0).getbbox()
+    if x0 == 0 or y0 == 0 or x1 == w or y1 == h:
+        bad.append("%s: drawn up to the edge (%d, %d, %d, %d)" % (path, x0, y0, x1, y1))
+    elif abs(x0 - (w - x1)) > max(1, w // 32) or abs(y0 - (h - y1)) > max(1, h // 32):
+        bad.append("%s: off-centre (%d, %d, %d, %d)" % (path, x0, y0, x1, y1))
+print("\n".join(bad), file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
 # The editor's window is known to the desktop by its class, so its windows group under its entry.
 grep -q '^StartupWMClass=GVedit$' "$share/applications/gorlids-gvedit.desktop" ||
   fail "the editor's entry names no StartupWMClass=GVedit"
