@@ -48,7 +48,8 @@ void Game::GameStep() {
         if (++worms[w].vrakkaTicks > 79) {
           cues().PlayCue("sound\\worms\\eat1", false);
           worms[w].vrakkaTicks = 0;
-          worms[w].growth += kMealGrowth;
+          // The figures match's worms keep the length they were asked to grow to.
+          if (!figures.MatchOn()) worms[w].growth += kMealGrowth;
         }
       }
       if (worms[w].lives >= 0) view().DrawLives(w);

@@ -203,7 +203,7 @@ TEST(WholeGames, FiguresMatchWormsReachTheirLengthAndNoneDies) {
   const std::string a = WriteLevel("a", LevelTextWith("large", {{{24, 17}, 1}, {{25, 17}, 1}}));
   sim.Setup("vrakka", "large", 4, {a}, 99);
   g.NewGame();
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 200; ++i) {  // past two of vrakka's growth spurts
     if (i % 7 == 3)
       for (int w = 1; w <= 4; ++w) PressIntoNeck(g, w);
     g.OnTimer(1);
