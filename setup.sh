@@ -5,7 +5,7 @@
 set -e
 PLAY="build-essential cmake pkg-config
 libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin
-fonts-dejavu-core adwaita-icon-theme"
+fonts-dejavu-core fonts-dejavu-extra adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils libxtst-dev imagemagick xclip python3-pil openbox weston
 espeak-ng sox libsox-fmt-all

@@ -15,6 +15,9 @@ constexpr size_t kMaxFileName = 500;
 constexpr int kTitleWidth = 175, kTitleHeight = 200;
 constexpr int kNormalWidth = 640, kNormalHeight = 480;
 constexpr int kLargeWidth = 800, kLargeHeight = 592;
+// The game shows rows 0..34 of the large arena; rows 35 and 36 lie below its window, so the editor
+// shows them dimmed and takes no barrier there (the file still holds them, as read).
+constexpr int kLargeShownRows = 35;
 
 // A start zone: a worm's start cell and the seven cells ahead of it in its start direction.
 struct Zone {
@@ -76,7 +79,7 @@ bool CEditorDlg::Editable(int c, int r) const {
   if (arenaType == "normal")
     return c >= 1 && c <= 38 && r >= 1 && r <= 27 && !InZone(kNormalZones, c, r);
   if (arenaType == "large")
-    return c >= 0 && c <= 49 && r >= 0 && r <= 36 && !InZone(kLargeZones, c, r);
+    return c >= 0 && c <= 49 && r >= 0 && r < kLargeShownRows && !InZone(kLargeZones, c, r);
   return false;
 }
 
@@ -115,7 +118,12 @@ void CEditorDlg::DrawLevel() {
     for (const Marker& m : kNormalMarkers) s_.view.DrawPicture(m.id, m.x, m.y);
   } else if (arenaType == "large") {
     for (int c = 0; c <= 49; ++c)
-      for (int r = 0; r <= 36; ++r) DrawCell(c, r, largeGrid[c][r]);
+      for (int r = 0; r <= 36; ++r) {
+        if (r < kLargeShownRows)
+          DrawCell(c, r, largeGrid[c][r]);
+        else
+          s_.view.DrawPicture(pic::kOutside, c * kCell, r * kCell);
+      }
     for (const Marker& m : kLargeMarkers) s_.view.DrawPicture(m.id, m.x, m.y);
   } else {
     s_.view.DrawPicture(pic::kTitle, 0, 0);

@@ -16,6 +16,7 @@ constexpr int kMarkerWorm3 = 132;       // 16 x 96, start cell at the bottom, he
 constexpr int kMarkerWorm4 = 135;       // 16 x 96, start cell at the top, heading down
 constexpr int kTitle = 140;             // 175 x 200, shown while no level is open
 constexpr int kOddValue = 150;          // a cell value no barrier picture belongs to
+constexpr int kOutside = 151;           // a large arena's cell below the game's view, dimmed
 constexpr int kIcon = 128;              // the program icon (also 128-32 and 128-16)
 
 }  // namespace gvedit::pic

@@ -1,6 +1,8 @@
 // Reading the programs' command line.
 #include "platform/CommandLine.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 
 namespace gv {
@@ -58,6 +60,14 @@ bool ValueOf(const std::vector<std::string>& args, size_t& i, const std::string&
   return true;
 }
 
+// The game's own switches of the message of the day: "Embedding" or "Automation" in any case,
+// behind "/" or "-".
+bool IsMotdSwitch(const std::string& a) {
+  if (a.size() < 2 || (a[0] != '/' && a[0] != '-')) return false;
+  const char* name = a.c_str() + 1;
+  return strcasecmp(name, "Embedding") == 0 || strcasecmp(name, "Automation") == 0;
+}
+
 bool IsOption(const std::string& a, const std::string& name) {
   return a == name || a.rfind(name + "=", 0) == 0;
 }
@@ -71,7 +81,7 @@ CommandLine ParseCommandLine(const ProgramInfo& p, const std::vector<std::string
     const std::string& a = args[i];
     bool takesValue = false;
     if (a.empty()) return Fail(p, "empty argument");
-    if (!onlyFiles && (a == "/Embedding" || a == "/Automation")) {
+    if (!onlyFiles && IsMotdSwitch(a)) {
       // The game's own switches of the message of the day pass on.
       out.passOn.push_back(a);
     } else if (onlyFiles || a[0] != '-' || a == "-") {
@@ -99,8 +109,6 @@ CommandLine ParseCommandLine(const ProgramInfo& p, const std::vector<std::string
       if (value.empty() || *end || n < 1 || n > 4)
         return Fail(p, "invalid scale '" + value + "': give a whole number from 1 to 4");
       out.scale = static_cast<int>(n);
-    } else if (a == "-Embedding" || a == "-Automation") {
-      out.passOn.push_back(a);
     } else if (IsToolkitOption(a, takesValue)) {
       out.passOn.push_back(a);
       if (takesValue && i + 1 < args.size()) out.passOn.push_back(args[++i]);

@@ -7,7 +7,8 @@
 
 The floor, the six barrier tiles and the borders are drawn by the game's own picture code
 (tools/make_pictures.py), so a level looks the same in the editor and in the game; the start
-markers, the title picture and the odd-value tile are the editor's own; the icon is the editor's
+markers, the title picture, the odd-value tile and the tile of the cells outside the game's view
+are the editor's own; the icon is the editor's
 desktop icon (tools/make_desktop_icons.py). Needs Pillow
 (Debian package python3-pil).
 """
@@ -121,6 +122,21 @@ def make_odd_value():
     return img
 
 
+def make_outside():
+    """A cell of the large arena below the game's view (rows 35 and 36): the floor, dimmed and
+    crossed by thin diagonal lines, so it reads as out of play."""
+    img = mp.FLOOR.convert("RGB").copy()
+    px = img.load()
+    for y in range(16):
+        for x in range(16):
+            r, g, b = px[x, y]
+            if (x + y) % 8 == 0:
+                px[x, y] = (70, 70, 78)
+            else:
+                px[x, y] = (r * 30 // 100, g * 30 // 100, b * 30 // 100)
+    return img
+
+
 def glyph_at(glyph, gx, gy):
     if 0 <= gy < len(glyph) and 0 <= gx < len(glyph[0]):
         return glyph[gy][gx] == "#"
@@ -170,7 +186,8 @@ def make_title():
     arena = mini_arena(10, 6, barriers, worm, (5, 1))
     img.paste(arena, ((w - 160) // 2, 82))
     draw_pointer(img, (w - 160) // 2 + 5 * 16 + 9, 82 + 16 + 8)
-    mp.small_text(img, "click to build a level", w // 2, 184, 9, (200, 225, 200))
+    # A click here only rings the bell: the picture says where a level begins.
+    mp.small_text(img, "Start: File > New Level", w // 2, 184, 9, (200, 225, 200))
     return img
 
 
@@ -185,6 +202,7 @@ def build():
         pics[str(pid)] = make_marker(colour, direction)
     pics["140"] = make_title()
     pics["150"] = make_odd_value()
+    pics["151"] = make_outside()
     # the window's icon is the editor's desktop icon, each size drawn at its own size
     pics["128"] = icons.editor_icon(48)
     pics["128-32"] = icons.editor_icon(32)
@@ -227,7 +245,7 @@ def preview(pics, outdir):
     big = mp.new_rgb(800, 592)
     for c in range(50):
         for r in range(37):
-            big.paste(pics["136"], (c * 16, r * 16))
+            big.paste(pics["136" if r < 35 else "151"], (c * 16, r * 16))
     for pid, (x, y) in ((133, (368, 272)), (134, (320, 288)), (132, (352, 192)),
                         (135, (416, 288))):
         big.paste(pics[str(pid)], (x, y))

@@ -1361,10 +1361,13 @@ def make_cheese():
 # Icons
 
 def worm_icon(size):
-    """A green worm curled round, its head up at the right, on a transparent ground."""
+    """A green worm curled round, its head up at the right, on a transparent ground: drawn on a
+    canvas with room all round, then cut to a square round what was drawn, so the whole worm,
+    head and all, sits in the middle of the icon at every size."""
     s = 8
     n = size * s
-    big = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    o = n * 0.25  # the room round the drawing
+    big = Image.new("RGBA", (int(n + 2 * o), int(n + 2 * o)), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
     g = ramp(WORM_COLOURS["green"])
     # the body as a chain of discs along a curl, tail first
@@ -1373,7 +1376,7 @@ def worm_icon(size):
         t = i / 39
         a = math.pi * (0.95 + 1.25 * t)
         r = n * (0.20 + 0.12 * t)
-        pts.append((n * 0.48 + r * math.cos(a), n * 0.56 - r * math.sin(a) * 0.9))
+        pts.append((o + n * 0.48 + r * math.cos(a), o + n * 0.56 - r * math.sin(a) * 0.9))
     radius = [n * (0.07 + 0.06 * (i / 39) ** 0.5) for i in range(40)]
     ol = n * 0.03
     for (x, y), r in zip(pts, radius):
@@ -1396,7 +1399,12 @@ def worm_icon(size):
                   fill=(10, 10, 20))
     d.arc((hx - hr * 0.55, hy - hr * 0.05, hx + hr * 0.6, hy + hr * 0.72), 25, 155,
           fill=(110, 10, 20), width=max(s, int(n * 0.03)))
-    return big.resize((size, size), Image.LANCZOS)
+    # A square round the drawing, a little margin on every side, centred on it.
+    x0, y0, x1, y1 = big.getbbox()
+    side = max(x1 - x0, y1 - y0) * 1.14
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    box = tuple(round(v) for v in (cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2))
+    return big.crop(box).resize((size, size), Image.LANCZOS)
 
 
 def nuke_icon(size):

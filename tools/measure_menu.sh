@@ -1,80 +1,54 @@
 #!/bin/bash
-# Measures the front end under Xvfb as a player meets it: the CPU share of the game process at the
-# main menu and with each of its dialogs open (five spans of 3 s each), and the time from a click
-# on a panel to its first dialog on screen (five clicks on each panel). Prints min/median/max.
+# Measures the front end under Xvfb as a player meets it, in a HOME and game folder of its own: the
+# CPU share of the game and the X server together at the main menu and with each of its dialogs
+# open (five spans of 3 s each), and the time from a click on a panel to its first dialog on screen
+# (five clicks on each panel). Prints min/median/max.
 #   tools/measure_menu.sh [BIN_DIR]      (default: build/bin; use a build without sanitizers)
 # Targets: at most 0.5 % of one core at the menu and in every dialog; a panel's first dialog
 # mapped within 100 ms of the click.
-set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN_DIR=$(cd "${1:-$ROOT/build/bin}" && pwd)
+source "$ROOT/tools/figures_lib.bash"
+export GV_FIGURES_TRACE_MENU=1
 
-if [ -z "${GV_PERF_DISPLAY_READY:-}" ]; then
-  export GV_PERF_DISPLAY_READY=1
-  exec timeout -k 10 400 "$ROOT/tools/on_xvfb.sh" bash "$0" "$BIN_DIR"
-fi
-
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GORLIDS_TRACE_MENU=1
-WORK=$(mktemp -d /tmp/gv-menu-perf.XXXXXX)
-# The shipped game folder only: what git tracks.
-(cd "$ROOT" && git ls-files -z data | xargs -0 cp --parents -t "$WORK")
-PID=""
-trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
-
-# Nanoseconds the process has run on a CPU so far.
-cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+# Bounded in time, on an X server of its own whose CPU counts with the game's.
+( sleep 400; kill -TERM $$ 2>/dev/null ) &
+figures_on_exit "kill $! 2>/dev/null"
+start_x_server
+fresh_game
 
 # min/median/max of the numbers on stdin, formatted with $1.
-stats() {
+stats_f() {
   sort -g | awk -v f="$1" '{ v[NR] = $1 } END {
     if (NR == 0) { print "none"; exit }
     printf f " / " f " / " f, v[1], v[int((NR + 1) / 2)], v[NR] }'
 }
 
-wait_for() {  # seconds, command...
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.02
-  done
-}
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-shown() { [ -n "$(window_named "$1")" ]; }
-sized() {  # WxH: the game's window of that size
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    [ "${WIDTH}x${HEIGHT}" = "$1" ] && { echo "$id"; return 0; }
-  done
-  return 1
-}
+window_named() { visible "$1"; }
 has_sized() { sized "$1" >/dev/null; }
 not_sized() { ! has_sized "$1"; }
-not_shown() { ! shown "$1"; }
-click_at() {  # window, x, y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
 key_to() {  # window, keys...
   local w=$1; shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  focus "$w"
   xdotool key "$@"
 }
 mapped_count() { grep -c dialog-mapped "$WORK/log"; }
 
-# CPU share over five spans of 3 s, printed as "label: min / median / max".
+# CPU share of the game and the X server together over five spans of 3 s, printed as
+# "label: min / median / max".
 cpu_share() {
   local label=$1 shares=()
   sleep 1
   for span in 1 2 3 4 5; do
-    local c0 s0 c1 s1
-    c0=$(cpu_ns "$PID"); s0=$(date +%s%N)
+    local g0 x0 s0 g1 x1 s1
+    g0=$(cpu_ns "$PID"); x0=$(cpu_ns "$XPID"); s0=$(date +%s%N)
     sleep 3
-    c1=$(cpu_ns "$PID"); s1=$(date +%s%N)
-    shares+=("$(awk -v c=$((c1 - c0)) -v t=$((s1 - s0)) 'BEGIN { printf "%.3f", 100 * c / t }')")
+    g1=$(cpu_ns "$PID"); x1=$(cpu_ns "$XPID"); s1=$(date +%s%N)
+    shares+=("$(awk -v c=$((g1 - g0 + x1 - x0)) -v t=$((s1 - s0)) \
+      'BEGIN { printf "%.3f", 100 * c / t }')")
   done
-  echo "CPU $label (% of one core, min / median / max):" \
-    "$(printf '%s\n' "${shares[@]}" | stats %.3f) (target <= 0.5)"
+  echo "CPU $label, game and X server (% of one core, min / median / max):" \
+    "$(printf '%s\n' "${shares[@]}" | stats_f %.3f) (target <= 0.5)"
 }
 
 # Clicks pixel ($2, $3) of the menu and prints the milliseconds from the click reaching the menu to
@@ -90,11 +64,11 @@ click_latency() {
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }'
 }
 
-: >"$WORK/log"
-(cd "$WORK/data" && exec "$BIN_DIR/gorlids" 2>"$WORK/log") &
-PID=$!
-wait_for 30 shown '^Welcome to Gorlids Vrakka!$' || { echo "no welcome"; exit 1; }
-key_to "$(window_named '^Welcome to Gorlids Vrakka!$')" Return
+# Started as a player starts it: the message of the day (Return: "Continue to Gorlids"), then the
+# greeting of a game folder without records.
+start_game
+answer '^Gorlids Message of the Day$' 30 || { echo "no message of the day"; exit 1; }
+answer '^Welcome to Gorlids Vrakka!$' 30 || { echo "no welcome"; exit 1; }
 wait_for 10 has_sized 350x293 || { echo "no main menu"; exit 1; }
 menu=$(sized 350x293)
 
@@ -110,7 +84,7 @@ for run in 1 2 3 4 5; do
   wait_for 5 not_shown '^Single Player Options$'
 done
 echo "single player panel to its dialog mapped (ms, min / median / max):" \
-  "$(printf '%s\n' "${single[@]}" | stats %.1f) (target <= 100)"
+  "$(printf '%s\n' "${single[@]}" | stats_f %.1f) (target <= 100)"
 
 # ---- The head-to-head panel: five clicks, each left with Escape ----
 versus=()
@@ -122,7 +96,7 @@ for run in 1 2 3 4 5; do
   wait_for 5 not_sized 316x190
 done
 echo "head-to-head panel to its screen mapped (ms, min / median / max):" \
-  "$(printf '%s\n' "${versus[@]}" | stats %.1f) (target <= 100)"
+  "$(printf '%s\n' "${versus[@]}" | stats_f %.1f) (target <= 100)"
 cpu_share "with the network-or-local screen open"
 
 click_at "$(sized 316x190)" 250 100
@@ -132,4 +106,4 @@ key_to "$(window_named '^Multiplayer Setup$')" Return
 wait_for 5 not_shown '^Multiplayer Setup$'
 sleep 0.5
 cpu_share "with a player entry open"
-kill "$PID"; wait "$PID" 2>/dev/null; PID=""
+stop_game

@@ -5,80 +5,30 @@
 #   tools/measure_step_clock.sh [BIN_DIR]   (default: build/bin; use a Release build without
 #                                            sanitizers: cmake -S . -B build-rel
 #                                            -DCMAKE_BUILD_TYPE=Release -DGV_TESTS=OFF)
-#   RUNS=N (default 1) runs of every skill; SECONDS_PER_RUN=S (default 60) measured per run;
-#   XVFB_FROM=N (default 99) the first display number tried.
+#   RUNS=N (default 1) runs of every skill; SECONDS_PER_RUN=S (default 60) measured per run.
 # Targets: 16.67 / 20 / 36.67 steps per second on easy / normal / hard, each within 0.5 %; the
 # 99th percentile of the interval within 5 ms of the timer's period.
-# The game writes its steps through its figures-only variables GV_STEP_LOG and GV_STEP_SKILL.
-set -u
+# The game writes its steps to the file named by its figures variable GV_FIGURES_STEP_LOG; the skill
+# is ticked in the Single Player Options, as a player ticks it.
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN_DIR=$(cd "${1:-$ROOT/build/bin}" && pwd)
 RUNS=${RUNS:-1}
 MEASURE=${SECONDS_PER_RUN:-60}
+source "$ROOT/tools/figures_lib.bash"
 
-if [ -z "${GV_CLOCK_DISPLAY_READY:-}" ]; then
-  export GV_CLOCK_DISPLAY_READY=1
-  exec timeout -k 10 $((RUNS * 3 * (MEASURE + 40) + 60)) \
-    "$ROOT/tools/on_xvfb.sh" --from "${XVFB_FROM:-99}" bash "$0" "$BIN_DIR"
-fi
-
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-WORK=$(mktemp -d /tmp/gv-clock.XXXXXX)
-PID=""
-trap '[ -n "$PID" ] && kill "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
-
-# A fresh game folder of the shipped files only, whatever a player left in data/.
-fresh_game() {
-  rm -rf "$WORK/game"
-  bash "$ROOT/tools/copy_shipped_game.sh" "$ROOT" "$WORK/game"
-}
-
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+( sleep $((RUNS * 3 * (MEASURE + 40) + 60)); kill -TERM $$ 2>/dev/null ) &
+figures_on_exit "kill $! 2>/dev/null"
+start_x_server
 
 # Starts a single-player game at `skill` and waits until the countdown is over; the steps go to
-# `log`. False when the game did not get that far within 30 s.
-start_game() {  # skill, log
+# `log`. False when the game did not get that far.
+start_skill() {  # skill, log
   fresh_game
   : >"$2"
-  (cd "$WORK/game" && GV_STEP_SKILL=$1 GV_STEP_LOG=$2 exec "$BIN_DIR/gorlids" -Automation 2>"$WORK/stderr") &
+  : >"$WORK/log"
+  (cd "$GAME_DIR" && GV_FIGURES_STEP_LOG=$2 exec "$BIN_DIR/gorlids" -Automation 2>"$WORK/log") &
   PID=$!
-  local until=$((SECONDS + 30)) win="" welcome
-  while [ $SECONDS -lt $until ]; do
-    win=$(visible '^GET READY!$')
-    [ -n "$win" ] && break
-    # A game folder without records greets the player with a message box first: Return closes it.
-    welcome=$(visible '^Welcome to Gorlids Vrakka!$')
-    if [ -n "$welcome" ]; then
-      xdotool windowfocus --sync "$welcome" 2>/dev/null || xdotool windowfocus "$welcome"
-      xdotool key Return
-      while [ $SECONDS -lt $until ] && [ -n "$(visible '^Welcome to Gorlids Vrakka!$')" ]; do
-        sleep 0.05
-      done
-    fi
-    # The main menu: the single player panel, then OK in the options.
-    local id options
-    for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      [ "${WIDTH}x${HEIGHT}" = 350x293 ] || continue
-      xdotool mousemove --sync $((X + 70)) $((Y + 160)) click 1
-      while [ $SECONDS -lt $until ] && [ -z "$(visible '^Single Player Options$')" ]; do sleep 0.05; done
-      options=$(visible '^Single Player Options$')
-      [ -n "$options" ] && { xdotool windowfocus --sync "$options"; xdotool key Return; }
-    done
-    sleep 0.05
-  done
-  [ -n "$win" ] || return 1
-  while [ -n "$(visible '^GET READY!$')" ]; do sleep 0.05; done
-  local main
-  main=$(visible '^Gorlids Vrakka')
-  [ -n "$main" ] || return 1
-  xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-}
-
-stop_game() {
-  kill "$PID" 2>/dev/null
-  wait "$PID" 2>/dev/null
-  PID=""
+  MOTD=0 into_single_player "$1"
 }
 
 # Keeps the worm alive by steering it round a square of five cells a side, turning every five
@@ -89,7 +39,7 @@ steer() {  # log, seconds
   while [ $SECONDS -lt $end ]; do
     n=$(wc -l <"$1")
     if [ "$n" -ge "$next" ]; then
-      xdotool key "${keys[turn % 4]}"
+      key "${keys[turn % 4]}"
       turn=$((turn + 1))
       next=$((n + 5))
     fi
@@ -105,7 +55,7 @@ import sys
 path, skill, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
 periods = {"easy": {1: 60}, "normal": {1: 50}, "hard": {1: 50, 2: 60}}[skill]
 nominal = sum(1000.0 / p for p in periods.values())
-steps = [(int(i), int(t)) for i, t in (line.split() for line in open(path) if line.strip())]
+steps = [(int(f[0]), int(f[1])) for f in (line.split() for line in open(path)) if len(f) >= 2]
 if not steps:
     print(f"{skill}: no steps logged"); sys.exit(1)
 t0 = steps[0][1] + 2e9
@@ -131,12 +81,14 @@ PY
 for ((run = 1; run <= RUNS; run++)); do
   for skill in easy normal hard; do
     log="$WORK/steps-$skill-$run.log"
-    if ! start_game "$skill" "$log"; then
+    if ! start_skill "$skill" "$log"; then
       echo "run $run, $skill: the game did not start"
       stop_game
       continue
     fi
+    keys_open
     steer "$log" $((MEASURE + 4))
+    keys_close
     stop_game
     echo "run $run, $(figures "$log" "$skill" "$MEASURE")"
   done

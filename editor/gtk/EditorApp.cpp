@@ -1,8 +1,6 @@
 // GVedit, the level editor: the application object reads the command line, goes into the game
 // folder and runs the editor window until it closes.
-#include <unistd.h>
-
-#include <climits>
+#include <glib.h>
 
 #include "editor/EditorDlg.h"
 #include "editor/PosixFiles.h"
@@ -19,11 +17,13 @@ class CEditorApp {
     gv::gtk::ProgramStart start(
         {"GVedit", "The level editor of Gorlids Vrakka: builds its arenas.", true, true}, argc,
         argv);
-    // A level named on the command line is where the user stood, before the game folder.
+    // A level named on the command line is where the user stood, before the game folder: its
+    // absolute path, tidied of "." and ".." ("other/../gf/dm2.gor" is "/home/me/gf/dm2.gor").
     std::string file = start.Line().file;
-    if (!file.empty() && file.front() != '/') {
-      char here[PATH_MAX];
-      if (getcwd(here, sizeof here)) file = std::string(here) + "/" + file;
+    if (!file.empty()) {
+      gchar* tidy = g_canonicalize_filename(file.c_str(), nullptr);
+      file = tidy;
+      g_free(tidy);
     }
     if (!start.Begin()) return 1;
     gtk::EditorWindow window;

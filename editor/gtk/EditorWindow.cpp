@@ -178,7 +178,11 @@ void EditorWindow::SetClientSize(int width, int height) {
   resize(1, 1);  // shrink to the new request as well
 }
 
-void EditorWindow::SetTitle(const std::string& title) { set_title(title); }
+// A level file's name need not be UTF-8: the title shows it as GLib shows file names, its stray
+// bytes as replacement characters.
+void EditorWindow::SetTitle(const std::string& title) {
+  set_title(Glib::filename_display_name(title));
+}
 
 void EditorWindow::Invalidate() {
   repaintDue_ = true;

@@ -2,6 +2,9 @@
 // body kept line by line in the result and the local file.
 #include "game/online/HttpFetch.h"
 
+#include <cctype>
+#include <cstdio>
+
 #include "platform/FileLayer.h"
 #include "platform/TextFile.h"
 
@@ -67,6 +70,23 @@ class BodyLines {
   int lines_ = 0;
 };
 
+// True when `location` starts with a scheme other than http ("file:", "ftp:"), whether or not the
+// rest parses as a URL: "file:///etc/passwd" has no server, yet it names a resource of another
+// kind.
+bool NamesOtherScheme(const std::string& location) {
+  const size_t colon = location.find(':');
+  if (colon == std::string::npos || colon == 0 ||
+      !std::isalpha(static_cast<unsigned char>(location[0])))
+    return false;
+  std::string scheme;
+  for (size_t i = 0; i < colon; ++i) {
+    const unsigned char c = static_cast<unsigned char>(location[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    scheme += static_cast<char>(std::tolower(c));
+  }
+  return scheme != "http";
+}
+
 std::unique_ptr<HttpRequest> SendRequest(HttpTransport& transport, const HttpUrl& url,
                                          int& status) {
   auto request = transport.OpenRequest(url, FetchRequestHeaders());
@@ -117,9 +137,9 @@ std::string HttpFetch(HttpTransport& transport, Ui& ui, const std::string& url,
           headers.substr(from, lf == std::string::npos ? std::string::npos : lf - from);
       request.reset();
       const auto target = ParseUrl(location);
-      if (!target) Fail(ui, "Error: the redirected URL could not be parsed.", 2);
-      if (!target->IsHttp())
+      if (NamesOtherScheme(location) || (target && !target->IsHttp()))
         Fail(ui, "Error: the redirected URL does not reference a HTTP resource.", 2);
+      if (!target) Fail(ui, "Error: the redirected URL could not be parsed.", 2);
       request = SendRequest(transport, *target, status);
       if (status != 200) Fail(ui, "Error: Got status code \n" + std::to_string(status), 2);
     }

@@ -140,9 +140,11 @@ void ArenaDrawing::DrawFood() {
   for (int dr = -1; dr <= 1; ++dr)
     for (int dc = -1; dc <= 1; ++dc) PaintCell(c0 + dc, r0 + dr);
   if (game_.match.gateState >= 1) game_.GateTick();
-  if (insect.kind < 1 || insect.kind > 3 || insect.facing < 1 || insect.facing > 8) return;
-  const int id = insect.frame ? pic::kInsectA[insect.kind][insect.facing]
-                              : pic::kInsectB[insect.kind][insect.facing];
+  if (insect.facing < 1 || insect.facing > 8) return;
+  // A kind other than ladybug or ant (a saved game may hold any number) walks as a fly.
+  const int kind = insect.kind == 1 || insect.kind == 2 ? insect.kind : 3;
+  const int id =
+      insect.frame ? pic::kInsectA[kind][insect.facing] : pic::kInsectB[kind][insect.facing];
   // Some ant pictures are 21 x 21; only the top-left 16 x 16 is the insect.
   screen_.DrawPicturePart(id, game_.match.foodX, game_.match.foodY, kCell, kCell);
 }

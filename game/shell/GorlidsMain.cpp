@@ -20,14 +20,34 @@
 namespace gv {
 namespace {
 
-// With GORLIDS_TRACE_STARTUP set, the moments the first windows appear go to stderr as wall-clock
-// nanoseconds, for the start-up timing of tools/measure_perf.sh.
+// With GV_FIGURES_TRACE_STARTUP set, the moments the first windows appear go to stderr as
+// wall-clock nanoseconds, for the start-up timing of tools/measure_perf.sh.
 void Trace(const char* what) {
-  if (!std::getenv("GORLIDS_TRACE_STARTUP")) return;
+  if (!std::getenv("GV_FIGURES_TRACE_STARTUP")) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::fprintf(stderr, "%s %lld\n", what,
                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
+// What the figures scripts ask of the game, from their variables: GV_FIGURES_MATCH=easy|normal|hard
+// plays their match at that skill, GV_FIGURES_LENGTH=N (2 to 300, 300 unless told) the length of
+// its worms, GV_FIGURES_STEP_LOG=FILE writes a line per game step to FILE.
+FiguresSetup FiguresFromEnvironment() {
+  FiguresSetup figures;
+  if (const char* skill = std::getenv("GV_FIGURES_MATCH")) {
+    const std::string s = skill;
+    if (s == kSkillEasy || s == kSkillNormal || s == kSkillHard) figures.matchSkill = s;
+  }
+  if (const char* length = std::getenv("GV_FIGURES_LENGTH")) {
+    const long n = std::strtol(length, nullptr, 10);
+    if (n >= 2 && n <= kMaxSegments) figures.matchLength = static_cast<int>(n);
+  }
+  if (const char* path = std::getenv("GV_FIGURES_STEP_LOG")) {
+    figures.stepLog = std::fopen(path, "w");
+    if (figures.stepLog) std::setvbuf(figures.stepLog, nullptr, _IOLBF, 0);
+  }
+  return figures;
 }
 
 class CGorlidsApp {
@@ -52,6 +72,7 @@ class CGorlidsApp {
     }
     gtk::ShowMessageOfTheDayAtStartup(args_, system_, [] { Trace("motd-mapped"); });
     CGameDlg window(gtk::GtkPictures::Shared(), sound_, system_, random_);
+    window.game().figures = FiguresFromEnvironment();
     window.signal_map_event().connect([](GdkEventAny*) {
       Trace("main-mapped");
       return false;

@@ -2,7 +2,6 @@
 // take over the settings it hands back and start the game they describe.
 #include "game/frontend/gtk/MainMenuScreens.h"
 #include "game/shell/GameWindow.h"
-#include "game/sim/FiguresMatch.h"
 
 namespace gv {
 
@@ -44,8 +43,8 @@ void CGameDlg::MainMenu() {
   HideForMenu();
   wired_.cues.PlayCue("sound\\mk\\destiny", false);
   // The figures-only match goes straight into play, without the main menu screen.
-  const FiguresMatch& figures = FiguresMatch::Get();
-  ApplyMenuChoice(figures.On() ? figures.Choice(game_.settings) : RunMainMenuScreen());
+  const FiguresSetup& figures = game_.figures;
+  ApplyMenuChoice(figures.MatchOn() ? figures.MatchChoice(game_.settings) : RunMainMenuScreen());
   SizeForArena();
   for (int i = 1; i <= 4; ++i) game_.worms[i].number = i;
   if (game_.settings.mode == kModeSaved) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "game/sim/FiguresSetup.h"
 #include "game/sim/GameInterfaces.h"
 #include "game/sim/GameState.h"
 #include "game/sim/HighscoreTable.h"
@@ -31,6 +32,8 @@ class Game {
   // The About box's hidden game: the cheese's top-left while it is out, the growing picture's size
   // once it was eaten. The saved game keeps both (records).
   int cheeseX = 0, cheeseY = 0;
+  // What a figures script asked for; off for a player.
+  FiguresSetup figures;
 
   Platform platform;
   GameHooks& hooks;
@@ -50,6 +53,7 @@ class Game {
   void StartGameTimers();
   void StopGameTimers();
   void OnTimer(int id);
+  void LogStep(int id) const;
   void GameStep();
   void ClockTick();
   void MoveWorm(int w);

@@ -99,7 +99,8 @@ struct Worm {
 
   // Puts the worm back at its start with a fresh body of one segment and five to grow.
   // Score, lives, wins, name, steering state and sprites are kept.
-  void Respawn(const std::string& arenaSize);
+  // `growth`: the segments it is born with still to grow.
+  void Respawn(const std::string& arenaSize, int growth = kSpawnGrowth);
 };
 
 // Where a worm starts, and its first heading.

@@ -48,7 +48,8 @@ void Game::GameStep() {
         if (++worms[w].vrakkaTicks > 79) {
           cues().PlayCue("sound\\worms\\eat1", false);
           worms[w].vrakkaTicks = 0;
-          worms[w].growth += kMealGrowth;
+          // The figures match's worms keep the length they were asked to grow to.
+          if (!figures.MatchOn()) worms[w].growth += kMealGrowth;
         }
       }
       if (worms[w].lives >= 0) view().DrawLives(w);
@@ -203,12 +204,15 @@ void Game::LeaveThroughGate(int w) {
 // "Dies" in the checks below: a worm already out of the round is never killed a second time in
 // one check, which would push its lives below zero, where they mean a finishing place.
 void Game::Dies(int w) {
-  if (worms[w].lives >= 1) KillWorm(w);
+  if (worms[w].lives >= 1 && !figures.MatchOn()) KillWorm(w);
 }
 
 void Game::CheckCollisions(int w) {
-  HitsItself(w);
-  HitsOtherWorms(w);
+  // The figures match's worms pass through one another (and, in Dies, the barriers).
+  if (!figures.MatchOn()) {
+    HitsItself(w);
+    HitsOtherWorms(w);
+  }
   if (!IsLarge())
     HitsBarrierOrWall(w);
   else
@@ -295,7 +299,7 @@ void Game::KillWorm(int w) {
     const Point p = worms[w].body[i];
     view().PaintCell(p.x / kCell, p.y / kCell);
   }
-  worms[w].Respawn(settings.arenaSize);
+  worms[w].Respawn(settings.arenaSize, figures.SpawnGrowth(kSpawnGrowth));
 }
 
 void Game::PlaceFood() {

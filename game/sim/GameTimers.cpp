@@ -1,43 +1,12 @@
 // The window timers that drive the game: 1 (and 2 on "hard") run the step, 3 the one-second clock.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/sim/Game.h"
 
 namespace gv {
 
-namespace {
-
-// Figures only, for tools/measure_step_clock.sh: GV_STEP_LOG=FILE writes a line per game step to
-// FILE (the timer's id and the monotonic clock in nanoseconds), and GV_STEP_SKILL=easy|normal|hard
-// plays every game at that skill whatever was chosen. Read once, when the timers first start.
-struct StepFigures {
-  std::FILE* log = nullptr;
-  std::string skill;
-  StepFigures() {
-    if (const char* s = std::getenv("GV_STEP_SKILL")) skill = s;
-    if (const char* path = std::getenv("GV_STEP_LOG")) {
-      log = std::fopen(path, "w");
-      if (log) std::setvbuf(log, nullptr, _IOLBF, 0);
-    }
-  }
-  static StepFigures& Get() {
-    static StepFigures figures;
-    return figures;
-  }
-  void Step(int id) const {
-    if (!log) return;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    std::fprintf(log, "%d %lld\n", id, static_cast<long long>(ns.count()));
-  }
-};
-
-}  // namespace
-
 void Game::StartGameTimers() {
-  if (!StepFigures::Get().skill.empty()) settings.skill = StepFigures::Get().skill;
   view().DrawArena(true);
   const std::string& skill = settings.skill;
   if (skill == kSkillEasy) {
@@ -58,11 +27,25 @@ void Game::StopGameTimers() {
   if (settings.skill == kSkillHard) platform.timers.KillTimer(2);
 }
 
+// The figures' step log: the timer, the monotonic clock, and the worms in play with their length.
+void Game::LogStep(int id) const {
+  int segments = 0, inPlay = 0;
+  for (int w = 1; w <= settings.wormCount && w <= 4; ++w)
+    if (worms[w].lives > 0) {
+      segments += worms[w].length;
+      ++inPlay;
+    }
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  std::fprintf(figures.stepLog, "%d %lld %d %d\n", id, static_cast<long long>(ns.count()), segments,
+               inPlay);
+}
+
 void Game::OnTimer(int id) {
   if (id == 3) {
     ClockTick();
   } else {
-    StepFigures::Get().Step(id);
+    if (figures.stepLog) LogStep(id);
     GameStep();
   }
 }

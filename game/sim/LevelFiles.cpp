@@ -145,7 +145,8 @@ void Game::StartLevel() {
   // A resumed game keeps the worms, food and gate of its saved record.
   if (settings.mode != kModeSaved) {
     match.foodState = 1;
-    for (int w = 1; w <= settings.wormCount; ++w) worms[w].Respawn(settings.arenaSize);
+    for (int w = 1; w <= settings.wormCount; ++w)
+      worms[w].Respawn(settings.arenaSize, figures.SpawnGrowth(kSpawnGrowth));
   }
 }
 

@@ -1,10 +1,9 @@
 // Respawn of a worm: back to its start cell with a fresh one-segment body.
-#include "game/sim/FiguresMatch.h"
 #include "game/sim/GameState.h"
 
 namespace gv {
 
-void Worm::Respawn(const std::string& arenaSize) {
+void Worm::Respawn(const std::string& arenaSize, int growth) {
   for (int i = 1; i < kBodySlots; ++i) segmentDir[i].clear();
   // Every body entry goes off the board; the y values stay as they were.
   for (Point& p : body) p.x = kOffBoard;
@@ -18,7 +17,7 @@ void Worm::Respawn(const std::string& arenaSize) {
     segmentDir[1] = heading;
   }
 
-  growth = FiguresMatch::Get().SpawnGrowth(kSpawnGrowth);
+  this->growth = growth;
   vrakkaTicks = 0;
   length = 1;
   shield = kSpawnShield;

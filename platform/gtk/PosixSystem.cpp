@@ -35,7 +35,15 @@ bool PosixSystem::StartProgram(const std::string& path) {
   // A bare name means the file in the working directory, not a search of PATH.
   std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   gchar* argv[] = {file.data(), nullptr};
-  return g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);
+  // The program is our own child, reaped by the main loop when it ends: no defunct process stays
+  // behind while the game runs on, whoever would otherwise inherit it.
+  GPid pid = 0;
+  if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
+                     nullptr))
+    return false;
+  g_child_watch_add(
+      pid, [](GPid ended, gint, gpointer) { g_spawn_close_pid(ended); }, nullptr);
+  return true;
 }
 
 void PosixSystem::SetCursorPos(int x, int y) {

@@ -15,6 +15,10 @@ win=$(wait_window '^Gorlids Vrakka LevEdit$' 20)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" = 175 ] || fail "with no level open the window is $WIDTH wide, not the title picture's 175"
 pass "GVedit shows its title picture"
+# Its desktop entry names the class its window has, so the desktop ties the two together.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$SOURCE_DIR/dist/gorlids-gvedit.desktop")
+xprop -id "$win" WM_CLASS | grep -q "\"${wmclass:-none}\"\$" ||
+  fail "the window's $(xprop -id "$win" WM_CLASS) is not the entry's StartupWMClass '$wmclass'"
 
 send_keys "$win" alt+f n n
 wait_title "$win" 5 '^Untitled$'
@@ -98,3 +102,16 @@ values = [int(n) for n in open(sys.argv[1], "rb").read().split(b"\r\n")[1].split
 assert values[(6 - 1) * 29 + (6 - 1)] != 0
 PY
 pass "Exit asked to save, saved on Yes and ended with status 1"
+
+# A level named on the command line by a relative path with "." and "..", its name not UTF-8: the
+# title shows the tidy absolute path, the stray byte as GLib shows it (a replacement character).
+name=$'odd\xff.gor'
+cp "$GAME_DIR/levels/dm2.gor" "$GAME_DIR/levels/$name"
+(cd "$GAME_DIR/sound" && exec "$BIN_DIR/GVedit" --folder "$GAME_DIR" "../levels/./$name" \
+  >"$WORK/editor.log" 2>&1) &
+GAME_PID=$!
+win=$(wait_window '^/' 20)
+expected="$(cd "$GAME_DIR" && pwd -P)/levels/odd"$'\xef\xbf\xbd'".gor"
+title=$(xdotool getwindowname "$win")
+[ "$title" = "$expected" ] || fail "the title is '$title', not '$expected'"
+pass "a relative, non-UTF-8 file name shows in the title as its tidy absolute path"

@@ -5,6 +5,7 @@
 # menu leaves the program with status 1.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menu.bash"
+GAME_ARGS=(/AUTOMATION)  # the unattended start's switch in its other form
 
 pics="$SOURCE_DIR/game/resources/pictures"
 group() { local ids; ids=$(printf "$pics/%s.png," "${@:2}"); echo "$1=${ids%,}"; }

@@ -3,6 +3,8 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menu.bash"
 
+# The unattended start's switch is taken in any case, as a script or a shortcut may write it.
+GAME_ARGS=(-automation)
 start_game
 
 # The splash: a caption-less 350 x 150 pop-up of the game's process.

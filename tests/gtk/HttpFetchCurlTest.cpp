@@ -173,6 +173,8 @@ TEST_F(HttpFetchCurlTest, RedirectsThatCannotBeFollowed) {
       // The location is looked for exactly as "Location: ".
       {"/moved-lower-case", "TEAR: Error: Site redirects with no new location"},
       {"/moved-ftp", "TEAR: Error: the redirected URL does not reference a HTTP resource."},
+      // A local file is never read, though "file:///..." has no server to parse.
+      {"/moved-file", "TEAR: Error: the redirected URL does not reference a HTTP resource."},
       {"/moved-relative", "TEAR: Error: the redirected URL could not be parsed."},
   };
   for (const Case& c : cases) {

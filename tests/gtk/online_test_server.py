@@ -64,6 +64,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(302, b"moved\n", [("location", self.url("/two-lines"))])
         elif p == "/moved-ftp":
             self.redirect(302, "ftp://127.0.0.1/news.dat")
+        elif p == "/moved-file":
+            self.redirect(302, "file:///etc/hostname")
         elif p == "/moved-relative":
             self.redirect(302, "/two-lines")
         elif p == "/password":

@@ -47,7 +47,8 @@ version=$("$BUILD_DIR/bin/gorlids" --version | head -n 1 | grep -o '[0-9][0-9.]*
 grep -qx "Version: $version" "$work/fields" || fail "the package's version is not the game's $version"
 grep -qx 'Section: games' "$work/fields" || fail "the package is not in section games"
 depends=$(sed -n 's/^Depends: //p' "$work/fields")
-for lib in libgtkmm-3.0-1v5 libsdl2-2.0-0 libcurl3-gnutls libc6; do
+for lib in libgtkmm-3.0-1v5 libsdl2-2.0-0 libcurl3-gnutls libc6 fonts-dejavu-core fonts-dejavu-extra \
+  adwaita-icon-theme; do
   echo "$depends" | tr ',' '\n' | grep -Eq "^ *$lib( |$)" || fail "Depends does not name $lib"
 done
 

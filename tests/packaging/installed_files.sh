@@ -40,6 +40,26 @@ grep -q '^Exec=/usr/games/GVedit %f$' "$share/applications/gorlids-gvedit.deskto
   fail "the editor's entry does not pass the file it opens"
 grep -q '^MimeType=application/x-gorlids-level;$' "$share/applications/gorlids-gvedit.desktop" ||
   fail "the editor's entry does not open level files"
+# The game's icon is whole and centred at every size: nothing drawn touches an edge, and what is
+# drawn has as much room left as right, above as below (a pixel's play either way).
+/usr/bin/python3 - "$share/icons/hicolor" <<'PY' || fail "an icon is cut or off-centre"
+import glob, sys
+from PIL import Image
+bad = []
+for path in sorted(glob.glob(sys.argv[1] + "/*/apps/gorlids.png")):
+    img = Image.open(path).convert("RGBA")
+    w, h = img.size
+    x0, y0, x1, y1 = img.getchannel("A").point(lambda a: 255 if a > 64 else 0).getbbox()
+    if x0 == 0 or y0 == 0 or x1 == w or y1 == h:
+        bad.append("%s: drawn up to the edge (%d, %d, %d, %d)" % (path, x0, y0, x1, y1))
+    elif abs(x0 - (w - x1)) > max(1, w // 32) or abs(y0 - (h - y1)) > max(1, h // 32):
+        bad.append("%s: off-centre (%d, %d, %d, %d)" % (path, x0, y0, x1, y1))
+print("\n".join(bad), file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+# The editor's window is known to the desktop by its class, so its windows group under its entry.
+grep -q '^StartupWMClass=GVedit$' "$share/applications/gorlids-gvedit.desktop" ||
+  fail "the editor's entry names no StartupWMClass=GVedit"
 pass "desktop entries valid, their programs and icons installed"
 
 # Under any other prefix the programs go to bin/, and the entries start them there.
@@ -60,13 +80,12 @@ if out=$(appstreamcli validate --no-net --pedantic --no-color "$meta" 2>&1); the
 else
   fail "appstreamcli validate: $out"
 fi
-# The screenshots it names are in the repository, under the same path as on the web site.
-for url in $(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$meta"); do
-  path=${url#https://gorlids.net/}
-  [ -f "$SOURCE_DIR/$path" ] || fail "the metainfo names $url, but $path is not in the repository"
-done
+# The game has no web site: the metainfo names no address (a homepage or screenshot on a host that
+# does not exist fails every validation done on line).
+addresses=$(grep -Eo '[a-z]+://[^<" ]*' "$meta")
+[ -z "$addresses" ] || fail "the metainfo names addresses nobody serves: $addresses"
 grep -q '<release version="1.35"' "$meta" || fail "the metainfo has no release 1.35"
-pass "metainfo valid, its screenshots in the repository"
+pass "metainfo valid offline, naming no address"
 
 for page in gorlids GVedit Nuke; do
   file="$share/man/man6/$page.6.gz"

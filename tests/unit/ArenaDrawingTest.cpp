@@ -223,6 +223,15 @@ TEST_F(ArenaDrawing, InsectHalfWayIsDrawnAtItsExactPixelsAfterWipingItsOldBlock)
   m.insect.facing = 8;
   wired.drawing.DrawFood();
   EXPECT_EQ(world.screen.ops.back().id, 296);
+
+  // Any other kind, as a saved game may hold, walks with the fly's pictures and keeps its kind.
+  for (int kind : {0, 4, -1, 1000}) {
+    world.screen.Clear();
+    m.insect.kind = kind;
+    wired.drawing.DrawFood();
+    EXPECT_EQ(world.screen.ops.back().id, 296) << kind;
+    EXPECT_EQ(m.insect.kind, kind);
+  }
 }
 
 struct GateCase {

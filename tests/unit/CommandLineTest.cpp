@@ -40,6 +40,11 @@ TEST(CommandLine, OptionsAndTheEditorsFile) {
   EXPECT_EQ(c.action, CommandLine::Action::Run);
   EXPECT_EQ(c.scale, 4);
   EXPECT_EQ(c.passOn, (std::vector<std::string>{"--display", ":3", "--sync", "-Embedding"}));
+  // The message of the day's switches in any case, behind either mark.
+  c = ParseCommandLine(kGame, {"-automation", "/AUTOMATION", "-EMBEDDING", "/embedding"});
+  EXPECT_EQ(c.action, CommandLine::Action::Run);
+  EXPECT_EQ(c.passOn,
+            (std::vector<std::string>{"-automation", "/AUTOMATION", "-EMBEDDING", "/embedding"}));
 }
 
 TEST(CommandLine, BadOptionsGetAShortUsageAndCodeTwo) {

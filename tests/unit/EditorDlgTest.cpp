@@ -179,8 +179,12 @@ TEST(EditorClicks, LargeArenaHasNoBorderButFourStartZones) {
     bool placed;
   };
   std::vector<Case> cases = {{0, 0, true},
-                             {799, 591, true},
-                             {8, 584, true},
+                             {799, 559, true},  // the last row the game shows
+                             {8, 552, true},
+                             // rows 35 and 36 lie below the game's window
+                             {799, 591, false},
+                             {8, 560, false},
+                             {400, 580, false},
                              {800, 10, false},
                              {10, 592, false},
                              {-1, 10, false},
@@ -286,12 +290,17 @@ TEST(EditorDrawing, LargeArenaEveryCellAndFourMarkers) {
   Editor e;
   e.dlg.NewLargeLevel();
   e.dlg.largeGrid[0][0] = 1;
-  e.dlg.largeGrid[49][36] = 1000;
+  e.dlg.largeGrid[49][34] = 1000;
+  e.dlg.largeGrid[49][36] = 2;  // below the game's window: dimmed whatever it holds, and kept
   e.view.drawn.clear();
   e.dlg.DrawLevel();
   ASSERT_EQ(e.view.drawn.size(), 50u * 37u + 4u);
   EXPECT_EQ(e.view.drawn[0], (Drawn{146, 0, 0}));
-  EXPECT_EQ(e.view.drawn[50 * 37 - 1], (Drawn{pic::kOddValue, 784, 576}));
+  EXPECT_EQ(e.view.drawn[50 * 37 - 3], (Drawn{pic::kOddValue, 784, 544}));
+  EXPECT_EQ(e.view.drawn[50 * 37 - 2], (Drawn{pic::kOutside, 784, 560}));
+  EXPECT_EQ(e.view.drawn[50 * 37 - 1], (Drawn{pic::kOutside, 784, 576}));
+  EXPECT_EQ(e.view.drawn[35], (Drawn{pic::kOutside, 0, 560}));
+  EXPECT_EQ(e.dlg.largeGrid[49][36], 2);
   const std::vector<Drawn> tail(e.view.drawn.end() - 4, e.view.drawn.end());
   EXPECT_EQ(tail, (std::vector<Drawn>{
                       {133, 368, 272}, {134, 320, 288}, {132, 352, 192}, {135, 416, 288}}));

@@ -87,7 +87,7 @@ TEST(EditorLevelInGame, NormalLevelLoadsCellForCell) {
 
 TEST(EditorLevelInGame, LargeLevelLoadsCellForCell) {
   const EditedLevel level =
-      MakeInEditor("large", {{0, 0}, {49, 0}, {0, 36}, {49, 36}, {22, 9}, {26, 26}, {31, 17}});
+      MakeInEditor("large", {{0, 0}, {49, 0}, {0, 34}, {49, 34}, {22, 9}, {26, 26}, {31, 17}});
   Sim sim;
   sim.game.settings.arenaSize = "large";
   sim.game.LoadLevelFile("levels//" + level.name + ".gor");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 
 #include "game/dialogs/MultiplayerSetupDlg.h"
 #include "game/dialogs/PlayerEntryDlg.h"
@@ -28,12 +29,17 @@ struct ScriptedMenuDialogs : MainMenuDialogs {
   int choice = 3;
   MultiplayerChoice setup;
   std::vector<std::string> log;
+  // The sounds played by the time each panel's first dialog opened.
+  const std::vector<test::PlayedCue>* played = nullptr;
+  std::vector<test::PlayedCue> soundsBeforeFirstDialog;
   std::string RunSinglePlayerOptions() override {
     log.push_back("options");
+    if (played) soundsBeforeFirstDialog = *played;
     return skill;
   }
   int RunNetOrLocal() override {
     log.push_back("netorlocal");
+    if (played) soundsBeforeFirstDialog = *played;
     return choice;
   }
   MultiplayerChoice RunMultiplayerSetup() override {
@@ -205,6 +211,48 @@ TEST_F(MainMenu, SavedGameClosesAtOnceForTheResume) {
   EXPECT_EQ(menu.settingsCopy.mode, "saved");
   EXPECT_EQ(menu.settingsCopy.wormCount, 1);
   EXPECT_EQ(menu.settingsCopy.levels[1], "lev1");
+}
+
+// Each panel looks at the records again before its setup: a saved game that came meanwhile (the
+// boss key of another game) is resumed at once, no setup shown.
+TEST_F(MainMenu, APanelChecksTheRecordsBeforeItsSetup) {
+  for (int x : {50, 250}) {
+    SCOPED_TRACE(x);
+    WriteRecords(records::FreshRecordsText());
+    ScriptedMenuDialogs scripted;
+    CMainMenuDlg fresh{game, cues, records, scripted};
+    FakeScreenHost screen;
+    screen.Open(fresh);
+    ASSERT_FALSE(screen.closed);
+    WriteRecords(records::FreshRecordsText() + "\ntester\n");
+    fresh.OnClick(screen, x, 100, false);
+    EXPECT_TRUE(screen.closed);
+    EXPECT_EQ(fresh.settingsCopy.mode, "saved");
+    EXPECT_TRUE(scripted.log.empty()) << scripted.log.front();
+  }
+}
+
+// Either panel greets the player with one of the menu's taunts, played on while its first dialog
+// opens.
+TEST_F(MainMenu, APanelTauntsBeforeItsFirstDialog) {
+  const std::set<std::string> taunts{
+      "sound\\mk\\prepdie",    "sound\\mk\\excelent", "sound\\mk\\laugh1",
+      "sound\\mk\\laugh2",     "sound\\mk\\laugh3",   "sound\\mk\\still_trying",
+      "sound\\mk\\make_laugh", "sound\\mk\\willdie",  "sound\\mk\\never"};
+  dialogs.played = &world.sound.played;
+  dialogs.skill = "none";
+  dialogs.choice = 0;
+  host.Open(menu);
+  for (int x : {50, 250}) {
+    SCOPED_TRACE(x);
+    world.sound.played.clear();
+    dialogs.soundsBeforeFirstDialog.clear();
+    menu.OnClick(host, x, 100, false);
+    ASSERT_EQ(dialogs.soundsBeforeFirstDialog.size(), 1u);
+    EXPECT_TRUE(taunts.count(dialogs.soundsBeforeFirstDialog[0].name))
+        << dialogs.soundsBeforeFirstDialog[0].name;
+    EXPECT_FALSE(dialogs.soundsBeforeFirstDialog[0].synchronous);
+  }
 }
 
 TEST_F(MainMenu, FirstOpeningWelcomesAndEscapeLeaves) {

@@ -193,5 +193,27 @@ TEST(WholeGames, VrakkaMatchOfThreeOverRoundsUntilTwoWins) {
   for (int w = 1; w <= 3; ++w) EXPECT_EQ(g.worms[w].lives, 1);
 }
 
+// The figures match's worms grow to the length asked for and keep it: no worm dies, neither in
+// its own neck nor on a barrier nor in another worm, so the drawing is measured at that length.
+TEST(WholeGames, FiguresMatchWormsReachTheirLengthAndNoneDies) {
+  Sim sim;
+  Game& g = sim.game;
+  g.figures.matchSkill = kSkillHard;
+  g.figures.matchLength = 40;
+  const std::string a = WriteLevel("a", LevelTextWith("large", {{{24, 17}, 1}, {{25, 17}, 1}}));
+  sim.Setup("vrakka", "large", 4, {a}, 99);
+  g.NewGame();
+  for (int i = 0; i < 200; ++i) {  // past two of vrakka's growth spurts
+    if (i % 7 == 3)
+      for (int w = 1; w <= 4; ++w) PressIntoNeck(g, w);
+    g.OnTimer(1);
+  }
+  for (int w = 1; w <= 4; ++w) {
+    EXPECT_EQ(g.worms[w].lives, 99) << w;
+    EXPECT_EQ(g.worms[w].length + g.worms[w].growth, 40) << w;
+    EXPECT_EQ(g.worms[w].score, 0) << w;
+  }
+}
+
 }  // namespace
 }  // namespace gv::test

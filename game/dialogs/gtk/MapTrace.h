@@ -1,4 +1,4 @@
-// Timing marks for tools/measure_menu.sh: with GORLIDS_TRACE_MENU set, named moments (a click on
+// Timing marks for tools/measure_menu.sh: with GV_FIGURES_TRACE_MENU set, named moments (a click on
 // the menu, a window mapped) go to stderr as wall-clock nanoseconds.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace gv::gtk {
 
-inline bool MenuTraceOn() { return std::getenv("GORLIDS_TRACE_MENU") != nullptr; }
+inline bool MenuTraceOn() { return std::getenv("GV_FIGURES_TRACE_MENU") != nullptr; }
 
 inline void MenuTrace(const char* what) {
   if (!MenuTraceOn()) return;
