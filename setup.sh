@@ -4,7 +4,7 @@
 # and sounds need (what test.sh runs). Safe to run again: packages already present are skipped.
 set -e
 PLAY="build-essential cmake pkg-config
-libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin
+libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin libenet-dev
 fonts-dejavu-core adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils imagemagick xclip python3-pil
