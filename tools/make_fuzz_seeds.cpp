@@ -105,6 +105,7 @@ bool NetMessageSeeds(const std::filesystem::path& folder) {
   m = {};
   m.type = MsgType::Lobby;
   m.slot = 2;
+  m.number = 2;
   m.slots[1] = {SlotKind::Host, "Host"};
   m.slots[2] = {SlotKind::Client, "Guest"};
   seeds.emplace_back("lobby", m);

@@ -259,6 +259,7 @@ std::vector<uint8_t> Encode(const Message& m) {
       break;
     case MsgType::Lobby:
       w.U8(m.slot);
+      w.U8(static_cast<int>(m.number));
       WriteSlots(w, m.slots);
       break;
     case MsgType::Start:
@@ -317,7 +318,10 @@ std::optional<Message> Decode(const std::vector<uint8_t>& bytes, std::string& er
       break;
     case MsgType::Lobby:
       m.slot = r.Range(r.U8(), 1, 4, "the receiver's worm");
+      m.number = static_cast<uint32_t>(r.Range(r.U8(), 2, 4, "the worm count"));
       m.slots = ReadSlots(r);
+      for (int k = static_cast<int>(m.number) + 1; k <= 4 && r.Ok(); ++k)
+        if (m.slots[k].kind != SlotKind::Open) r.Fail("a player for a worm that does not play");
       break;
     case MsgType::Start:
       m.start = ReadStart(r);

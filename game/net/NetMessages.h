@@ -73,7 +73,7 @@ struct Message {
   int slot = 0;           // Lobby: receiver's; Input, Leave: the worm
   SlotTable slots;        // Lobby
   uint32_t frame = 0;     // Input, Hash, Leave, Desync, StateDump
-  uint32_t number = 0;    // Ping, Pong
+  uint32_t number = 0;    // Ping, Pong; Lobby: the worm count
   uint64_t hash = 0;      // Hash
   std::vector<Dir> dirs;  // Input
   StartInfo start;        // Start

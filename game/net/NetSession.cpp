@@ -62,6 +62,7 @@ bool NetSession::Host(int port, const GameSettings& settings,
   role_ = Role::Host;
   phase_ = Phase::Lobby;
   settings_ = settings;
+  wormCount_ = settings.wormCount;
   levelTexts_ = std::move(levelTexts);
   localSlot_ = 1;
   slots_ = {};
@@ -199,6 +200,7 @@ void NetSession::SendLobby() {
   Message lobby;
   lobby.type = MsgType::Lobby;
   lobby.slots = slots_;
+  lobby.number = static_cast<uint32_t>(settings_.wormCount);
   for (const auto& [id, p] : peers_) {
     if (p.slot == 0) continue;
     lobby.slot = p.slot;
@@ -326,6 +328,7 @@ void NetSession::ClientReceives(const Message& m) {
       phase_ = Phase::Lobby;
       slots_ = m.slots;
       localSlot_ = m.slot;
+      wormCount_ = static_cast<int>(m.number);
       return;
     case MsgType::Start:
       if (phase_ != Phase::Lobby || m.start.yourSlot != localSlot_) break;

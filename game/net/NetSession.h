@@ -60,6 +60,8 @@ class NetSession {
   // The worms' players as the host sees them ([1..4]).
   const SlotTable& Slots() const { return slots_; }
   int LocalSlot() const { return localSlot_; }
+  // The worms of the match being set up (known to a client from the first lobby message).
+  int WormCount() const { return wormCount_; }
   // Host, lobby: every human worm has its player.
   bool CanStart() const;
   // Host, lobby: a worm still waiting for a player goes to the computer.
@@ -134,6 +136,7 @@ class NetSession {
   Phase phase_ = Phase::Idle;
   SlotTable slots_;
   int localSlot_ = 0;
+  int wormCount_ = 0;
   StartInfo start_;
   std::map<std::string, std::string> levelTexts_;  // host: the sequence's levels
   GameSettings settings_;                          // host: the match as set up
