@@ -165,6 +165,7 @@ void CGameDlg::StartLevelEditor() {
 // stored, no plain copy of the records stays behind, a farewell taunt plays to its end, and the
 // program ends with status 1.
 void CGameDlg::ExitProgram() {
+  EndNetGame();  // the other machines hear of it now rather than after the time-out
   timers_.KillAll();
   hide();
   // The taunt blocks the loop that would send the hiding on: send it now, so the window is gone

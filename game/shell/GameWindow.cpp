@@ -7,6 +7,7 @@
 
 #include "game/records/PlayerName.h"
 #include "game/resources/Pictures.h"
+#include "game/shell/NetPlay.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv {
@@ -19,7 +20,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       random_(random),
       screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
       timers_([this](int id) { game_.OnTimer(id); }),
-      wired_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this),
+      wired_(Platform{screen_, sound_, ui_, routedTimers_, system_, random_}, *this),
       recordsDialogs_(game_.platform),
       records_(game_.platform, recordsDialogs_) {
   set_title("Gorlids Vrakka");
@@ -44,6 +45,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
 }
 
 CGameDlg::~CGameDlg() {
+  EndNetGame();
   timers_.KillAll();
   gtk::RemoveTopWindow(this);
 }

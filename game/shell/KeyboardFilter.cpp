@@ -9,6 +9,7 @@ namespace gv {
 
 bool CGameDlg::OnKeyPress(GdkEventKey* event) {
   if (!gtk::IsKeyDown(event)) return false;
+  if (NetKey(gtk::VirtualKeyOf(event))) return true;
   game_.OnKeyDown(gtk::VirtualKeyOf(event));
   return true;
 }

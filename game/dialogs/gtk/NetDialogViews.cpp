@@ -33,6 +33,8 @@ class NetDialog : public Gtk::Dialog {
     show_all();
     return RunOnTop(*this);
   }
+  // With what is shown chosen beforehand.
+  int RunAsShown() { return RunOnTop(*this); }
 };
 
 Gtk::Label* Static(const std::string& text) {
@@ -58,7 +60,9 @@ int RunNetGameSetupDlg() {
   dlg.add_button("Cancel", Gtk::RESPONSE_CANCEL);
   server->set_can_default(true);
   server->grab_default();
-  switch (dlg.RunModal()) {
+  dlg.show_all();
+  server->grab_focus();
+  switch (dlg.RunAsShown()) {
     case kServer:
       behaviour.OnServer();
       break;
@@ -94,8 +98,9 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   Gtk::Button* connect = dlg.add_button("CONNECT", Gtk::RESPONSE_OK);
   connect->set_can_default(true);
   connect->grab_default();
-  (name.empty() ? nameField : serverField).grab_focus();
-  while (dlg.RunModal() == Gtk::RESPONSE_OK) {
+  dlg.show_all();
+  nameField.grab_focus();
+  while (dlg.RunAsShown() == Gtk::RESPONSE_OK) {
     if (behaviour.OnConnect(nameField.get_text(), serverField.get_text())) {
       name = behaviour.playerName;
       host = behaviour.host;
@@ -126,6 +131,7 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
     colours[w].set_halign(Gtk::ALIGN_START);
     colours[w].get_style_context()->add_class("gv-dialog-text");
     who[w].set_halign(Gtk::ALIGN_START);
+    who[w].set_xalign(0);
     who[w].set_width_chars(30);
     computer[w].set_label("Computer");
     computer[w].signal_clicked().connect([&, w] { behaviour.OnMakeComputer(w); });
@@ -138,7 +144,11 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
   page.pack_start(status, Gtk::PACK_SHRINK);
   dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* start = nullptr;
-  if (behaviour.isHost) start = dlg.add_button("Start", Gtk::RESPONSE_OK);
+  if (behaviour.isHost) {
+    start = dlg.add_button("Start", Gtk::RESPONSE_OK);
+    start->set_can_default(true);
+    start->set_sensitive(false);
+  }
   dlg.add_button("Cancel", Gtk::RESPONSE_CANCEL);
 
   auto show = [&] {
@@ -152,7 +162,16 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
         x->set_visible(behaviour.rows[w].plays);
       computer[w].set_visible(behaviour.rows[w].canMakeComputer);
     }
-    if (start) start->set_sensitive(behaviour.startEnabled);
+    if (start) {
+      // Start takes Enter as soon as it may be pressed.
+      if (behaviour.startEnabled && !start->get_sensitive()) {
+        start->set_sensitive(true);
+        start->grab_default();
+        start->grab_focus();
+      } else if (!behaviour.startEnabled) {
+        start->set_sensitive(false);
+      }
+    }
   };
   auto timer = Glib::signal_timeout().connect(
       [&] {
@@ -162,9 +181,10 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
         return open;
       },
       CNetLobbyDlg::kTimerMs);
-  dlg.signal_show().connect([&] { show(); }, true);
+  dlg.show_all();
+  show();
   for (;;) {
-    const int response = dlg.RunModal();
+    const int response = dlg.RunAsShown();
     if (response == Gtk::RESPONSE_OK) {
       std::random_device entropy;
       if (behaviour.OnStart(entropy())) break;

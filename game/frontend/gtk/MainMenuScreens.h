@@ -17,6 +17,8 @@ class GtkMainMenuDialogs final : public MainMenuDialogs {
   int RunNetOrLocal() override;
   MultiplayerChoice RunMultiplayerSetup() override;
   PlayerEntry RunPlayerEntry(int playerNumber, const std::string& playerName) override;
+  int RunNetGameSetup() override;
+  bool RunClientSetup(std::string& name, std::string& host, int& port) override;
 
  private:
   GtkPictures& pictures_;
@@ -24,8 +26,10 @@ class GtkMainMenuDialogs final : public MainMenuDialogs {
   Ui& ui_;
 };
 
-// Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled.
+// Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled;
+// a network game it chose goes to `net`.
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
-                               RecordsService& records, Gtk::Window* parent);
+                               RecordsService& records, Gtk::Window* parent,
+                               NetRequest* net = nullptr);
 
 }  // namespace gv::gtk
