@@ -112,6 +112,10 @@ void CGameDlg::BuildMenu() {
 }
 
 void CGameDlg::OnCommand(int id) {
+  // In a network match New Game, Pause, Slimey and the About box's hidden game would change this
+  // machine's game alone.
+  if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey || id == cmd::kAbout))
+    return;
   switch (id) {
     case cmd::kNewGame:
       game_.NewGame();
