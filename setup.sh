@@ -10,7 +10,8 @@ TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils imagemagick xclip python3-pil
 espeak-ng sox libsox-fmt-all
 desktop-file-utils appstream man-db dpkg-dev shared-mime-info libglib2.0-bin
-clang libclang-rt-14-dev clang-format"
+clang libclang-rt-14-dev clang-format
+vde2 nftables"
 PKGS=$PLAY
 [ "${1:-}" = "--tests" ] && PKGS="$PLAY $TESTS"
 missing=""
