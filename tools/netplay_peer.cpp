@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
   const bool host = role == "host", solo = role == "solo";
   if (!host && !solo && role != "client") return Usage();
   const uint32_t steps = static_cast<uint32_t>(std::stoul(argv[5]));
-  std::unique_ptr<NetTransport> transport;
   LoopbackNetwork loopback;
+  std::unique_ptr<NetTransport> transport;
   if (solo)
     transport = std::make_unique<LoopbackTransport>(loopback, "solo");
   else
@@ -164,10 +164,15 @@ int main(int argc, char** argv) {
     const int64_t now = NowMs();
     if (now - wallBase - m.match.NextDueMs() > 200) wallBase = now - m.match.NextDueMs() - 200;
     if (m.match.NextDueMs() <= now - wallBase) {
+      const int64_t due = m.match.NextDueMs();
       if (m.match.RunFrame()) {
-        if (heldSince >= 0 && now - heldSince >= 50) {
-          ++stalls;
-          heldTotal += now - heldSince;
+        if (heldSince >= 0) {
+          if (now - heldSince >= 50) {
+            ++stalls;
+            heldTotal += now - heldSince;
+          }
+          // The step clock goes on from now, as in the window.
+          wallBase = now - due;
         }
         heldSince = -1;
         const uint32_t f = m.match.FramesRun() - 1;
@@ -195,5 +200,6 @@ int main(int argc, char** argv) {
       name.c_str(), m.match.FramesRun(), seconds, m.session.InputDelay(), stalls,
       static_cast<long long>(heldTotal), static_cast<double>(sent) / seconds,
       static_cast<double>(received) / seconds, cpu, desync ? "no" : "yes");
+  std::fflush(stdout);
   return desync ? 1 : 0;
 }

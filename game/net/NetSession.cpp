@@ -46,9 +46,10 @@ bool ParseServerAddress(const std::string& text, int defaultPort, std::string& h
 }
 
 int InputDelayFor(int roundTripMs, int stepMs) {
-  // An input travels to the host and on to the others: one round trip in all, with a quarter
-  // more for the jitter.
-  const int d = 1 + (roundTripMs * 5 / 4) / std::max(1, stepMs);
+  // An input travels to the host and on to the others: one round trip in all. Twice that, and
+  // 20 ms for the jitter, leave room for one lost packet sent again (ENet's retry comes after
+  // about a round trip) before the step must wait.
+  const int d = 1 + (2 * roundTripMs + 20) / std::max(1, stepMs);
   return std::clamp(d, 1, kMaxInputDelay);
 }
 

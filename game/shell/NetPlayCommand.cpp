@@ -89,7 +89,11 @@ bool CGameDlg::OnNetTick() {
     net.wallBase = now - net.match.NextDueMs() - kMostBehindMs;
   bool ran = false;
   for (int n = 0; n < 20 && net_ && net.match.NextDueMs() <= now - net.wallBase; ++n) {
+    const int64_t due = net.match.NextDueMs();
     if (!net.match.RunFrame()) break;
+    // After a wait the step clock goes on from now: a machine ahead of the others falls in behind
+    // them rather than waiting again at every step.
+    if (!ran && net_ && net.stallSince >= 0) net.wallBase = now - due;
     ran = true;
   }
   if (!net_) return false;

@@ -2,7 +2,9 @@
 // client see it over the in-memory transport.
 #include <gtest/gtest.h>
 
+#include "OnlineFakes.h"
 #include "game/dialogs/NetDialogs.h"
+#include "game/net/NetSettings.h"
 #include "platform/LoopbackTransport.h"
 #include "support/FakePlatform.h"
 
@@ -30,6 +32,18 @@ TEST(ClientSetup, ConnectNeedsANameAndAServer) {
       EXPECT_EQ(dlg.host, c.host);
       EXPECT_EQ(dlg.port, c.port);
     }
+  }
+}
+
+TEST(NetSettings, PortFromTheSettingsFileOr8135) {
+  for (auto [value, port] : {std::pair<const char*, int>{nullptr, 8135},
+                             {"9000", 9000},
+                             {"0", 8135},
+                             {"70000", 8135},
+                             {"junk", 8135}}) {
+    test::MemorySettings settings;
+    if (value) settings.values["Network/Port"] = value;
+    EXPECT_EQ(net::NetPort(settings), port) << (value ? value : "none");
   }
 }
 

@@ -367,7 +367,8 @@ TEST(NetAddress, HostOrHostAndPort) {
     }
   }
   EXPECT_EQ(InputDelayFor(1, 50), 1);
-  EXPECT_EQ(InputDelayFor(100, 50), 3);
+  EXPECT_EQ(InputDelayFor(1, 27), 1);
+  EXPECT_EQ(InputDelayFor(100, 50), 5);
   EXPECT_EQ(InputDelayFor(100000, 50), kMaxInputDelay);
 }
 
