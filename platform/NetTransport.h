@@ -3,6 +3,7 @@
 // interface; platform/enet/ implements it over ENet and LoopbackTransport.h in memory for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ using PeerId = uint32_t;
 constexpr int kDefaultNetPort = 8135;
 // A peer that has not been heard from for this long counts as gone.
 constexpr int kNetTimeoutMs = 5000;
+// The largest message a transport takes from a peer; a larger one drops the peer.
+constexpr size_t kMaxNetMessageBytes = 4 * 1024 * 1024;
 
 struct NetEvent {
   enum class Kind { None, Connected, Received, Disconnected };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/sim/GameState.h"
+#include "platform/NetTransport.h"
 
 namespace gv::net {
 
@@ -19,11 +20,11 @@ namespace gv::net {
 inline constexpr char kNetVersion[] = "134-net1";
 
 // The longest message the decoder takes: a start with a custom sequence's level texts fits.
-constexpr size_t kMaxMessageBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxMessageBytes = kMaxNetMessageBytes;
 constexpr size_t kMaxNameChars = 20;  // a player's name, as the player entry takes it
 constexpr size_t kMaxLevelNameBytes = 199;
 constexpr int kMaxLevelCount = 1000;  // levels in a sequence that travels
-constexpr int kMaxLevelTexts = 64;    // distinct level files in one
+constexpr int kMaxLevelTexts = 60;    // distinct level files in one (60 of 64 KB fit a message)
 constexpr int kMaxInputsPerStep = 8;  // direction keys of one worm in one step
 constexpr int kMaxInputDelay = 30;
 constexpr size_t kMaxReasonBytes = 300;

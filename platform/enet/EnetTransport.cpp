@@ -6,6 +6,11 @@
 namespace gv {
 
 struct EnetTransport::Impl {
+  // Nothing a peer sends may hold more than a message or two in memory.
+  void Limit() {
+    host->maximumPacketSize = kMaxNetMessageBytes;
+    host->maximumWaitingData = 2 * kMaxNetMessageBytes;
+  }
   ENetHost* host = nullptr;
   PeerId nextId = 1;
   std::map<PeerId, ENetPeer*> peers;
@@ -74,6 +79,7 @@ bool EnetTransport::Connect(const std::string& host, int port, std::string& erro
     error = "Cannot open a network connection.";
     return false;
   }
+  impl_->Limit();
   ENetPeer* peer = enet_host_connect(impl_->host, &address, 1, 0);
   if (!peer) {
     error = "Cannot connect to \"" + host + "\".";
