@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   else
     transport = std::make_unique<EnetTransport>();
   Machine m(*transport);
-  std::string error, name = host || solo ? "Host" : argv[4];
+  std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
 
   if (host || solo) {
     const int peers = solo ? 1 : std::stoi(argv[4]);

@@ -13,7 +13,8 @@ class CNetOrLocalDlg : public PictureScreenBehaviour {
   static constexpr int kLocal = 3;           // `choice` of a game on this computer
   static constexpr int kNetworkLastX = 183;  // the left half, up to and with this column
 
-  explicit CNetOrLocalDlg(Ui& ui) : ui_(ui) {}
+  // The screen shows no message of its own any more; the Ui stays in the signature its callers use.
+  explicit CNetOrLocalDlg(Ui& /*ui*/) {}
 
   int choice = 0;  // 3: a game on this computer; 1: a network game; 0 otherwise
 
@@ -26,9 +27,6 @@ class CNetOrLocalDlg : public PictureScreenBehaviour {
   // Escape cancels; Enter does nothing.
   void OnKey(ScreenHost& host, int key) override;
   void OnClick(ScreenHost& host, int x, int y, bool right) override;
-
- private:
-  Ui& ui_;
 };
 
 }  // namespace gv
