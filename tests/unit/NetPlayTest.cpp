@@ -212,6 +212,30 @@ TEST(NetMatchLeave, HostLeavingEndsTheMatchForTheClients) {
   EXPECT_EQ(n[1]->session.EndMessage(), "The host has left the game");
 }
 
+// A step waits for the machine whose keys are missing, and says whose; a machine may run at most
+// the input delay ahead of the one it waits for.
+TEST(NetMatchLeave, StepWaitsForTheMissingMachineAndNamesIt) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a");
+  auto m =
+      Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.StartMatch(1));
+  m[0]->match.Begin();
+  m[1]->session.Pump();
+  m[1]->match.Begin();
+  m[0]->session.Pump();
+  int ran = 0;
+  while (m[0]->match.RunFrame()) ++ran;  // the client has sent the first D steps' keys only
+  EXPECT_EQ(ran, m[0]->session.InputDelay());
+  EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
+  ASSERT_TRUE(m[1]->match.RunFrame());  // sends its keys for the step D ahead
+  m[0]->session.Pump();
+  EXPECT_EQ(m[0]->session.WaitingFor(), "");
+  EXPECT_TRUE(m[0]->match.RunFrame());
+  EXPECT_FALSE(m[0]->match.RunFrame());
+  EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
+}
+
 TEST(NetMatchEnet, TwoMachinesOverEnetOnLoopbackStayInStep) {
   EnetTransport host, client;
   const int port = 20000 + static_cast<int>(getpid() % 20000);
