@@ -136,7 +136,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
                       [this] {
                         if (padsChanged_) padsChanged_();
                       }};
-  std::unique_ptr<NetPlay> net_;   // the network match in progress, or its lobby
+  std::unique_ptr<NetPlay> net_;  // the network match in progress, or its lobby
 };
 
 }  // namespace gv

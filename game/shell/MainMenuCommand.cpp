@@ -47,7 +47,8 @@ void CGameDlg::MainMenu() {
   // The figures-only match goes straight into play, without the main menu screen.
   const FiguresSetup& figures = game_.figures;
   NetRequest net;
-  ApplyMenuChoice(figures.MatchOn() ? figures.MatchChoice(game_.settings) : RunMainMenuScreen(&net));
+  ApplyMenuChoice(figures.MatchOn() ? figures.MatchChoice(game_.settings)
+                                    : RunMainMenuScreen(&net));
   if (net.role) {
     RunNetGame(net);
     return;
