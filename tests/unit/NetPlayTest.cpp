@@ -173,7 +173,13 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, NetMatchKinds,
                                            MatchCase{2, 2, "large", "deathmatch", "hard"},
                                            MatchCase{2, 3, "large", "vrakka", "normal"},
                                            MatchCase{4, 4, "large", "deathmatch", "normal"},
-                                           MatchCase{4, 4, "large", "vrakka", "hard"}));
+                                           MatchCase{4, 4, "large", "vrakka", "hard"}),
+                         [](const ::testing::TestParamInfo<MatchCase>& info) {
+                           const MatchCase& c = info.param;
+                           return std::to_string(c.machines) + "machines" +
+                                  std::to_string(c.worms) + "worms_" + c.arena + "_" + c.mode +
+                                  "_" + c.skill;
+                         });
 
 TEST(NetMatchLeave, DepartedWormGoesToTheComputerAtTheSameStepEverywhere) {
   LoopbackNetwork net;
