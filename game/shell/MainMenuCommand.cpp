@@ -37,9 +37,9 @@ void CGameDlg::MainMenu() {
   records_.AddPlayTime(game_);
   MatchState& match = game_.match;
   match.hours = match.minutes = match.seconds = match.bannerStep = 0;
-  timers_.KillTimer(1);
-  timers_.KillTimer(2);
-  timers_.KillTimer(3);
+  timers_.KillTimer(Game::kStepTimer);
+  timers_.KillTimer(Game::kSecondStepTimer);
+  timers_.KillTimer(Game::kClockTimer);
   HideForMenu();
   wired_.cues.PlayCue("sound\\mk\\destiny", false);
   // The figures-only match goes straight into play, without the main menu screen.
