@@ -113,6 +113,8 @@ std::vector<std::string> FetchRequestHeaders() {
 std::string HttpFetch(HttpTransport& transport, Ui& ui, const std::string& url,
                       const std::optional<std::string>& localFile) {
   if (!transport.OpenSession()) {
+    // The game has always said this when no session opens; players and the tests know it by these
+    // words.
     ui.MessageBox("MFC Failed to initialize.", kFetchCaption, MsgIcon::Stop, MsgButtons::Ok);
     return {};
   }

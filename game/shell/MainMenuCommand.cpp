@@ -12,6 +12,9 @@ GameSettings CGameDlg::RunMainMenuScreen() {
                                 prefs_.rememberSetup ? &userSettings_ : nullptr);
 }
 
+// Takes over what the menu chose, field by field. `levelSequence` is left out on purpose: the menu
+// has already turned it into `levels` and `levelCount`, which are all the game plays from, so the
+// game's own field keeps the value it had.
 void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {
   GameSettings& s = game_.settings;
   s.skill = choice.skill;
