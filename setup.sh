@@ -4,13 +4,14 @@
 # and sounds need (what test.sh runs). Safe to run again: packages already present are skipped.
 set -e
 PLAY="build-essential cmake pkg-config
-libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin
+libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin libenet-dev
 fonts-dejavu-core fonts-dejavu-extra adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils libxtst-dev imagemagick xclip python3-pil openbox weston
 espeak-ng sox libsox-fmt-all
 desktop-file-utils appstream man-db dpkg-dev shared-mime-info libglib2.0-bin
-clang libclang-rt-14-dev clang-format"
+clang libclang-rt-14-dev clang-format
+vde2 nftables"
 PKGS=$PLAY
 [ "${1:-}" = "--tests" ] && PKGS="$PLAY $TESTS"
 missing=""

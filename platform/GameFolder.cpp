@@ -61,7 +61,9 @@ bool IsShippedSoundLink(const fs::path& link, const fs::path& relative) {
   std::error_code ec;
   const fs::path to = fs::read_symlink(link, ec);
   if (ec || !to.is_absolute()) return false;
-  const std::string text = to.generic_string(), end = "/" + relative.generic_string();
+  const std::string text = to.generic_string();
+  std::string end = "/";
+  end += relative.generic_string();
   return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 

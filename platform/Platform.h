@@ -114,6 +114,8 @@ class CRandom final : public Random {
     state_ = state_ * 214013u + 2531011u;
     return static_cast<int>((state_ >> 16) & 0x7fff);
   }
+  // Where the sequence stands: a network match compares it between machines.
+  uint32_t State() const { return state_; }
 
  private:
   uint32_t state_ = 1;

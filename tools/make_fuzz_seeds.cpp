@@ -1,10 +1,11 @@
 // make_fuzz_seeds: writes the seed inputs of the records fuzz targets with the game's own code:
 // records files with highscores and saved games (scrambled, as on disk) for records_file, and the
-// plain records text with saved games of real play for saved_game.
+// plain records text with saved games of real play for saved_game; and each kind of network
+// message, as the game writes it, for net_message.
 //
 //   make_fuzz_seeds GAME_FOLDER CORPUS_FOLDER
 //       plays the demo on the standard levels of GAME_FOLDER (its levels/ folder) and writes
-//       CORPUS_FOLDER/records_file/* and CORPUS_FOLDER/saved_game/*
+//       CORPUS_FOLDER/records_file/*, CORPUS_FOLDER/saved_game/* and CORPUS_FOLDER/net_message/*
 //
 // Exit code 0 on success, 1 when a file cannot be written or a level read, 2 on bad arguments.
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/net/NetMessages.h"
 #include "game/records/RecordsText.h"
 #include "game/records/SavedGame.h"
 #include "game/shell/WiredGame.h"
@@ -86,6 +88,69 @@ bool Put(const std::filesystem::path& file, const std::string& bytes) {
   return false;
 }
 
+// One message of each kind; the start carries lev1 as the game folder has it.
+bool NetMessageSeeds(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  using namespace gv::net;
+  std::vector<std::pair<std::string, Message>> seeds;
+  Message m;
+  m.type = MsgType::Hello;
+  m.text = kNetVersion;
+  m.name = "Guest";
+  seeds.emplace_back("hello", m);
+  m = {};
+  m.type = MsgType::Refuse;
+  m.text = "The game is full.";
+  seeds.emplace_back("refuse", m);
+  m = {};
+  m.type = MsgType::Lobby;
+  m.slot = 2;
+  m.number = 2;
+  m.slots[1] = {SlotKind::Host, "Host"};
+  m.slots[2] = {SlotKind::Client, "Guest"};
+  seeds.emplace_back("lobby", m);
+  Message start;
+  start.type = MsgType::Start;
+  GameSettings& s = start.start.settings;
+  s.arenaSize = kArenaNormal;
+  s.wormCount = 2;
+  s.levelCount = 1;
+  s.levels.Resize(2);
+  s.levels[1] = "lev1";
+  const auto lev1 = ReadTextFile("levels/lev1.gor");
+  if (!lev1) return false;
+  start.start.levelTexts["lev1"] = *lev1;
+  start.start.yourSlot = 2;
+  start.start.slots = m.slots;
+  seeds.emplace_back("start", start);
+  m = {};
+  m.type = MsgType::Input;
+  m.frame = 1;
+  m.slot = 2;
+  m.dirs = {Dir::Up, Dir::Left};
+  seeds.emplace_back("input", m);
+  m = {};
+  m.type = MsgType::Hash;
+  m.frame = 19;
+  m.hash = 0x1234567890abcdefull;
+  seeds.emplace_back("hash", m);
+  m = {};
+  m.type = MsgType::Leave;
+  m.slot = 2;
+  m.frame = 40;
+  seeds.emplace_back("leave", m);
+  m = {};
+  m.type = MsgType::Ping;
+  m.number = 77;
+  seeds.emplace_back("ping", m);
+  bool ok = true;
+  for (const auto& [name, message] : seeds) {
+    const std::vector<uint8_t> bytes = Encode(message);
+    ok &= Put(folder / name, std::string(bytes.begin(), bytes.end()));
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,5 +197,6 @@ int main(int argc, char** argv) {
               records::WithClosedLines(tables) + saves[i]);
   ok &= Put(corpus / "saved_game" / "two_names",
             records::WithClosedLines(records::WithClosedLines(tables) + saves[3]) + saves[0]);
+  ok &= NetMessageSeeds(corpus / "net_message");
   return ok ? 0 : 1;
 }

@@ -40,7 +40,10 @@ bool IsStandardSteeringKey(int key) {
 
 std::string KeysText(const std::array<unsigned, 4>& keys) {
   std::string out;
-  for (unsigned k : keys) out += (out.empty() ? "" : " ") + std::to_string(k);
+  for (unsigned k : keys) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(k);
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/frontend/NetOrLocalDlg.h"
 #include "game/records/PlayerName.h"
 #include "game/sim/LevelFiles.h"
 #include "platform/KeyCodes.h"
@@ -107,7 +108,20 @@ void CMainMenuDlg::SetLevelList() {
 void CMainMenuDlg::HeadToHead(ScreenHost& host) {
   if (!CheckRecords(host)) return;
   cues_.PlayMenuTaunt();
-  if (dialogs_.RunNetOrLocal() != 3) return;
+  const int choice = dialogs_.RunNetOrLocal();
+  if (choice == CNetOrLocalDlg::kNetwork) {
+    if (!NetworkGame()) return;
+    if (netRequest.role == 2) {
+      // A client plays the host's match: nothing more to set up here.
+      cues_.PlayCue("sound\\computer\\connect", true);
+      records_.CountGame(true, singleGames, multiGames);
+      closed_ = true;
+      host.Close(kResultOk);
+      return;
+    }
+  } else if (choice != CNetOrLocalDlg::kLocal) {
+    return;
+  }
 
   // Taken over also after Cancel: a cancelled setup leaves its values in the copy.
   const MultiplayerChoice setup = dialogs_.RunMultiplayerSetup();
@@ -124,7 +138,10 @@ void CMainMenuDlg::HeadToHead(ScreenHost& host) {
   if (s.levelSequence == kSequenceCustom &&
       !game_.ReadSequenceFile(setup.customSequenceFile, s.levels, s.levelCount))
     s.skill = kSkillNone;
-  if (s.skill == kSkillNone) return;
+  if (s.skill == kSkillNone) {
+    netRequest = {};
+    return;
+  }
 
   // Worms 1 and 2 always, 3 and 4 when they play.
   for (int k = 1; k <= 4; ++k) {
@@ -137,6 +154,27 @@ void CMainMenuDlg::HeadToHead(ScreenHost& host) {
   records_.CountGame(true, singleGames, multiGames);
   closed_ = true;
   host.Close(kResultOk);
+}
+
+}  // namespace gv
+
+namespace gv {
+
+bool CMainMenuDlg::NetworkGame() {
+  netRequest = {};
+  const int role = dialogs_.RunNetGameSetup();
+  if (role == 1) {
+    netRequest.role = 1;
+    return true;
+  }
+  if (role != 2) return false;
+  NetRequest r;
+  r.role = 2;
+  r.name = settingsCopy.wormNames[1] == kDefaultNames[1] ? userName : settingsCopy.wormNames[1];
+  if (r.name == "Gorlids") r.name.clear();
+  if (!dialogs_.RunClientSetup(r.name, r.host, r.port)) return false;
+  netRequest = r;
+  return true;
 }
 
 }  // namespace gv

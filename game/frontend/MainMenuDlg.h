@@ -32,6 +32,20 @@ class MainMenuDialogs {
     bool computerSteered = false;
   };
   virtual PlayerEntry RunPlayerEntry(int playerNumber, const std::string& playerName) = 0;
+  // CNetGameSetupDlg: 1 server, 2 client, 0 cancelled.
+  virtual int RunNetGameSetup() { return 0; }
+  // CClientSetupDlg: false when cancelled; else the name and the server's host and port.
+  virtual bool RunClientSetup(std::string& /*name*/, std::string& /*host*/, int& /*port*/) {
+    return false;
+  }
+};
+
+// A network game the menu chose: the main window runs its lobby and plays it.
+struct NetRequest {
+  int role = 0;      // 0 none, 1 this machine hosts (the settings copy is the match), 2 joins
+  std::string name;  // a client: the player's name
+  std::string host;  // a client: the server
+  int port = 0;
 };
 
 // A click area of the picture; both bounds belong to it.
@@ -60,6 +74,7 @@ class CMainMenuDlg : public PictureScreenBehaviour {
   int singleGames = 0, multiGames = 0;  // games started, from the records' statistics
   std::string userName;                 // the user's name, or "Gorlids": the saved game's key
   std::string playTimeText;             // "<hours>hr <minutes>min "
+  NetRequest netRequest;                // a network game, when one was chosen
 
   std::string Caption() const override { return {}; }
   int PictureId() const override { return kPicture; }
@@ -80,6 +95,9 @@ class CMainMenuDlg : public PictureScreenBehaviour {
  private:
   void SinglePlayer(ScreenHost& host);
   void HeadToHead(ScreenHost& host);
+  // The network half of the choice: "Net Game Setup", then the server's setup or the client's.
+  // False when it was cancelled.
+  bool NetworkGame();
   void SetLevelList();
   [[noreturn]] void Quit();
 

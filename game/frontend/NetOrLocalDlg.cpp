@@ -12,7 +12,7 @@ void CNetOrLocalDlg::OnKey(ScreenHost& host, int key) {
 void CNetOrLocalDlg::OnClick(ScreenHost& host, int x, int /*y*/, bool right) {
   if (right) return;
   if (x >= 0 && x <= kNetworkLastX) {
-    ui_.MessageBox("Not yet complete", "32.4% done", MsgIcon::None, MsgButtons::Ok);
+    choice = kNetwork;
     host.Close(kResultOk);
     return;
   }

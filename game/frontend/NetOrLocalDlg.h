@@ -1,5 +1,5 @@
-// The choice before a head-to-head game: a network game (not there yet) or a game on this
-// computer. A caption-less picture screen, 316 x 190.
+// The choice before a head-to-head game: a network game or a game on this computer. A
+// caption-less picture screen, 316 x 190.
 #pragma once
 
 #include "game/frontend/PictureScreen.h"
@@ -9,12 +9,14 @@ namespace gv {
 class CNetOrLocalDlg : public PictureScreenBehaviour {
  public:
   static constexpr int kPicture = 251;
+  static constexpr int kNetwork = 1;         // `choice` of a network game
   static constexpr int kLocal = 3;           // `choice` of a game on this computer
   static constexpr int kNetworkLastX = 183;  // the left half, up to and with this column
 
-  explicit CNetOrLocalDlg(Ui& ui) : ui_(ui) {}
+  // The screen shows no message of its own any more; the Ui stays in the signature its callers use.
+  explicit CNetOrLocalDlg(Ui& /*ui*/) {}
 
-  int choice = 0;  // 3: a game on this computer; 0 otherwise
+  int choice = 0;  // 3: a game on this computer; 1: a network game; 0 otherwise
 
   std::string Caption() const override { return {}; }
   int PictureId() const override { return kPicture; }
@@ -25,9 +27,6 @@ class CNetOrLocalDlg : public PictureScreenBehaviour {
   // Escape cancels; Enter does nothing.
   void OnKey(ScreenHost& host, int key) override;
   void OnClick(ScreenHost& host, int x, int y, bool right) override;
-
- private:
-  Ui& ui_;
 };
 
 }  // namespace gv

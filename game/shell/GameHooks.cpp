@@ -12,7 +12,8 @@ bool CGameDlg::RunCountdown(int round, int /*rounds*/) {
   CGetReadyDlg countdown(sound_);
   countdown.round = round;
   gtk::PictureScreenHost(pictures_, countdown, this).Run();
-  return countdown.escapePressed;
+  // A network match goes on on every machine: Escape cannot take one of them out of step.
+  return countdown.escapePressed && !net_;
 }
 
 void CGameDlg::ShowFatality() {
@@ -38,13 +39,15 @@ void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names,
 // Names in the title come from the records, which may hold Windows-1252 text: show it as that, not
 // as broken text.
 void CGameDlg::SetTitle(const std::string& title) {
+  // A network match adds each peer's round trip.
+  const std::string net = NetTitle();
   if (g_utf8_validate(title.data(), static_cast<gssize>(title.size()), nullptr)) {
-    set_title(title);
+    set_title(title + net);
     return;
   }
   gchar* text = g_convert_with_fallback(title.data(), static_cast<gssize>(title.size()), "UTF-8",
                                         "WINDOWS-1252", "?", nullptr, nullptr, nullptr);
-  set_title(text ? text : "Gorlids Vrakka");
+  set_title((text ? text : "Gorlids Vrakka") + net);
   g_free(text);
 }
 

@@ -120,6 +120,10 @@ void CGameDlg::BuildMenu() {
 }
 
 void CGameDlg::OnCommand(int id) {
+  // In a network match New Game, Pause, Slimey and the About box's hidden game would change this
+  // machine's game alone.
+  if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey || id == cmd::kAbout))
+    return;
   switch (id) {
     case cmd::kNewGame:
       game_.NewGame();
@@ -179,6 +183,7 @@ void CGameDlg::StartLevelEditor() {
 // stored, no plain copy of the records stays behind, a farewell taunt plays to its end, and the
 // program ends with status 1.
 void CGameDlg::ExitProgram() {
+  EndNetGame();  // the other machines hear of it now rather than after the time-out
   timers_.KillAll();
   hide();
   // The taunt blocks the loop that would send the hiding on: send it now, so the window is gone

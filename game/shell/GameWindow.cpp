@@ -7,6 +7,7 @@
 
 #include "game/records/PlayerName.h"
 #include "game/resources/Pictures.h"
+#include "game/shell/NetPlay.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv {
@@ -23,7 +24,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
         if (id == 1 || id == 2) pads_.Poll();
         game_.OnTimer(id);
       }),
-      wired_(Platform{screen_, sound_, ui_, timers_, system_, random_}, *this),
+      wired_(Platform{screen_, sound_, ui_, routedTimers_, system_, random_}, *this),
       recordsDialogs_(game_.platform),
       records_(game_.platform, recordsDialogs_) {
   set_title("Gorlids Vrakka");
@@ -50,6 +51,7 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
 }
 
 CGameDlg::~CGameDlg() {
+  EndNetGame();
   timers_.KillAll();
   gtk::RemoveTopWindow(this);
 }

@@ -9,10 +9,13 @@
 #include <gtkmm/window.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/dialogs/Preferences.h"
 #include "game/dialogs/gtk/HighscoreDialogViews.h"
+#include "game/frontend/MainMenuDlg.h"
+#include "game/net/LockstepTimers.h"
 #include "game/records/RecordsService.h"
 #include "game/shell/WiredGame.h"
 #include "platform/gtk/ArenaScreen.h"
@@ -32,6 +35,8 @@ constexpr int kAbout = 32771, kExit = 32772, kNewGame = 32773, kHelp = 32775, kP
               kLevelEditor = 32777, kBossKey = 32778, kMainMenu = 32779, kMessageOfTheDay = 32789,
               kSlimey = 32790, kSound = 32791, kPreferences = 32792;
 }  // namespace cmd
+
+struct NetPlay;
 
 class CGameDlg final : public Gtk::Window, public GameHooks {
  public:
@@ -76,7 +81,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void BuildMenu();
   void StartLevelEditor();
   // MainMenuCommand.cpp
-  GameSettings RunMainMenuScreen();
+  GameSettings RunMainMenuScreen(NetRequest* net);
   void ApplyMenuChoice(const GameSettings& choice);
   // GameWindow.cpp
   void HideForMenu();
@@ -88,6 +93,16 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SetFullscreen(bool on);
   void ApplyWindowScale(int scale);
   void OnPadAction(int id, PadAction action);
+  // NetPlayCommand.cpp: a network match from its lobby to its end.
+  void RunNetGame(const NetRequest& request);
+  bool OnNetTick();
+  // The network match's keys: this machine's worm by the green worm's keys; true when taken.
+  bool NetKey(int key);
+  void ShowWaiting(const std::string& name);
+  void HideWaiting();
+  // Leaves the network match, if one is on; the window's own timers drive the game again.
+  void EndNetGame();
+  std::string NetTitle() const;
   // KeyboardFilter.cpp
   bool OnKeyPress(GdkEventKey* event);
   bool OnArenaButtonPress(GdkEventButton* event);
@@ -103,6 +118,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Gtk::DrawingArea arena_;
   gtk::ArenaScreen screen_;
   gtk::GlibTimers timers_;
+  net::RoutedTimers routedTimers_{
+      timers_};      // the game's timers: the window's, or a network match's
   WiredGame wired_;  // the game and the parts connected to it
   Game& game_ = wired_.game;
   gtk::GtkRecordsDialogs recordsDialogs_;
@@ -119,6 +136,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
                       [this] {
                         if (padsChanged_) padsChanged_();
                       }};
+  std::unique_ptr<NetPlay> net_;  // the network match in progress, or its lobby
 };
 
 }  // namespace gv

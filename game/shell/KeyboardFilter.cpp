@@ -21,7 +21,10 @@ bool CGameDlg::OnKeyPress(GdkEventKey* event) {
     return true;
   }
   // The worms' own keys, by their place on the keyboard, reach the rules as the standard ones.
-  game_.OnKeyDown(SteeringKeyFor(prefs_.keys, event->hardware_keycode, key));
+  const int steering = SteeringKeyFor(prefs_.keys, event->hardware_keycode, key);
+  // In a network match this machine's worm answers to the green worm's keys.
+  if (NetKey(steering)) return true;
+  game_.OnKeyDown(steering);
   return true;
 }
 

@@ -6,10 +6,11 @@
 namespace gv {
 
 // The main menu screen (game/frontend/) while the main window is out of sight: it hands back its
-// settings copy, filled by its setup dialogs or set up for the resume of a saved game.
-GameSettings CGameDlg::RunMainMenuScreen() {
+// settings copy, filled by its setup dialogs or set up for the resume of a saved game; a network
+// game it chose goes to `net`.
+GameSettings CGameDlg::RunMainMenuScreen(NetRequest* net) {
   return gtk::RunMainMenuScreen(pictures_, game_, wired_.cues, records_, this,
-                                prefs_.rememberSetup ? &userSettings_ : nullptr);
+                                prefs_.rememberSetup ? &userSettings_ : nullptr, net);
 }
 
 // Takes over what the menu chose, field by field. `levelSequence` is left out on purpose: the menu
@@ -35,6 +36,7 @@ void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {
 }
 
 void CGameDlg::MainMenu() {
+  EndNetGame();
   SetTitle("Gorlids Vrakka");
   // The play clock goes into the stored play time.
   records_.AddPlayTime(game_);
@@ -47,7 +49,13 @@ void CGameDlg::MainMenu() {
   wired_.cues.PlayCue("sound\\mk\\destiny", false);
   // The figures-only match goes straight into play, without the main menu screen.
   const FiguresSetup& figures = game_.figures;
-  ApplyMenuChoice(figures.MatchOn() ? figures.MatchChoice(game_.settings) : RunMainMenuScreen());
+  NetRequest net;
+  ApplyMenuChoice(figures.MatchOn() ? figures.MatchChoice(game_.settings)
+                                    : RunMainMenuScreen(&net));
+  if (net.role) {
+    RunNetGame(net);
+    return;
+  }
   SizeForArena();
   for (int i = 1; i <= 4; ++i) game_.worms[i].number = i;
   if (game_.settings.mode == kModeSaved) {

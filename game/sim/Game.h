@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "game/sim/FiguresSetup.h"
@@ -77,6 +78,9 @@ class Game {
                         int& levelCount);
   void StartLevel();
   void LoadLevelFile(const std::string& path);
+  // A network match's levels as the host sent them, by level name: while it holds any, levels are
+  // read from here and never from the levels folder.
+  std::map<std::string, std::string> levelTexts;
 
   // ---- Rounds and match end (Rounds.cpp) ----
   void NewGameReset();

@@ -159,7 +159,22 @@ void Game::StartLevel() {
 
 void Game::LoadLevelFile(const std::string& path) {
   std::string text;
-  const LimitedRead read = ReadRegularTextFile(NativePath(path), kMaxLevelFileBytes, text);
+  LimitedRead read = LimitedRead::Ok;
+  if (levelTexts.empty()) {
+    read = ReadRegularTextFile(NativePath(path), kMaxLevelFileBytes, text);
+  } else {
+    // "levels//" + name + ".gor": the name the host sent the text under.
+    const std::string prefix = "levels//", suffix = ".gor";
+    const std::string name =
+        path.size() > prefix.size() + suffix.size()
+            ? path.substr(prefix.size(), path.size() - prefix.size() - suffix.size())
+            : std::string();
+    const auto it = levelTexts.find(name);
+    if (it == levelTexts.end())
+      read = LimitedRead::NotFound;
+    else
+      text = it->second;
+  }
   if (read == LimitedRead::NotFound) LevelNotFound(*this, path);
   if (read == LimitedRead::TooLarge) {
     platform.ui.MessageBox("Level \"" + path +

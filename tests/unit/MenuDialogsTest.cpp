@@ -50,6 +50,19 @@ struct ScriptedMenuDialogs : MainMenuDialogs {
     log.push_back("entry " + std::to_string(n) + " " + name);
     return {name + "!", n >= 3};
   }
+  int netRole = 0;
+  bool clientConnects = true;
+  int RunNetGameSetup() override {
+    log.push_back("netsetup");
+    return netRole;
+  }
+  bool RunClientSetup(std::string& name, std::string& host, int& port) override {
+    log.push_back("client " + name);
+    name = "Joiner";
+    host = "box";
+    port = 9000;
+    return clientConnects;
+  }
 };
 
 class MainMenu : public test::RecordsFolder {
@@ -193,10 +206,51 @@ TEST_F(MainMenu, CancelledSetupLeavesItsValuesInTheCopy) {
   EXPECT_EQ(menu.settingsCopy.levelCount, 4);
   EXPECT_EQ(dialogs.log.back(), "setup");  // no player entry
   EXPECT_EQ(menu.multiGames, 0);
-  dialogs.choice = 0;  // the network half: nothing more
+  dialogs.choice = 0;  // the screen closed without a choice: nothing more
   dialogs.log.clear();
   menu.OnClick(host, 250, 100, false);
   EXPECT_EQ(dialogs.log, std::vector<std::string>{"netorlocal"});
+}
+
+// The network half: "Net Game Setup", then the server's usual setup or the client's own.
+TEST_F(MainMenu, NetworkHalfHostsOrJoins) {
+  host.Open(menu);
+  dialogs.choice = 1;
+  dialogs.netRole = 0;  // Cancel
+  menu.OnClick(host, 250, 100, false);
+  EXPECT_EQ(dialogs.log, (std::vector<std::string>{"netorlocal", "netsetup"}));
+  EXPECT_FALSE(host.closed);
+  EXPECT_EQ(menu.netRequest.role, 0);
+
+  dialogs.log.clear();
+  dialogs.netRole = 2;
+  dialogs.clientConnects = false;  // Escape in "Client Setup"
+  menu.OnClick(host, 250, 100, false);
+  EXPECT_FALSE(host.closed);
+  EXPECT_EQ(menu.netRequest.role, 0);
+  dialogs.clientConnects = true;
+  dialogs.log.clear();
+  menu.OnClick(host, 250, 100, false);
+  EXPECT_TRUE(host.closed);
+  EXPECT_EQ(menu.netRequest.role, 2);
+  EXPECT_EQ(menu.netRequest.name, "Joiner");
+  EXPECT_EQ(menu.netRequest.host, "box");
+  EXPECT_EQ(menu.netRequest.port, 9000);
+  EXPECT_EQ(dialogs.log.size(), 3u);  // no multiplayer setup for a client
+  EXPECT_EQ(menu.multiGames, 1);
+}
+
+TEST_F(MainMenu, NetworkServerGoesThroughTheUsualSetup) {
+  host.Open(menu);
+  dialogs.choice = 1;
+  dialogs.netRole = 1;
+  dialogs.setup.challengers = 2;
+  menu.OnClick(host, 250, 100, false);
+  EXPECT_TRUE(host.closed);
+  EXPECT_EQ(menu.netRequest.role, 1);
+  EXPECT_EQ(dialogs.log, (std::vector<std::string>{"netorlocal", "netsetup", "setup",
+                                                   "entry 1 Green Worm", "entry 2 Orange Worm"}));
+  EXPECT_EQ(menu.settingsCopy.wormCount, 2);
 }
 
 TEST_F(MainMenu, SavedGameClosesAtOnceForTheResume) {
@@ -276,7 +330,7 @@ TEST_F(MainMenu, FirstOpeningWelcomesAndEscapeLeaves) {
 TEST(NetOrLocal, HalvesSplitAt184) {
   test::FakeUi ui;
   for (auto [x, choice, boxes] :
-       {std::tuple{183, 0, 1}, std::tuple{184, 3, 0}, std::tuple{0, 0, 1}}) {
+       {std::tuple{183, 1, 0}, std::tuple{184, 3, 0}, std::tuple{0, 1, 0}}) {
     CNetOrLocalDlg dlg(ui);
     FakeScreenHost host;
     ui.boxes.clear();

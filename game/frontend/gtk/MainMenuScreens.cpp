@@ -2,8 +2,11 @@
 #include "game/frontend/gtk/MainMenuScreens.h"
 
 #include "game/dialogs/gtk/MapTrace.h"
+#include "game/dialogs/gtk/NetDialogViews.h"
 #include "game/dialogs/gtk/SetupDialogViews.h"
 #include "game/frontend/NetOrLocalDlg.h"
+#include "game/net/NetSettings.h"
+#include "platform/gtk/KeyFileSettings.h"
 #include "platform/gtk/PictureScreenHost.h"
 #include "platform/gtk/TopWindow.h"
 
@@ -41,6 +44,13 @@ MultiplayerChoice GtkMainMenuDialogs::RunMultiplayerSetup() {
   return choice;
 }
 
+int GtkMainMenuDialogs::RunNetGameSetup() { return RunNetGameSetupDlg(); }
+
+bool GtkMainMenuDialogs::RunClientSetup(std::string& name, std::string& host, int& port) {
+  KeyFileSettings settings(KeyFileSettings::DefaultPath());
+  return RunClientSetupDlg(ui_, net::NetPort(settings), name, host, port);
+}
+
 MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber,
                                                                 const std::string& playerName) {
   PlayerEntry entry;
@@ -51,12 +61,14 @@ MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber
 }
 
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
-                               RecordsService& records, Gtk::Window* parent, UserSettings* memory) {
+                               RecordsService& records, Gtk::Window* parent, UserSettings* memory,
+                               NetRequest* net) {
   GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui, memory);
   TracedMainMenu menu(game, cues, records, dialogs);
   PictureScreenHost host(pictures, menu, parent);
   host.OnMapped([] { MenuTrace("menu-mapped"); });
   host.Run();
+  if (net) *net = menu.netRequest;
   return menu.settingsCopy;
 }
 

@@ -20,6 +20,8 @@ class GtkMainMenuDialogs final : public MainMenuDialogs {
   int RunNetOrLocal() override;
   MultiplayerChoice RunMultiplayerSetup() override;
   PlayerEntry RunPlayerEntry(int playerNumber, const std::string& playerName) override;
+  int RunNetGameSetup() override;
+  bool RunClientSetup(std::string& name, std::string& host, int& port) override;
 
  private:
   GtkPictures& pictures_;
@@ -28,10 +30,11 @@ class GtkMainMenuDialogs final : public MainMenuDialogs {
   SetupMemory memory_;
 };
 
-// Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled.
-// `memory`: where the last match setup is remembered (null: not remembered).
+// Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled;
+// a network game it chose goes to `net`. `memory`: where the last match setup is remembered (null:
+// not remembered).
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
                                RecordsService& records, Gtk::Window* parent,
-                               UserSettings* memory = nullptr);
+                               UserSettings* memory = nullptr, NetRequest* net = nullptr);
 
 }  // namespace gv::gtk

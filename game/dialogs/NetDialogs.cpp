@@ -1,0 +1,99 @@
+// The network game's dialogs: server or client, the client's setup, the lobby.
+#include "game/dialogs/NetDialogs.h"
+
+namespace gv {
+
+namespace {
+const char* const kColourNames[5] = {"", "Green", "Orange", "Blue", "Red"};
+}  // namespace
+
+bool CClientSetupDlg::OnConnect(const std::string& nameField, const std::string& serverField) {
+  playerName = nameField.substr(0, kMaxName * 4);
+  server = serverField;
+  if (!net::IsPlayerName(playerName)) {
+    ui_.MessageBox("Please type your name (up to 20 characters).", "Client Setup",
+                   MsgIcon::Exclamation, MsgButtons::Ok);
+    return false;
+  }
+  if (!net::ParseServerAddress(server, defaultPort_, host, port)) {
+    ui_.MessageBox(
+        "Please type the server as a host name or address, with \":\" and the port "
+        "after it if it is not " +
+            std::to_string(defaultPort_) + ".",
+        "Client Setup", MsgIcon::Exclamation, MsgButtons::Ok);
+    return false;
+  }
+  return true;
+}
+
+void CNetLobbyDlg::OnInitDialog() {
+  isHost = session_.role() == net::NetSession::Role::Host;
+  addressText = isHost ? "Others connect to: " + address_ : "Connecting to " + address_ + "...";
+  Refresh();
+}
+
+void CNetLobbyDlg::Refresh() {
+  using net::SlotKind;
+  const net::SlotTable& slots = session_.Slots();
+  const bool lobby = session_.phase() == net::NetSession::Phase::Lobby;
+  for (int w = 1; w <= 4; ++w) {
+    Row& row = rows[w];
+    row.colour = kColourNames[w];
+    row.plays = w <= session_.WormCount();
+    switch (slots[w].kind) {
+      case SlotKind::Host:
+        row.who = slots[w].name + " (host)";
+        break;
+      case SlotKind::Client:
+        row.who = slots[w].name;
+        break;
+      case SlotKind::Computer:
+        row.who = slots[w].name + " (computer)";
+        break;
+      case SlotKind::Open:
+        row.who = "waiting for a player...";
+        break;
+    }
+    if (w == session_.LocalSlot() && !isHost) row.who += " (you)";
+    row.canMakeComputer = isHost && lobby && row.plays && slots[w].kind == SlotKind::Open;
+  }
+  if (!isHost && lobby) addressText = "Connected to " + address_ + ". The host starts the game.";
+  startEnabled = isHost && session_.CanStart();
+}
+
+bool CNetLobbyDlg::OnTimer() {
+  session_.Pump();
+  for (const std::string& notice : session_.TakeNotices()) status = notice;
+  Refresh();
+  switch (session_.phase()) {
+    case net::NetSession::Phase::Playing:
+      started = true;
+      return false;
+    case net::NetSession::Phase::Ended:
+      endMessage = session_.EndMessage();
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool CNetLobbyDlg::OnStart(uint32_t seed) {
+  if (!session_.StartMatch(seed)) {
+    Refresh();
+    return false;
+  }
+  started = true;
+  return true;
+}
+
+void CNetLobbyDlg::OnMakeComputer(int worm) {
+  session_.MakeComputer(worm);
+  Refresh();
+}
+
+void CNetLobbyDlg::OnCancel() {
+  session_.Leave();
+  started = false;
+}
+
+}  // namespace gv

@@ -1,0 +1,91 @@
+// The dialogs of a network game: "Net Game Setup" (server or client), "Client Setup" (your name
+// and the server to connect to) and the lobby, where the players gather until the host starts.
+// Plain behaviour; the GTK views (game/dialogs/gtk/NetDialogViews) show them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/net/NetSession.h"
+#include "platform/Platform.h"
+
+namespace gv {
+
+// Resource dialog 252, "Net Game Setup": "What would you like to do?".
+class CNetGameSetupDlg {
+ public:
+  static constexpr int kServer = 1046, kClient = 1045, kCancel = 1044;
+  static constexpr int kRoleServer = 1, kRoleClient = 2;
+  int role = 0;  // 1 server, 2 client; 0 after Cancel
+  // Each accepts (Server, Client) or cancels the dialog.
+  void OnServer() { role = kRoleServer; }
+  void OnClient() { role = kRoleClient; }
+  void OnCancel() { role = 0; }
+};
+
+// Resource dialog 253, "Client Setup".
+class CClientSetupDlg {
+ public:
+  static constexpr int kNameEdit = 1048, kServerEdit = 1057, kConnect = 1049;
+  static constexpr std::size_t kMaxName = 20;  // as the player entry
+
+  CClientSetupDlg(Ui& ui, int defaultPort) : ui_(ui), defaultPort_(defaultPort) {}
+
+  std::string playerName;  // the name field; the caller's default before the dialog opens
+  std::string server;      // "host" or "host:port"; after CONNECT as typed
+  std::string host;        // after CONNECT: the host and port to connect to
+  int port = 0;
+
+  // CONNECT with the fields' texts: true (the dialog closes) when both are fit to connect with;
+  // otherwise a message says what is wrong and the dialog stays open.
+  bool OnConnect(const std::string& nameField, const std::string& serverField);
+
+ private:
+  Ui& ui_;
+  int defaultPort_;
+};
+
+// The lobby: who plays which worm, the address to type, Start for the host. Its timer takes the
+// network's news; it closes by itself when the match starts (a client) or the lobby ends.
+class CNetLobbyDlg {
+ public:
+  static constexpr int kTimerMs = 50;
+
+  CNetLobbyDlg(net::NetSession& session, std::string address)
+      : session_(session), address_(std::move(address)) {}
+
+  // What the view shows, refreshed by OnInitDialog and every timer tick.
+  struct Row {
+    std::string colour;            // "Green", "Orange", ...
+    std::string who;               // the player, "(computer)", or "waiting for a player..."
+    bool plays = false;            // the worm is in this match
+    bool canMakeComputer = false;  // the host may hand this waiting worm to the computer
+  };
+  std::array<Row, 5> rows;  // worms [1..4]
+  std::string caption = "Network Game";
+  std::string addressText;  // the host: what the others type; a client: where it connects
+  std::string status;       // the last news
+  bool startEnabled = false;
+  bool isHost = false;
+
+  // Results.
+  bool started = false;    // the match has started: play it
+  std::string endMessage;  // why the lobby closed without a match (shown by the caller)
+
+  void OnInitDialog();
+  // Timer: true while the lobby stays open.
+  bool OnTimer();
+  // The host's Start, with the seed for every machine's generator.
+  bool OnStart(uint32_t seed);
+  void OnMakeComputer(int worm);
+  // Cancel or the close box: this machine leaves.
+  void OnCancel();
+
+ private:
+  void Refresh();
+  net::NetSession& session_;
+  std::string address_;
+};
+
+}  // namespace gv

@@ -1,0 +1,20 @@
+// The GTK views of the network game's dialogs: "Net Game Setup", "Client Setup" and the lobby.
+// Each runs modally over the current top window and hands back what its behaviour decided.
+#pragma once
+
+#include <string>
+
+#include "game/net/NetSession.h"
+#include "platform/Platform.h"
+
+namespace gv::gtk {
+
+// CNetGameSetupDlg: 1 server, 2 client, 0 cancelled.
+int RunNetGameSetupDlg();
+// CClientSetupDlg: true after CONNECT, with the name and where to connect; false after Escape.
+bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& host, int& port);
+// CNetLobbyDlg over `session` (already hosting or joining): true when the match has started;
+// otherwise `endMessage` says why the lobby closed (empty: the player cancelled).
+bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage);
+
+}  // namespace gv::gtk

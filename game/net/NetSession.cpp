@@ -1,0 +1,612 @@
+// The handshake, the lobby and the lockstep of a network match.
+#include "game/net/NetSession.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/TextFile.h"
+
+namespace gv::net {
+
+namespace {
+
+constexpr uint32_t kNever = UINT32_MAX;
+constexpr int kPingEveryMs = 250;
+// How far ahead of this machine's step a peer's input may be: a peer runs at most D steps ahead
+// of the slowest and sends D ahead of its own; the rest is room for ordering.
+constexpr uint32_t kLeadSlack = 64;
+// The hashes and states kept for comparison.
+constexpr size_t kKeptDumps = 8;
+constexpr uint32_t kKeptHashSteps = 4000;
+
+const char* const kColours[5] = {"", "green", "orange", "blue", "red"};
+
+}  // namespace
+
+bool ParseServerAddress(const std::string& text, int defaultPort, std::string& host, int& port) {
+  std::string t = text;
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(0, 1);
+  port = defaultPort;
+  const size_t colon = t.find(':');
+  if (colon != std::string::npos) {
+    const std::string digits = t.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5) return false;
+    for (char c : digits)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    port = std::stoi(digits);
+    if (port < 1 || port > 65535) return false;
+    t = t.substr(0, colon);
+  }
+  if (t.empty() || t.size() > 253) return false;
+  for (char c : t)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+  host = t;
+  return true;
+}
+
+int InputDelayFor(int roundTripMs, int stepMs) {
+  // An input travels to the host and on to the others: one round trip in all. Twice that, and
+  // 20 ms for the jitter, leave room for one lost packet sent again (ENet's retry comes after
+  // about a round trip) before the step must wait.
+  const int d = 1 + (2 * roundTripMs + 20) / std::max(1, stepMs);
+  return std::clamp(d, 1, kMaxInputDelay);
+}
+
+bool NetSession::Host(int port, const GameSettings& settings,
+                      std::map<std::string, std::string> levelTexts, std::string& error) {
+  int free = 0;
+  for (int k = 2; k <= settings.wormCount; ++k)
+    if (!settings.computer[k]) ++free;
+  // One more than the free worms, so that a machine too many hears why it is refused.
+  if (!transport_.Listen(port, std::max(1, free + 1), error)) return false;
+  role_ = Role::Host;
+  phase_ = Phase::Lobby;
+  settings_ = settings;
+  wormCount_ = settings.wormCount;
+  levelTexts_ = std::move(levelTexts);
+  localSlot_ = 1;
+  slots_ = {};
+  for (int k = 1; k <= settings.wormCount; ++k) {
+    if (k == 1)
+      slots_[k] = {SlotKind::Host, settings.wormNames[1]};
+    else if (settings.computer[k])
+      slots_[k] = {SlotKind::Computer, settings.wormNames[k]};
+  }
+  leaveFrame_.fill(kNever);
+  return true;
+}
+
+bool NetSession::Join(const std::string& address, int defaultPort, const std::string& name,
+                      std::string& error) {
+  std::string host;
+  int port = 0;
+  if (!ParseServerAddress(address, defaultPort, host, port)) {
+    error = "\"" + address +
+            "\" is not a server address: type a host name or address, with \":\""
+            " and the port after it if it is not " +
+            std::to_string(defaultPort) + ".";
+    return false;
+  }
+  if (!IsPlayerName(name)) {
+    error = "Please type your name (up to 20 characters).";
+    return false;
+  }
+  if (!transport_.Connect(host, port, error)) return false;
+  role_ = Role::Client;
+  phase_ = Phase::Connecting;
+  playerName_ = name;
+  leaveFrame_.fill(kNever);
+  return true;
+}
+
+void NetSession::Pump() {
+  for (int guard = 0; guard < 10000; ++guard) {
+    NetEvent event = transport_.Poll(0);
+    if (event.kind == NetEvent::Kind::None) break;
+    if (event.kind == NetEvent::Kind::Connected)
+      OnConnected(event.peer);
+    else if (event.kind == NetEvent::Kind::Disconnected)
+      OnDisconnected(event.peer);
+    else
+      OnReceived(event.peer, event.data);
+  }
+  if (role_ != Role::Host) return;
+  const int64_t now = clock_();
+  // A machine that connected and never said who it is holds a place for nobody.
+  std::vector<PeerId> silent;
+  for (const auto& [id, p] : peers_)
+    if (!p.hello && now - p.connectedAt > kHelloTimeoutMs) silent.push_back(id);
+  for (PeerId id : silent) DropPeer(id, "");
+  if (phase_ == Phase::Lobby && now - lastPing_ >= kPingEveryMs) {
+    lastPing_ = now;
+    Message ping;
+    ping.type = MsgType::Ping;
+    ping.number = static_cast<uint32_t>(now);
+    for (const auto& [id, p] : peers_)
+      if (p.hello) SendTo(id, ping);
+  }
+  transport_.Flush();
+}
+
+void NetSession::OnConnected(PeerId peer) {
+  if (role_ == Role::Host) {
+    Peer p;
+    p.connectedAt = clock_();
+    peers_[peer] = p;
+    return;
+  }
+  if (role_ == Role::Client && phase_ == Phase::Connecting && host_ == 0) {
+    host_ = peer;
+    Message hello;
+    hello.type = MsgType::Hello;
+    hello.text = kNetVersion;
+    hello.name = playerName_;
+    SendTo(peer, hello);
+    transport_.Flush();
+  }
+}
+
+void NetSession::OnDisconnected(PeerId peer) {
+  if (role_ == Role::Client) {
+    if (phase_ == Phase::Ended) return;
+    if (phase_ == Phase::Connecting && host_ == 0)
+      End("Cannot connect to the server.");
+    else if (peer == host_)
+      End("The host has left the game");
+    return;
+  }
+  auto it = peers_.find(peer);
+  if (it == peers_.end()) return;
+  const std::string name = it->second.name;
+  const int slot = it->second.slot;
+  peers_.erase(it);
+  if (slot == 0) return;
+  if (phase_ == Phase::Lobby) {
+    slots_[slot] = {};
+    notices_.push_back(name + " has left.");
+    SendLobby();
+  } else if (phase_ == Phase::Playing) {
+    const uint32_t frame = nextInput_[slot];
+    leaveFrame_[slot] = frame;
+    Message leave;
+    leave.type = MsgType::Leave;
+    leave.slot = slot;
+    leave.frame = frame;
+    Broadcast(leave);
+    notices_.push_back(name + " has left the game: the computer steers the " + kColours[slot] +
+                       " worm.");
+  }
+}
+
+void NetSession::DropPeer(PeerId peer, const std::string& notice) {
+  transport_.Drop(peer);
+  if (!notice.empty()) notices_.push_back(notice);
+  OnDisconnected(peer);
+}
+
+void NetSession::End(const std::string& message) {
+  if (phase_ == Phase::Ended) return;
+  phase_ = Phase::Ended;
+  endMessage_ = message;
+}
+
+void NetSession::Broadcast(const Message& m, PeerId except) {
+  const std::vector<uint8_t> bytes = Encode(m);
+  for (const auto& [id, p] : peers_)
+    if (p.slot != 0 && id != except) transport_.Send(id, bytes);
+}
+
+void NetSession::SendLobby() {
+  Message lobby;
+  lobby.type = MsgType::Lobby;
+  lobby.slots = slots_;
+  lobby.number = static_cast<uint32_t>(settings_.wormCount);
+  for (const auto& [id, p] : peers_) {
+    if (p.slot == 0) continue;
+    lobby.slot = p.slot;
+    SendTo(id, lobby);
+  }
+}
+
+void NetSession::OnReceived(PeerId peer, const std::vector<uint8_t>& data) {
+  std::string error;
+  const std::optional<Message> m = Decode(data, error);
+  if (role_ == Role::Host) {
+    auto it = peers_.find(peer);
+    if (it == peers_.end()) return;
+    const std::string who = it->second.name.empty() ? "A machine" : it->second.name;
+    if (!m) {
+      DropPeer(peer, who + " sent a message the game cannot read (" + error + ") and was let go.");
+      return;
+    }
+    HostReceives(peer, it->second, *m, data);
+    return;
+  }
+  if (role_ != Role::Client || peer != host_ || phase_ == Phase::Ended) return;
+  if (!m) {
+    transport_.Drop(host_);
+    End("The host sent a message the game cannot read (" + error + ").");
+    return;
+  }
+  ClientReceives(*m);
+}
+
+void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m,
+                              const std::vector<uint8_t>& data) {
+  const std::string who = p.name.empty() ? "A machine" : p.name;
+  auto bad = [&](const std::string& why) {
+    DropPeer(peer, who + " broke the rules of the game (" + why + ") and was let go.");
+  };
+  if (!p.hello) {
+    if (m.type != MsgType::Hello) return bad("it did not say who it is");
+    p.hello = true;
+    p.name = m.name;
+    Message refuse;
+    refuse.type = MsgType::Refuse;
+    if (m.text != kNetVersion) {
+      refuse.text = std::string("The server runs version ") + kNetVersion +
+                    " of the game; this game is version " + m.text + ".";
+    } else if (phase_ != Phase::Lobby) {
+      refuse.text = "The game has already started.";
+    } else {
+      int slot = 0;
+      for (int k = 2; k <= settings_.wormCount && !slot; ++k)
+        if (slots_[k].kind == SlotKind::Open) slot = k;
+      if (!slot) refuse.text = "The game is full.";
+      p.slot = slot;
+    }
+    if (!refuse.text.empty()) {
+      SendTo(peer, refuse);
+      transport_.Flush();
+      notices_.push_back(m.name + " was refused: " + refuse.text);
+      p.slot = 0;
+      transport_.Drop(peer);
+      peers_.erase(peer);
+      return;
+    }
+    slots_[p.slot] = {SlotKind::Client, p.name};
+    notices_.push_back(p.name + " has joined with the " + kColours[p.slot] + " worm.");
+    SendLobby();
+    return;
+  }
+  switch (m.type) {
+    case MsgType::Pong: {
+      const int64_t rtt = clock_() - static_cast<int64_t>(m.number);
+      if (rtt >= 0 && rtt < 60000 && (p.bestRtt < 0 || rtt < p.bestRtt))
+        p.bestRtt = static_cast<int>(rtt);
+      return;
+    }
+    case MsgType::Input:
+      if (phase_ == Phase::Ended) return;
+      if (phase_ != Phase::Playing) return bad("an input before the start");
+      if (m.slot != p.slot) return bad("an input for another worm");
+      if (!StoreInput(m.slot, m.frame, m.dirs)) return bad("an input out of order");
+      // On to every other machine, as it came.
+      for (const auto& [id, other] : peers_)
+        if (id != peer && other.slot != 0) transport_.Send(id, data);
+      return;
+    case MsgType::Hash:
+      if (phase_ == Phase::Ended) return;
+      if (phase_ != Phase::Playing) return bad("a hash before the start");
+      if (m.frame < p.hashedUpTo || m.frame > next_ + kLeadSlack + 2 * kMaxInputDelay)
+        return bad("a hash out of order");
+      p.hashedUpTo = m.frame + 1;
+      CompareHash(m.frame, p.slot, m.hash);
+      return;
+    case MsgType::StateDump:
+      if (desyncSlot_ != p.slot || m.frame != desyncFrame_) return;
+      desyncSlot_ = 0;
+      logText_ += "\n" + p.name + "'s state (worm " + std::to_string(p.slot) + ") after step " +
+                  std::to_string(m.frame) + ":\n" + m.text;
+      WriteLog();
+      return;
+    default:
+      return bad("a message only a server sends");
+  }
+}
+
+void NetSession::ClientReceives(const Message& m) {
+  switch (m.type) {
+    case MsgType::Refuse:
+      transport_.Drop(host_);
+      End(m.text);
+      return;
+    case MsgType::Bye:
+      transport_.Drop(host_);
+      End("The host has left the game");
+      return;
+    case MsgType::Ping: {
+      Message pong;
+      pong.type = MsgType::Pong;
+      pong.number = m.number;
+      SendTo(host_, pong);
+      return;
+    }
+    case MsgType::Lobby:
+      if (phase_ != Phase::Connecting && phase_ != Phase::Lobby) break;
+      if (m.slots[m.slot].kind != SlotKind::Client || m.slots[m.slot].name != playerName_) break;
+      phase_ = Phase::Lobby;
+      slots_ = m.slots;
+      localSlot_ = m.slot;
+      wormCount_ = static_cast<int>(m.number);
+      return;
+    case MsgType::Start:
+      if (phase_ != Phase::Lobby || m.start.yourSlot != localSlot_) break;
+      start_ = m.start;
+      slots_ = m.start.slots;
+      phase_ = Phase::Playing;
+      next_ = 0;
+      for (int d = 0; d < start_.inputDelay; ++d) SendLocalInput(static_cast<uint32_t>(d));
+      transport_.Flush();
+      return;
+    case MsgType::Input:
+      if (phase_ != Phase::Playing) break;
+      if (m.slot == localSlot_ ||
+          (slots_[m.slot].kind != SlotKind::Host && slots_[m.slot].kind != SlotKind::Client))
+        break;
+      if (!StoreInput(m.slot, m.frame, m.dirs)) break;
+      return;
+    case MsgType::Leave:
+      if (phase_ != Phase::Playing || m.slot == localSlot_ ||
+          slots_[m.slot].kind != SlotKind::Client || leaveFrame_[m.slot] != kNever ||
+          m.frame != nextInput_[m.slot] || m.frame < next_)
+        break;
+      leaveFrame_[m.slot] = m.frame;
+      notices_.push_back(slots_[m.slot].name + " has left the game: the computer steers the " +
+                         kColours[m.slot] + " worm.");
+      return;
+    case MsgType::Desync:
+      if (phase_ != Phase::Playing) break;
+      Desync(m.frame, "");
+      return;
+    default:
+      break;
+  }
+  transport_.Drop(host_);
+  End("The host sent a message the game did not expect.");
+}
+
+bool NetSession::CanStart() const {
+  if (role_ != Role::Host || phase_ != Phase::Lobby) return false;
+  for (int k = 2; k <= settings_.wormCount; ++k)
+    if (slots_[k].kind == SlotKind::Open) return false;
+  return true;
+}
+
+void NetSession::MakeComputer(int slot) {
+  if (role_ != Role::Host || phase_ != Phase::Lobby || slot < 2 || slot > settings_.wormCount ||
+      slots_[slot].kind != SlotKind::Open)
+    return;
+  slots_[slot] = {SlotKind::Computer, settings_.wormNames[slot]};
+  settings_.computer[slot] = 1;
+  SendLobby();
+}
+
+bool NetSession::StartMatch(uint32_t seed) {
+  if (!CanStart()) return false;
+  int worstRtt = 0;
+  for (const auto& [id, p] : peers_) {
+    if (p.slot == 0) continue;
+    int rtt = p.bestRtt >= 0 ? p.bestRtt : transport_.RoundTripMs(id);
+    worstRtt = std::max(worstRtt, rtt);
+  }
+  const int stepMs = settings_.skill == "easy" ? 60 : settings_.skill == "hard" ? 27 : 50;
+  start_.settings = settings_;
+  for (int k = 1; k <= 4; ++k) {
+    if (slots_[k].kind == SlotKind::Host || slots_[k].kind == SlotKind::Client)
+      start_.settings.wormNames[k] = slots_[k].name;
+    start_.settings.computer[k] = slots_[k].kind == SlotKind::Computer ? 1 : 0;
+  }
+  // Only the levels the sequence names travel, each once.
+  start_.levelTexts.clear();
+  for (int i = 1; i <= settings_.levelCount; ++i) {
+    const std::string& name = settings_.levels[i];
+    auto it = levelTexts_.find(name);
+    if (it == levelTexts_.end()) return false;
+    start_.levelTexts[name] = it->second;
+  }
+  start_.seed = seed;
+  start_.inputDelay = InputDelayFor(worstRtt, stepMs);
+  start_.slots = slots_;
+  // Machines still in the handshake are too late.
+  std::vector<PeerId> late;
+  for (const auto& [id, p] : peers_)
+    if (p.slot == 0) late.push_back(id);
+  for (PeerId id : late) {
+    transport_.Drop(id);
+    peers_.erase(id);
+  }
+  Message m;
+  m.type = MsgType::Start;
+  for (const auto& [id, p] : peers_) {
+    m.start = start_;
+    m.start.yourSlot = p.slot;
+    SendTo(id, m);
+  }
+  start_.yourSlot = 1;
+  phase_ = Phase::Playing;
+  next_ = 0;
+  for (int d = 0; d < start_.inputDelay; ++d) SendLocalInput(static_cast<uint32_t>(d));
+  transport_.Flush();
+  return true;
+}
+
+bool NetSession::Needs(int slot, uint32_t frame) const {
+  const SlotKind kind = slots_[slot].kind;
+  if (kind != SlotKind::Host && kind != SlotKind::Client) return false;
+  return frame < leaveFrame_[slot];
+}
+
+bool NetSession::StoreInput(int slot, uint32_t frame, std::vector<Dir> dirs) {
+  if (slot < 1 || slot > 4 || frame != nextInput_[slot] || frame >= leaveFrame_[slot] ||
+      frame > next_ + kLeadSlack + 2 * static_cast<uint32_t>(kMaxInputDelay))
+    return false;
+  ++nextInput_[slot];
+  inputs_[frame][slot] = std::move(dirs);
+  return true;
+}
+
+void NetSession::SendLocalInput(uint32_t frame) {
+  Message m;
+  m.type = MsgType::Input;
+  m.frame = frame;
+  m.slot = localSlot_;
+  m.dirs = localDirs_;
+  localDirs_.clear();
+  StoreInput(localSlot_, frame, m.dirs);
+  if (role_ == Role::Host)
+    Broadcast(m);
+  else
+    SendTo(host_, m);
+}
+
+void NetSession::QueueLocalDir(Dir d) {
+  if (localDirs_.size() < static_cast<size_t>(kMaxInputsPerStep)) localDirs_.push_back(d);
+}
+
+bool NetSession::FrameReady() const {
+  if (phase_ != Phase::Playing) return false;
+  auto it = inputs_.find(next_);
+  for (int k = 1; k <= 4; ++k) {
+    if (!Needs(k, next_)) continue;
+    if (it == inputs_.end() || !it->second[k]) return false;
+  }
+  return true;
+}
+
+NetSession::Frame NetSession::TakeFrame() {
+  Frame f;
+  f.frame = next_;
+  auto it = inputs_.find(next_);
+  for (int k = 1; k <= 4; ++k) {
+    if (leaveFrame_[k] == next_) f.toComputer.push_back(k);
+    if (it != inputs_.end() && it->second[k] && Needs(k, next_)) f.dirs[k] = *it->second[k];
+  }
+  if (it != inputs_.end()) inputs_.erase(it);
+  ++next_;
+  // This machine's keys for the step D ahead; its worm may have been let go meanwhile.
+  if (phase_ == Phase::Playing)
+    SendLocalInput(next_ + static_cast<uint32_t>(start_.inputDelay) - 1);
+  transport_.Flush();
+  return f;
+}
+
+std::string NetSession::WaitingFor() const {
+  if (phase_ != Phase::Playing) return {};
+  auto it = inputs_.find(next_);
+  for (int k = 1; k <= 4; ++k) {
+    if (!Needs(k, next_)) continue;
+    if (it == inputs_.end() || !it->second[k]) return slots_[k].name;
+  }
+  return {};
+}
+
+void NetSession::FrameDone(uint32_t frame, uint64_t hash,
+                           const std::function<std::string()>& dump) {
+  if (phase_ != Phase::Playing || (frame + 1) % kHashInterval != 0) return;
+  dumps_.emplace_back(frame, dump());
+  if (dumps_.size() > kKeptDumps) dumps_.pop_front();
+  if (role_ == Role::Client) {
+    Message m;
+    m.type = MsgType::Hash;
+    m.frame = frame;
+    m.hash = hash;
+    SendTo(host_, m);
+    return;
+  }
+  ownHashes_[frame] = hash;
+  while (!ownHashes_.empty() && ownHashes_.begin()->first + kKeptHashSteps < frame)
+    ownHashes_.erase(ownHashes_.begin());
+  auto theirs = theirHashes_.find(frame);
+  if (theirs != theirHashes_.end()) {
+    const auto reported = theirs->second;
+    theirHashes_.erase(theirs);
+    for (int k = 2; k <= 4; ++k)
+      if (reported[k]) CompareHash(frame, k, *reported[k]);
+  }
+}
+
+void NetSession::CompareHash(uint32_t frame, int slot, uint64_t theirs) {
+  if (phase_ != Phase::Playing) return;
+  auto own = ownHashes_.find(frame);
+  if (own == ownHashes_.end()) {
+    // The host has not got there yet (a client may be a few steps ahead).
+    if (frame + 1 >= next_) theirHashes_[frame][slot] = theirs;
+    return;
+  }
+  if (own->second != theirs) {
+    desyncSlot_ = slot;
+    Message m;
+    m.type = MsgType::Desync;
+    m.frame = frame;
+    Broadcast(m);
+    transport_.Flush();
+    Desync(frame, slots_[slot].name);
+  }
+}
+
+void NetSession::Desync(uint32_t frame, const std::string& who) {
+  desyncFrame_ = frame;
+  std::string mine;
+  for (const auto& [f, text] : dumps_)
+    if (f == frame) mine = text;
+  const std::string where = logPath_.empty() ? "" : " Both states are written to " + logPath_ + ".";
+  if (role_ == Role::Host) {
+    End("The game went out of step after step " + std::to_string(frame) + ": " + who +
+        "'s game differs from the host's. The match is over." + where);
+    logText_ = "The game went out of step after step " + std::to_string(frame) + ".\n\n" +
+               "The host's state (worm 1) after step " + std::to_string(frame) + ":\n" + mine;
+  } else {
+    End("The game went out of step after step " + std::to_string(frame) +
+        ": this game differs from the host's. The match is over." + where);
+    logText_ = "The game went out of step after step " + std::to_string(frame) + ".\n\n" +
+               "This game's state (worm " + std::to_string(localSlot_) + ") after step " +
+               std::to_string(frame) + ":\n" + mine;
+    Message m;
+    m.type = MsgType::StateDump;
+    m.frame = frame;
+    m.text = mine.substr(0, kMaxDumpBytes);
+    SendTo(host_, m);
+    transport_.Flush();
+  }
+  WriteLog();
+}
+
+void NetSession::WriteLog() {
+  if (!logPath_.empty()) WriteTextFile(logPath_, logText_);
+}
+
+std::vector<std::pair<std::string, int>> NetSession::RoundTrips() {
+  std::vector<std::pair<std::string, int>> out;
+  if (role_ == Role::Host) {
+    for (const auto& [id, p] : peers_)
+      if (p.slot) out.emplace_back(p.name, transport_.RoundTripMs(id));
+  } else if (host_ && phase_ != Phase::Ended) {
+    out.emplace_back(slots_[1].name, transport_.RoundTripMs(host_));
+  }
+  return out;
+}
+
+std::vector<std::string> NetSession::TakeNotices() {
+  std::vector<std::string> out;
+  out.swap(notices_);
+  return out;
+}
+
+void NetSession::Leave() {
+  if (role_ == Role::Host) {
+    Message bye;
+    bye.type = MsgType::Bye;
+    bye.text = "The host has left the game";
+    Broadcast(bye);
+    transport_.Flush();
+    for (const auto& [id, p] : peers_) transport_.Drop(id);
+    peers_.clear();
+  } else if (host_) {
+    transport_.Drop(host_);
+  }
+  End("You have left the game.");
+}
+
+}  // namespace gv::net

@@ -1,0 +1,165 @@
+// One machine's side of a network match: the handshake, the lobby, and the lockstep of inputs.
+// The host (worm 1) takes peers into the free human worms after the handshake, sends the start
+// (settings, level texts, seed, slot table, input delay), relays every peer's inputs to the others
+// and compares the state hashes; a client joins, waits in the lobby and plays. A step may run only
+// when every playing worm's inputs for it are in. Plain C++ over the NetTransport interface; what
+// it knows of time comes from the clock it is given, never from the game's rules.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/net/NetMessages.h"
+#include "platform/NetTransport.h"
+
+namespace gv::net {
+
+// Steps between two comparisons of the state hash.
+constexpr uint32_t kHashInterval = 20;
+// A connected machine that has not said who it is by then is let go.
+constexpr int kHelloTimeoutMs = 5000;
+
+// "host" or "host:port" as the player types it; false when it is not a plain host name or address
+// with an optional port 1..65535.
+bool ParseServerAddress(const std::string& text, int defaultPort, std::string& host, int& port);
+
+// The input delay for a measured round trip: a LAN's round trip fits in one step.
+int InputDelayFor(int roundTripMs, int stepMs);
+
+class NetSession {
+ public:
+  enum class Role { None, Host, Client };
+  enum class Phase { Idle, Connecting, Lobby, Playing, Ended };
+  using Clock = std::function<int64_t()>;  // milliseconds of the machine's monotonic clock
+
+  NetSession(NetTransport& transport, Clock clock) : transport_(transport), clock_(clock) {}
+
+  // ---- Setting up ----
+  // The host: listens on `port` with the match's settings (worm 1 is the host's own, computer
+  // worms marked) and the level texts of its sequence by level name.
+  bool Host(int port, const GameSettings& settings, std::map<std::string, std::string> levelTexts,
+            std::string& error);
+  // A client: connects to `address` ("host" or "host:port") as player `name`.
+  bool Join(const std::string& address, int defaultPort, const std::string& name,
+            std::string& error);
+  // Where the states go when two machines differ; empty: nowhere.
+  void SetLogPath(std::string path) { logPath_ = std::move(path); }
+
+  // Takes every event the transport has; sends the lobby's pings. Never runs a step: call it as
+  // often as you like, also from inside a modal loop.
+  void Pump();
+
+  Role role() const { return role_; }
+  Phase phase() const { return phase_; }
+  // The worms' players as the host sees them ([1..4]).
+  const SlotTable& Slots() const { return slots_; }
+  int LocalSlot() const { return localSlot_; }
+  // The worms of the match being set up (known to a client from the first lobby message).
+  int WormCount() const { return wormCount_; }
+  // Host, lobby: every human worm has its player.
+  bool CanStart() const;
+  // Host, lobby: a worm still waiting for a player goes to the computer.
+  void MakeComputer(int slot);
+  // Host, lobby: sends the start to everyone. `seed` seeds every machine's generator.
+  bool StartMatch(uint32_t seed);
+  // What the match plays with, once it has started (a client: as the host sent it).
+  const StartInfo& Start() const { return start_; }
+  int InputDelay() const { return start_.inputDelay; }
+
+  // ---- The lockstep ----
+  uint32_t NextFrame() const { return next_; }
+  // Every worm's inputs for the next step are in.
+  bool FrameReady() const;
+  struct Frame {
+    uint32_t frame = 0;
+    std::array<std::vector<Dir>, 5> dirs;  // by worm, in the order pressed
+    std::vector<int> toComputer;           // worms whose machine left: the computer steers now
+  };
+  // The next step's inputs (FrameReady first); sends this machine's keys for the step D ahead.
+  Frame TakeFrame();
+  // A direction key of this machine's worm, for the next step it sends.
+  void QueueLocalDir(Dir d);
+  // After a step: every kHashInterval steps the hash is compared; `dump` gives the state's text.
+  void FrameDone(uint32_t frame, uint64_t hash, const std::function<std::string()>& dump);
+  // The player whose inputs the next step waits for; empty when none is missing.
+  std::string WaitingFor() const;
+  // Each other machine's player and the round trip to it (a client knows only the host's).
+  std::vector<std::pair<std::string, int>> RoundTrips();
+
+  // ---- The end ----
+  // Why the match or the lobby ended (Phase::Ended), for the player.
+  const std::string& EndMessage() const { return endMessage_; }
+  // Things the player should hear of that do not end the match (a peer left, was refused).
+  std::vector<std::string> TakeNotices();
+  // This machine leaves: the host tells the others it is gone.
+  void Leave();
+
+ private:
+  struct Peer {
+    int slot = 0;  // 0 until the handshake gave it a worm
+    std::string name;
+    bool hello = false;
+    int64_t connectedAt = 0;
+    int bestRtt = -1;
+    uint32_t hashedUpTo = 0;  // the last step it reported a hash for (+1)
+  };
+
+  void OnConnected(PeerId peer);
+  void OnDisconnected(PeerId peer);
+  void OnReceived(PeerId peer, const std::vector<uint8_t>& data);
+  void HostReceives(PeerId peer, Peer& p, const Message& m, const std::vector<uint8_t>& data);
+  void ClientReceives(const Message& m);
+  // The host drops a peer that broke the rules or left; in play its worm goes to the computer.
+  void DropPeer(PeerId peer, const std::string& notice);
+  void End(const std::string& message);
+  void SendTo(PeerId peer, const Message& m) { transport_.Send(peer, Encode(m)); }
+  void Broadcast(const Message& m, PeerId except = 0);
+  void SendLobby();
+  // Whether step `frame` needs worm `slot`'s inputs.
+  bool Needs(int slot, uint32_t frame) const;
+  // Stores an input; false when it is out of order or too far ahead.
+  bool StoreInput(int slot, uint32_t frame, std::vector<Dir> dirs);
+  void SendLocalInput(uint32_t frame);
+  void CompareHash(uint32_t frame, int slot, uint64_t theirs);
+  void Desync(uint32_t frame, const std::string& who);
+  void WriteLog();
+
+  NetTransport& transport_;
+  Clock clock_;
+  Role role_ = Role::None;
+  Phase phase_ = Phase::Idle;
+  SlotTable slots_;
+  int localSlot_ = 0;
+  int wormCount_ = 0;
+  StartInfo start_;
+  std::map<std::string, std::string> levelTexts_;  // host: the sequence's levels
+  GameSettings settings_;                          // host: the match as set up
+  std::map<PeerId, Peer> peers_;                   // host: every connected machine
+  PeerId host_ = 0;                                // client: the host
+  std::string playerName_;                         // client: our name
+  int64_t lastPing_ = 0;
+
+  uint32_t next_ = 0;  // the step to run next
+  std::map<uint32_t, std::array<std::optional<std::vector<Dir>>, 5>> inputs_;
+  std::array<uint32_t, 5> nextInput_{};   // the next step whose input each worm must send
+  std::array<uint32_t, 5> leaveFrame_{};  // from this step the computer steers (0: never)
+  std::vector<Dir> localDirs_;
+
+  std::map<uint32_t, uint64_t> ownHashes_;                                  // host
+  std::map<uint32_t, std::array<std::optional<uint64_t>, 5>> theirHashes_;  // host
+  std::deque<std::pair<uint32_t, std::string>> dumps_;  // the last few states hashed
+  std::string logPath_, logText_;
+  uint32_t desyncFrame_ = 0;
+  int desyncSlot_ = 0;  // host: whose state it waits for
+
+  std::string endMessage_;
+  std::vector<std::string> notices_;
+};
+
+}  // namespace gv::net

@@ -1,0 +1,168 @@
+// A network match in the main window: the lobby after the menu, then the steps in lockstep. A
+// timer of the window takes the network's news every few milliseconds, also inside the modal
+// moments of a step (countdown, match board, sounds heard to their end), which simply hold the
+// lockstep; the steps themselves run only outside them, at the pace of the step clock.
+#include <glibmm/main.h>
+
+#include "game/dialogs/gtk/NetDialogViews.h"
+#include "game/net/LevelTexts.h"
+#include "game/net/NetMatch.h"
+#include "game/net/NetSettings.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/NetPlay.h"
+#include "platform/KeyCodes.h"
+#include "platform/LocalAddresses.h"
+#include "platform/gtk/KeyFileSettings.h"
+
+namespace gv {
+
+namespace {
+
+constexpr int kPumpMs = 5;
+// After a stall the game goes on at its pace rather than racing to catch up the lost time.
+constexpr int64_t kMostBehindMs = 200;
+constexpr int64_t kWaitingAfterMs = 1000;
+constexpr const char* kCaption = "Network Game";
+constexpr const char* kDesyncLog = "netplay-desync.log";
+
+}  // namespace
+
+void CGameDlg::RunNetGame(const NetRequest& request) {
+  auto backToMenu = [this](const std::string& message) {
+    EndNetGame();
+    if (!message.empty()) ui_.MessageBox(message, kCaption, MsgIcon::Exclamation, MsgButtons::Ok);
+    Glib::signal_idle().connect_once([this] { MainMenu(); });
+  };
+  auto* random = dynamic_cast<CRandom*>(&random_);
+  if (!random) return backToMenu("Network games need the game's own generator.");
+  net_ = std::make_unique<NetPlay>(game_, *random);
+  net::NetSession& session = net_->session;
+  session.SetLogPath(kDesyncLog);
+  gtk::KeyFileSettings settings(gtk::KeyFileSettings::DefaultPath());
+  const int port = net::NetPort(settings);
+  std::string error, address;
+  if (request.role == 1) {
+    std::map<std::string, std::string> texts;
+    GameSettings s = game_.settings;
+    for (int k = 1; k <= s.wormCount; ++k)
+      if (!net::IsPlayerName(s.wormNames[k])) s.wormNames[k] = "Worm " + std::to_string(k);
+    if (!net::CollectLevelTexts(s, "", texts, error) || !session.Host(port, s, texts, error))
+      return backToMenu(error);
+    address = LocalAddresses().front() + ":" + std::to_string(port);
+  } else {
+    address = request.host + ":" + std::to_string(request.port);
+    if (!session.Join(address, port, request.name, error)) return backToMenu(error);
+  }
+  // The lobby keeps the connections alive itself; from the start the window's timer does.
+  std::string endMessage;
+  if (!gtk::RunNetLobbyDlg(session, address, endMessage)) return backToMenu(endMessage);
+
+  net_->playing = true;
+  routedTimers_.RouteTo(&net_->lockstep);
+  game_.settings.arenaSize = session.Start().settings.arenaSize;
+  SizeForArena();
+  net_->pump = Glib::signal_timeout().connect(sigc::mem_fun(*this, &CGameDlg::OnNetTick), kPumpMs);
+  LoadHighscores();
+  net_->match.Begin();  // the first countdown
+  if (net_) net_->wallBase = WallMs() - net_->match.ClockMs();
+}
+
+bool CGameDlg::OnNetTick() {
+  if (!net_) return false;
+  NetPlay& net = *net_;
+  net.session.Pump();
+  for (const std::string& notice : net.session.TakeNotices()) {
+    net.notice = notice;
+    net.noticeUntil = WallMs() + 6000;
+    SetTitle(game_.TitleText());
+  }
+  if (net.match.InFrame()) return true;  // a modal moment: only the network's news
+  if (net.session.phase() == net::NetSession::Phase::Ended) {
+    const std::string message = net.session.EndMessage();
+    EndNetGame();
+    ui_.MessageBox(message, kCaption, MsgIcon::Exclamation, MsgButtons::Ok);
+    MainMenu();
+    return false;
+  }
+  const int64_t now = WallMs();
+  if (now - net.wallBase - net.match.NextDueMs() > kMostBehindMs)
+    net.wallBase = now - net.match.NextDueMs() - kMostBehindMs;
+  bool ran = false;
+  for (int n = 0; n < 20 && net_ && net.match.NextDueMs() <= now - net.wallBase; ++n) {
+    const int64_t due = net.match.NextDueMs();
+    if (!net.match.RunFrame()) break;
+    // After a wait the step clock goes on from now: a machine ahead of the others falls in behind
+    // them rather than waiting again at every step.
+    if (!ran && net_ && net.stallSince >= 0) net.wallBase = now - due;
+    ran = true;
+  }
+  if (!net_) return false;
+  if (ran) {
+    net.stallSince = -1;
+    if (net.waitingShown) HideWaiting();
+  } else if (net.match.NextDueMs() <= now - net.wallBase) {
+    if (net.stallSince < 0) net.stallSince = now;
+    if (!net.waitingShown && now - net.stallSince >= kWaitingAfterMs) {
+      const std::string name = net.session.WaitingFor();
+      if (!name.empty()) ShowWaiting(name);
+    }
+  }
+  return true;
+}
+
+void CGameDlg::ShowWaiting(const std::string& name) {
+  net_->waitingShown = true;
+  const std::string text = " Waiting for " + name + "... ";
+  const int x = std::max(0, screen_.Width() / 2 - static_cast<int>(text.size()) * 4);
+  screen_.DrawText(x, screen_.Height() / 2 - 8, text, Rgb{255, 255, 0}, true, Rgb{0, 0, 0});
+}
+
+// The cells under the text as the arena holds them, and the worms and the food over them.
+void CGameDlg::HideWaiting() {
+  net_->waitingShown = false;
+  const int row = (screen_.Height() / 2 - 8) / kCell;
+  for (int r = row; r <= row + 2; ++r)
+    for (int c = 0; c * kCell < screen_.Width(); ++c) wired_.drawing.PaintCell(c, r);
+  for (int w = 1; w <= game_.settings.wormCount; ++w)
+    if (game_.worms[w].lives > 0) wired_.drawing.DrawWorm(w);
+  if (game_.settings.mode != kModeVrakka) wired_.drawing.DrawFood();
+  wired_.drawing.DrawGate();
+}
+
+bool CGameDlg::NetKey(int key) {
+  if (!net_ || !net_->playing) return false;
+  if (const int d = net::NetMatch::DirOfGreenKey(key)) {
+    net_->session.QueueLocalDir(static_cast<net::Dir>(d));
+    return true;
+  }
+  if (net_->match.InFrame()) return true;
+  if (key == vk::kF3) {
+    MainMenu();  // leaves the match first
+  } else if (key == vk::kF4) {
+    EndNetGame();
+    BossKey();
+  }
+  // New Game and Pause would take this machine out of step: swallowed.
+  return true;
+}
+
+void CGameDlg::EndNetGame() {
+  if (!net_) return;
+  std::unique_ptr<NetPlay> net = std::move(net_);
+  net->pump.disconnect();
+  if (net->session.phase() != net::NetSession::Phase::Ended) net->session.Leave();
+  net->transport.Flush();
+  routedTimers_.RouteTo(nullptr);
+  game_.levelTexts.clear();
+}
+
+std::string CGameDlg::NetTitle() const {
+  if (!net_ || !net_->playing) return {};
+  std::string text;
+  for (const auto& [name, rtt] : net_->session.RoundTrips())
+    text += "   " + name + " " + std::to_string(rtt) + " ms";
+  if (!net_->notice.empty() && WallMs() < net_->noticeUntil) text += "   " + net_->notice;
+  return text;
+}
+
+}  // namespace gv

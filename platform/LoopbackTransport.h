@@ -1,0 +1,70 @@
+// The network transport in memory: every endpoint of one LoopbackNetwork reaches the others by
+// "name" and port, messages arrive whole and in order at the next Poll. For the tests and the
+// headless tools, which run several peers in one process; a test can cut a peer off as a time-out
+// would.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/NetTransport.h"
+
+namespace gv {
+
+class LoopbackNetwork;
+
+class LoopbackTransport final : public NetTransport {
+ public:
+  LoopbackTransport(LoopbackNetwork& network, std::string name)
+      : network_(network), name_(std::move(name)) {}
+  ~LoopbackTransport() override;
+
+  bool Listen(int port, int maxPeers, std::string& error) override;
+  bool Connect(const std::string& host, int port, std::string& error) override;
+  void Send(PeerId peer, const std::vector<uint8_t>& data) override;
+  NetEvent Poll(int timeoutMs) override;
+  void Flush() override {}
+  void Drop(PeerId peer) override;
+  int RoundTripMs(PeerId peer) override { return links_.count(peer) ? 1 : 0; }
+  uint64_t BytesSent() const override { return sent_; }
+  uint64_t BytesReceived() const override { return received_; }
+
+  // Both ends see the link go, as when the peer stopped answering.
+  void CutOff(PeerId peer);
+  // Every link goes: this machine has left.
+  void CutOffAll();
+
+ private:
+  friend class LoopbackNetwork;
+  struct Link {
+    LoopbackTransport* other;
+    PeerId otherId;  // how the other end names us
+  };
+  PeerId Attach(LoopbackTransport* other, PeerId otherId);
+  void Deliver(NetEvent event) { inbox_.push_back(std::move(event)); }
+
+  LoopbackNetwork& network_;
+  std::string name_;
+  int port_ = 0, maxPeers_ = 0;
+  PeerId nextId_ = 1;
+  std::map<PeerId, Link> links_;
+  std::deque<NetEvent> inbox_;
+  uint64_t sent_ = 0, received_ = 0;
+};
+
+// The "network": who listens where.
+class LoopbackNetwork {
+ public:
+  LoopbackTransport* Listener(const std::string& host, int port) {
+    auto it = listeners_.find(host + ":" + std::to_string(port));
+    return it == listeners_.end() ? nullptr : it->second;
+  }
+
+ private:
+  friend class LoopbackTransport;
+  std::map<std::string, LoopbackTransport*> listeners_;
+};
+
+}  // namespace gv

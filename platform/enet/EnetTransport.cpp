@@ -1,0 +1,170 @@
+// The ENet transport: one ENet host per machine, one channel, every message reliable.
+#include "platform/enet/EnetTransport.h"
+
+#include <enet/enet.h>
+
+namespace gv {
+
+struct EnetTransport::Impl {
+  // Nothing a peer sends may hold more than a message or two in memory.
+  void Limit() {
+    host->maximumPacketSize = kMaxNetMessageBytes;
+    host->maximumWaitingData = 2 * kMaxNetMessageBytes;
+  }
+  ENetHost* host = nullptr;
+  PeerId nextId = 1;
+  std::map<PeerId, ENetPeer*> peers;
+  std::map<PeerId, ENetPeer*> leaving;          // let go: their queued messages still go out
+  uint64_t sentBefore = 0, receivedBefore = 0;  // counters folded in before they could overflow
+
+  PeerId IdOf(ENetPeer* peer) {
+    if (peer->data) return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data));
+    const PeerId id = nextId++;
+    peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    peers[id] = peer;
+    return id;
+  }
+  void FoldCounters() {
+    if (!host) return;
+    sentBefore += host->totalSentData;
+    receivedBefore += host->totalReceivedData;
+    host->totalSentData = 0;
+    host->totalReceivedData = 0;
+  }
+};
+
+namespace {
+int& EnetUsers() {
+  static int users = 0;
+  return users;
+}
+}  // namespace
+
+EnetTransport::EnetTransport() : impl_(std::make_unique<Impl>()) {
+  if (EnetUsers()++ == 0) enet_initialize();
+}
+
+EnetTransport::~EnetTransport() {
+  if (impl_->host) {
+    for (auto& [id, peer] : impl_->peers) enet_peer_disconnect_now(peer, 0);
+    for (auto& [id, peer] : impl_->leaving) enet_peer_disconnect_now(peer, 0);
+    enet_host_flush(impl_->host);
+    enet_host_destroy(impl_->host);
+  }
+  if (--EnetUsers() == 0) enet_deinitialize();
+}
+
+bool EnetTransport::Listen(int port, int maxPeers, std::string& error) {
+  ENetAddress address{};
+  address.host = ENET_HOST_ANY;
+  address.port = static_cast<enet_uint16>(port);
+  impl_->host = enet_host_create(&address, static_cast<size_t>(maxPeers), 1, 0, 0);
+  if (!impl_->host) {
+    error =
+        "Cannot open port " + std::to_string(port) + " for the game (is another game using it?)";
+    return false;
+  }
+  return true;
+}
+
+bool EnetTransport::Connect(const std::string& host, int port, std::string& error) {
+  ENetAddress address{};
+  if (enet_address_set_host(&address, host.c_str()) != 0) {
+    error = "Cannot find the server \"" + host + "\".";
+    return false;
+  }
+  address.port = static_cast<enet_uint16>(port);
+  if (!impl_->host) impl_->host = enet_host_create(nullptr, 1, 1, 0, 0);
+  if (!impl_->host) {
+    error = "Cannot open a network connection.";
+    return false;
+  }
+  impl_->Limit();
+  ENetPeer* peer = enet_host_connect(impl_->host, &address, 1, 0);
+  if (!peer) {
+    error = "Cannot connect to \"" + host + "\".";
+    return false;
+  }
+  enet_peer_timeout(peer, 0, kNetTimeoutMs, kNetTimeoutMs);
+  impl_->IdOf(peer);
+  return true;
+}
+
+void EnetTransport::Send(PeerId peer, const std::vector<uint8_t>& data) {
+  auto it = impl_->peers.find(peer);
+  if (it == impl_->peers.end()) return;
+  ENetPacket* packet = enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_RELIABLE);
+  if (enet_peer_send(it->second, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+NetEvent EnetTransport::Poll(int timeoutMs) {
+  NetEvent out;
+  if (!impl_->host) return out;
+  if (impl_->host->totalSentData > (1u << 30) || impl_->host->totalReceivedData > (1u << 30))
+    impl_->FoldCounters();
+  ENetEvent event;
+  while (enet_host_service(impl_->host, &event, static_cast<enet_uint32>(timeoutMs)) > 0) {
+    timeoutMs = 0;
+    const PeerId id =
+        event.peer->data ? static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data)) : 0;
+    if (id && impl_->leaving.count(id)) {
+      // A peer this side let go: nothing of it is news any more.
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        impl_->leaving.erase(id);
+        event.peer->data = nullptr;
+      }
+      continue;
+    }
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        enet_peer_timeout(event.peer, 0, kNetTimeoutMs, kNetTimeoutMs);
+        out.kind = NetEvent::Kind::Connected;
+        out.peer = impl_->IdOf(event.peer);
+        return out;
+      case ENET_EVENT_TYPE_RECEIVE:
+        out.kind = NetEvent::Kind::Received;
+        out.peer = impl_->IdOf(event.peer);
+        out.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+        return out;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        out.kind = NetEvent::Kind::Disconnected;
+        out.peer = impl_->IdOf(event.peer);
+        impl_->peers.erase(out.peer);
+        event.peer->data = nullptr;
+        return out;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+void EnetTransport::Flush() {
+  if (impl_->host) enet_host_flush(impl_->host);
+}
+
+void EnetTransport::Drop(PeerId peer) {
+  auto it = impl_->peers.find(peer);
+  if (it == impl_->peers.end()) return;
+  // After what is queued for it (a refusal, a goodbye); ENet resets it if it never answers.
+  enet_peer_disconnect_later(it->second, 0);
+  impl_->leaving[peer] = it->second;
+  impl_->peers.erase(it);
+}
+
+int EnetTransport::RoundTripMs(PeerId peer) {
+  auto it = impl_->peers.find(peer);
+  return it == impl_->peers.end() ? 0 : static_cast<int>(it->second->roundTripTime);
+}
+
+uint64_t EnetTransport::BytesSent() const {
+  return impl_->sentBefore + (impl_->host ? impl_->host->totalSentData : 0);
+}
+
+uint64_t EnetTransport::BytesReceived() const {
+  return impl_->receivedBefore + (impl_->host ? impl_->host->totalReceivedData : 0);
+}
+
+}  // namespace gv

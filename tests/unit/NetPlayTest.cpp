@@ -1,0 +1,462 @@
+// Network matches of two to four machines in one process, over the in-memory transport and once
+// over ENet on loopback: every machine's state hash is the same after every step, through random
+// play in every style and arena, when a machine leaves in the middle, and the handshake, the
+// lobby and the decoder refuse what they must.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "game/net/LevelTexts.h"
+#include "game/net/NetMatch.h"
+#include "game/net/StateHash.h"
+#include "game/shell/WiredGame.h"
+#include "game/sim/NullHooks.h"
+#include "platform/LoopbackTransport.h"
+#include "platform/NullPlatform.h"
+#include "platform/TextFile.h"
+#include "platform/enet/EnetTransport.h"
+
+namespace gv::net {
+namespace {
+
+int64_t g_now = 0;  // the machines' clock, moved on by the test
+
+struct Machine {
+  explicit Machine(NetTransport& transport)
+      : session(transport, [] { return g_now; }),
+        wired(Platform{screen, sound, ui, timers, system, random}, hooks),
+        match(wired.game, random, timers, session) {}
+  Game& game() { return wired.game; }
+
+  NullScreen screen;
+  NullSound sound;
+  NullUi ui;
+  LockstepTimers timers;
+  NullSystem system;
+  CRandom random;
+  NullHooks hooks;
+  NetSession session;
+  WiredGame wired;
+  NetMatch match;
+  bool begun = false, gone = false;
+  std::vector<uint64_t> hashes;  // after each step
+  int handedOverAt = -1;         // the step after which the departed worm was the computer's
+};
+
+GameSettings MatchSettings(int worms, const std::string& arena, const std::string& mode,
+                           const std::string& skill) {
+  GameSettings s;
+  s.skill = skill;
+  s.arenaSize = arena;
+  s.mode = mode;
+  s.wormCount = worms;
+  s.lives = 3;
+  s.rounds = 1;
+  s.levelSequence = "original";
+  const bool large = arena == "large";
+  s.levelCount = large ? 4 : 9;
+  s.levels.Resize(s.levelCount + 1);
+  for (int i = 1; i <= s.levelCount; ++i) s.levels[i] = (large ? "dm" : "lev") + std::to_string(i);
+  s.wormNames = {"", "Hosta", "Orla", "Blu", "Rudi"};
+  return s;
+}
+
+const std::string kShipped = std::string(GV_SOURCE_DIR) + "/data/";
+
+// Host plus clients, over `transports` ([0] the host's), connected and in the lobby.
+std::vector<std::unique_ptr<Machine>> Connect(std::vector<NetTransport*> transports,
+                                              const GameSettings& settings, int port,
+                                              const std::string& hostName = "host") {
+  std::vector<std::unique_ptr<Machine>> m;
+  for (NetTransport* t : transports) m.push_back(std::make_unique<Machine>(*t));
+  std::map<std::string, std::string> texts;
+  std::string error;
+  EXPECT_TRUE(CollectLevelTexts(settings, kShipped, texts, error)) << error;
+  EXPECT_TRUE(m[0]->session.Host(port, settings, texts, error)) << error;
+  for (size_t i = 1; i < m.size(); ++i)
+    EXPECT_TRUE(m[i]->session.Join(hostName + ":" + std::to_string(port), kDefaultNetPort,
+                                   settings.wormNames[i + 1], error))
+        << error;
+  for (int round = 0; round < 20000 && !m[0]->session.CanStart(); ++round) {
+    for (auto& x : m) x->session.Pump();
+    ++g_now;
+  }
+  return m;
+}
+
+// Plays until every machine still there has run `steps` steps. Humans press a key now and then
+// (from the test's own generator); the machine `leaver` is cut off at the host's step `leaveAt`.
+void Play(std::vector<std::unique_ptr<Machine>>& m, uint32_t steps, uint32_t seed,
+          LoopbackTransport* leaverTransport = nullptr, int leaver = 0, uint32_t leaveAt = 0) {
+  std::mt19937 keys(seed);
+  ASSERT_TRUE(m[0]->session.StartMatch(seed));
+  int idle = 0;
+  for (;;) {
+    bool progress = false, done = true;
+    for (size_t i = 0; i < m.size(); ++i) {
+      Machine& x = *m[i];
+      if (x.gone) continue;
+      x.session.Pump();
+      if (!x.begun && x.session.phase() == NetSession::Phase::Playing) {
+        x.match.Begin();
+        x.begun = true;
+      }
+      if (x.begun && x.hashes.size() < steps && x.match.RunFrame()) {
+        progress = true;
+        x.hashes.push_back(x.match.LastHash());
+        if (leaver && x.handedOverAt < 0 && x.game().worms[leaver + 1].computerSteered)
+          x.handedOverAt = static_cast<int>(x.hashes.size());
+        if (keys() % 5 == 0) x.session.QueueLocalDir(static_cast<Dir>(1 + keys() % 4));
+      }
+      if (x.hashes.size() < steps) done = false;
+      ASSERT_NE(x.session.phase(), NetSession::Phase::Ended) << x.session.EndMessage();
+    }
+    if (leaver && !m[leaver]->gone && m[0]->hashes.size() == leaveAt) {
+      leaverTransport->CutOffAll();
+      m[leaver]->gone = true;
+    }
+    ++g_now;
+    if (done) break;
+    idle = progress ? 0 : idle + 1;
+    ASSERT_LT(idle, 20000) << "the match stalled at the host's step " << m[0]->hashes.size()
+                           << " waiting for " << m[0]->session.WaitingFor();
+  }
+}
+
+void ExpectSameHashes(const std::vector<std::unique_ptr<Machine>>& m) {
+  for (size_t i = 1; i < m.size(); ++i) {
+    const auto& a = m[0]->hashes;
+    const auto& b = m[i]->hashes;
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k)
+      ASSERT_EQ(a[k], b[k]) << "machine " << i << " differs after step " << k;
+  }
+}
+
+struct MatchCase {
+  int machines, worms;
+  const char* arena;
+  const char* mode;
+  const char* skill;
+};
+
+class NetMatchKinds : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(NetMatchKinds, EveryMachineHasTheSameStateAfterEveryStep) {
+  const MatchCase c = GetParam();
+  LoopbackNetwork net;
+  std::vector<std::unique_ptr<LoopbackTransport>> t;
+  std::vector<NetTransport*> raw;
+  for (int i = 0; i < c.machines; ++i) {
+    t.push_back(std::make_unique<LoopbackTransport>(net, i == 0 ? "host" : "peer"));
+    raw.push_back(t.back().get());
+  }
+  GameSettings s = MatchSettings(c.worms, c.arena, c.mode, c.skill);
+  for (int k = c.machines + 1; k <= c.worms; ++k) s.computer[k] = 1;
+  auto m = Connect(raw, s, kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.CanStart());
+  Play(m, 10000, 7u + static_cast<uint32_t>(c.worms));
+  ExpectSameHashes(m);
+  for (auto& x : m) EXPECT_EQ(x->hashes.size(), 10000u);
+  // The match really was played: somebody scored or died.
+  int changes = 0;
+  for (int w = 1; w <= c.worms; ++w)
+    changes += m[0]->game().worms[w].score != 0 || m[0]->game().match.round > 1;
+  EXPECT_GT(changes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, NetMatchKinds,
+                         ::testing::Values(MatchCase{2, 2, "normal", "deathmatch", "normal"},
+                                           MatchCase{2, 2, "normal", "vrakka", "easy"},
+                                           MatchCase{2, 2, "large", "deathmatch", "hard"},
+                                           MatchCase{2, 3, "large", "vrakka", "normal"},
+                                           MatchCase{4, 4, "large", "deathmatch", "normal"},
+                                           MatchCase{4, 4, "large", "vrakka", "hard"}));
+
+TEST(NetMatchLeave, DepartedWormGoesToTheComputerAtTheSameStepEverywhere) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b"), c(net, "c");
+  auto m = Connect({&host, &a, &b, &c}, MatchSettings(4, "large", "deathmatch", "normal"),
+                   kDefaultNetPort);
+  Play(m, 10000, 99, &b, 2, 5000);
+  ExpectSameHashes(m);
+  EXPECT_GE(m[0]->handedOverAt, 5000);
+  for (int i : {1, 3}) {
+    EXPECT_EQ(m[i]->handedOverAt, m[0]->handedOverAt) << "machine " << i;
+    EXPECT_EQ(m[i]->hashes.size(), 10000u);
+  }
+  const auto notices = m[1]->session.TakeNotices();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find("Blu has left the game"), std::string::npos);
+}
+
+TEST(NetMatchLeave, HostLeavingEndsTheMatchForTheClients) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a");
+  auto m =
+      Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.StartMatch(1));
+  m[0]->session.Leave();
+  m[1]->session.Pump();
+  EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
+  EXPECT_EQ(m[1]->session.EndMessage(), "The host has left the game");
+  // Gone without a word (a time-out) says the same.
+  LoopbackNetwork net2;
+  LoopbackTransport host2(net2, "host"), b(net2, "b");
+  auto n =
+      Connect({&host2, &b}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+  host2.CutOffAll();
+  n[1]->session.Pump();
+  EXPECT_EQ(n[1]->session.EndMessage(), "The host has left the game");
+}
+
+// A step waits for the machine whose keys are missing, and says whose; a machine may run at most
+// the input delay ahead of the one it waits for.
+TEST(NetMatchLeave, StepWaitsForTheMissingMachineAndNamesIt) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a");
+  auto m =
+      Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.StartMatch(1));
+  m[0]->match.Begin();
+  m[1]->session.Pump();
+  m[1]->match.Begin();
+  m[0]->session.Pump();
+  int ran = 0;
+  while (m[0]->match.RunFrame()) ++ran;  // the client has sent the first D steps' keys only
+  EXPECT_EQ(ran, m[0]->session.InputDelay());
+  EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
+  ASSERT_TRUE(m[1]->match.RunFrame());  // sends its keys for the step D ahead
+  m[0]->session.Pump();
+  EXPECT_EQ(m[0]->session.WaitingFor(), "");
+  EXPECT_TRUE(m[0]->match.RunFrame());
+  EXPECT_FALSE(m[0]->match.RunFrame());
+  EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
+}
+
+TEST(NetMatchEnet, TwoMachinesOverEnetOnLoopbackStayInStep) {
+  EnetTransport host, client;
+  const int port = 20000 + static_cast<int>(getpid() % 20000);
+  auto m =
+      Connect({&host, &client}, MatchSettings(2, "large", "vrakka", "normal"), port, "127.0.0.1");
+  ASSERT_TRUE(m[0]->session.CanStart()) << "the client never joined over ENet";
+  Play(m, 10000, 5);
+  ExpectSameHashes(m);
+  EXPECT_EQ(m[1]->hashes.size(), 10000u);
+}
+
+TEST(NetMatchDesync, DifferentStatesEndTheMatchEverywhereAndAreWrittenDown) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a");
+  auto m =
+      Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+  const std::string log = (std::filesystem::current_path() / "desync.log").string();
+  m[0]->session.SetLogPath(log);
+  ASSERT_TRUE(m[0]->session.StartMatch(3));
+  m[0]->match.Begin();
+  m[1]->session.Pump();
+  m[1]->match.Begin();
+  for (int step = 0; step < 50; ++step) {
+    if (step == 30) m[1]->game().worms[2].score += 1;  // a fault on one machine only
+    for (auto& x : m) {
+      x->session.Pump();
+      x->match.RunFrame();
+    }
+  }
+  for (auto& x : m) x->session.Pump();
+  for (auto& x : m) {
+    ASSERT_EQ(x->session.phase(), NetSession::Phase::Ended);
+    EXPECT_NE(x->session.EndMessage().find("out of step after step 39"), std::string::npos)
+        << x->session.EndMessage();
+  }
+  const auto text = ReadTextFile(log);
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("The host's state (worm 1) after step 39"), std::string::npos);
+  EXPECT_NE(text->find("Orla's state (worm 2) after step 39"), std::string::npos);
+  EXPECT_NE(text->find("worm.score[2][0] 1"), std::string::npos);
+}
+
+TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b"), rude(net, "r"), old(net, "o");
+  auto m =
+      Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+  EXPECT_EQ(m[0]->session.Slots()[2].name, "Orla");
+  EXPECT_EQ(m[1]->session.LocalSlot(), 2);
+  EXPECT_EQ(m[1]->session.Slots()[1].name, "Hosta");
+
+  // A third machine finds no free worm.
+  NetSession late(b, [] { return g_now; });
+  std::string error;
+  ASSERT_TRUE(late.Join("host", kDefaultNetPort, "Late", error));
+  for (int i = 0; i < 3; ++i) {
+    m[0]->session.Pump();
+    late.Pump();
+  }
+  EXPECT_EQ(late.EndMessage(), "The game is full.");
+
+  // Another version is named, with ours, at the handshake.
+  LoopbackNetwork net2;
+  LoopbackTransport host2(net2, "host"), other(net2, "o");
+  auto n = Connect({&host2}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+  other.Connect("host", kDefaultNetPort, error);
+  Message hello;
+  hello.type = MsgType::Hello;
+  hello.text = "133-net0";
+  hello.name = "Oldie";
+  other.Send(1, Encode(hello));
+  n[0]->session.Pump();
+  NetEvent e;
+  std::string refusal;
+  while ((e = other.Poll(0)).kind != NetEvent::Kind::None) {
+    if (e.kind != NetEvent::Kind::Received) continue;
+    auto r = Decode(e.data, error);
+    ASSERT_TRUE(r);
+    refusal = r->text;
+  }
+  EXPECT_NE(refusal.find(kNetVersion), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("133-net0"), std::string::npos) << refusal;
+
+  // Anything before the handshake, or a malformed message, drops that machine with a notice.
+  rude.Connect("host", kDefaultNetPort, error);
+  m[0]->session.Pump();
+  rude.Send(1, {0x05, 0x01});
+  m[0]->session.Pump();
+  bool dropped = false;
+  while ((e = rude.Poll(0)).kind != NetEvent::Kind::None)
+    dropped = dropped || e.kind == NetEvent::Kind::Disconnected;
+  EXPECT_TRUE(dropped);
+  const auto notices = m[0]->session.TakeNotices();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find("cannot read"), std::string::npos) << notices.back();
+  EXPECT_EQ(m[0]->session.Slots()[2].name, "Orla");  // the honest client keeps its worm
+}
+
+TEST(NetLobby, StartWaitsForEveryHumanWormAndLeftoversMayGoToTheComputer) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a");
+  GameSettings s = MatchSettings(4, "large", "deathmatch", "normal");
+  s.computer[4] = 1;
+  auto m = Connect({&host}, s, kDefaultNetPort);
+  EXPECT_FALSE(m[0]->session.CanStart());
+  EXPECT_FALSE(m[0]->session.StartMatch(1));
+  Machine client(a);
+  std::string error;
+  ASSERT_TRUE(client.session.Join("host", kDefaultNetPort, "Orla", error));
+  for (int i = 0; i < 3; ++i) {
+    m[0]->session.Pump();
+    client.session.Pump();
+  }
+  EXPECT_FALSE(m[0]->session.CanStart());  // worm 3 still waits for a player
+  m[0]->session.MakeComputer(3);
+  EXPECT_TRUE(m[0]->session.CanStart());
+  client.session.Pump();
+  EXPECT_EQ(client.session.Slots()[3].kind, SlotKind::Computer);
+  ASSERT_TRUE(m[0]->session.StartMatch(1));
+  client.session.Pump();
+  ASSERT_EQ(client.session.phase(), NetSession::Phase::Playing);
+  EXPECT_EQ(client.session.Start().settings.computer[3], 1);
+  EXPECT_EQ(client.session.InputDelay(), 1);  // a round trip of a millisecond: one step
+  // The levels came with the start, and the game plays them from memory.
+  m[0]->match.Begin();
+  client.match.Begin();
+  EXPECT_EQ(client.game().levelTexts.size(), 4u);
+  EXPECT_TRUE(client.game().largeGrid == m[0]->game().largeGrid);
+  EXPECT_NE(client.game().largeGrid[9][7], 0);  // dm1's barriers are there
+}
+
+TEST(NetAddress, HostOrHostAndPort) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* host;
+    int port;
+  } cases[] = {{"localhost", true, "localhost", 8135},
+               {"10.0.0.2:9000", true, "10.0.0.2", 9000},
+               {" game-box.lan ", true, "game-box.lan", 8135},
+               {"host:", false, "", 0},
+               {"host:70000", false, "", 0},
+               {"", false, "", 0},
+               {"a/b", false, "", 0},
+               {"host:12x", false, "", 0}};
+  for (const Case& c : cases) {
+    std::string host;
+    int port = 0;
+    EXPECT_EQ(ParseServerAddress(c.text, 8135, host, port), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(host, c.host);
+      EXPECT_EQ(port, c.port);
+    }
+  }
+  EXPECT_EQ(InputDelayFor(1, 50), 1);
+  EXPECT_EQ(InputDelayFor(1, 27), 1);
+  EXPECT_EQ(InputDelayFor(100, 50), 5);
+  EXPECT_EQ(InputDelayFor(100000, 50), kMaxInputDelay);
+}
+
+// Messages that must not pass, each broken in one way from a good one.
+TEST(NetDecoder, RefusesEveryMalformedMessage) {
+  std::string error;
+  Message start;
+  start.type = MsgType::Start;
+  start.start.settings = MatchSettings(2, "normal", "deathmatch", "normal");
+  start.start.settings.levelCount = 1;
+  start.start.settings.levels.Resize(2);
+  start.start.settings.levels[1] = "lev1";
+  start.start.levelTexts["lev1"] = *ReadTextFile(kShipped + "levels/lev1.gor");
+  start.start.yourSlot = 2;
+  start.start.slots[1] = {SlotKind::Host, "Hosta"};
+  start.start.slots[2] = {SlotKind::Client, "Orla"};
+  ASSERT_TRUE(Decode(Encode(start), error)) << error;
+
+  auto broken = [&](auto change) {
+    Message m = start;
+    change(m);
+    return Decode(Encode(m), error).has_value();
+  };
+  EXPECT_FALSE(broken([](Message& m) { m.start.settings.arenaSize = "huge"; }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.settings.mode = "single"; }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.settings.wormCount = 5; }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.settings.levels[1] = "../../etc/passwd"; }));
+  EXPECT_FALSE(broken([](Message& m) {  // the text of another arena
+    m.start.levelTexts["lev1"] = *ReadTextFile(kShipped + "levels/dm1.gor");
+  }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.levelTexts.clear(); }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.slots[2] = {}; }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.slots[2].name = std::string(21, 'x'); }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.yourSlot = 1; }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.inputDelay = 0; }));
+  EXPECT_FALSE(broken([](Message& m) { m.start.settings.computer[2] = 1; }));
+
+  // Cut short anywhere, or with a byte too many, nothing passes.
+  const std::vector<uint8_t> good = Encode(start);
+  for (size_t n = 0; n < good.size(); n += 97)
+    EXPECT_FALSE(Decode(std::vector<uint8_t>(good.begin(), good.begin() + n), error)) << n;
+  std::vector<uint8_t> longer = good;
+  longer.push_back(0);
+  EXPECT_FALSE(Decode(longer, error));
+
+  Message input;
+  input.type = MsgType::Input;
+  input.slot = 2;
+  input.dirs.assign(kMaxInputsPerStep, Dir::Up);
+  EXPECT_TRUE(Decode(Encode(input), error));
+  input.dirs.push_back(Dir::Up);
+  EXPECT_FALSE(Decode(Encode(input), error));
+  // A string length far beyond the message.
+  EXPECT_FALSE(Decode({1, 0xff, 0xff, 0xff, 0xff}, error));
+  EXPECT_FALSE(Decode({99}, error));
+  EXPECT_FALSE(Decode({}, error));
+  Message hello;
+  hello.type = MsgType::Hello;
+  hello.text = kNetVersion;
+  hello.name = "Bad\x01Name";
+  EXPECT_FALSE(Decode(Encode(hello), error));
+  hello.name = "Ünïcode names ok";
+  EXPECT_TRUE(Decode(Encode(hello), error)) << error;
+}
+
+}  // namespace
+}  // namespace gv::net

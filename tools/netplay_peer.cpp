@@ -1,0 +1,205 @@
+// netplay_peer: one machine of a network match, headless, over ENet, in real time: the figures
+// program of tools/netplay_faults.sh. Its worm is steered by random keys (the computer steers the
+// others' when they leave); it runs the steps at the pace of the step clock, as the window does.
+//
+//   netplay_peer GAME_FOLDER host PORT PEERS STEPS SPEED [SEED]
+//       hosts a match of PEERS worms on the large arena (deathmatch at SPEED: easy, normal, hard),
+//       waits for PEERS - 1 clients, starts, and plays STEPS steps
+//   netplay_peer GAME_FOLDER client HOST:PORT NAME STEPS
+//   netplay_peer GAME_FOLDER solo - 1 STEPS SPEED
+//       the same match with no network (the other worms the computer's): the CPU baseline
+//
+// Writes "step hash" every 20 steps to hashes-NAME.txt in the working directory and prints one line
+// of figures: steps, seconds, input delay, stalls (a due step held up by 50 ms or more) and their
+// total time, bytes sent and received per second, CPU seconds. Exit code 0 when the match went to
+// the end in step, 1 when it ended early (with the reason), 2 on bad arguments.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "game/net/LevelTexts.h"
+#include "game/net/NetMatch.h"
+#include "game/shell/WiredGame.h"
+#include "game/sim/NullHooks.h"
+#include "platform/LoopbackTransport.h"
+#include "platform/NullPlatform.h"
+#include "platform/enet/EnetTransport.h"
+
+namespace {
+
+using namespace gv;
+using namespace gv::net;
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Machine {
+  explicit Machine(NetTransport& t)
+      : session(t, NowMs),
+        wired(Platform{screen, sound, ui, timers, system, random}, hooks),
+        match(wired.game, random, timers, session) {}
+  NullScreen screen;
+  NullSound sound;
+  NullUi ui;
+  LockstepTimers timers;
+  NullSystem system;
+  CRandom random;
+  NullHooks hooks;
+  NetSession session;
+  WiredGame wired;
+  NetMatch match;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: netplay_peer FOLDER host PORT PEERS STEPS SPEED [SEED]\n"
+               "       netplay_peer FOLDER client HOST:PORT NAME STEPS\n"
+               "       netplay_peer FOLDER solo - 1 STEPS SPEED\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6 || (std::string(argv[2]) != "client" && argc < 7)) return Usage();
+  if (chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "netplay_peer: cannot enter %s\n", argv[1]);
+    return 2;
+  }
+  const std::string role = argv[2];
+  const bool host = role == "host", solo = role == "solo";
+  if (!host && !solo && role != "client") return Usage();
+  const uint32_t steps = static_cast<uint32_t>(std::stoul(argv[5]));
+  LoopbackNetwork loopback;
+  std::unique_ptr<NetTransport> transport;
+  if (solo)
+    transport = std::make_unique<LoopbackTransport>(loopback, "solo");
+  else
+    transport = std::make_unique<EnetTransport>();
+  Machine m(*transport);
+  std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
+
+  if (host || solo) {
+    const int peers = solo ? 1 : std::stoi(argv[4]);
+    GameSettings s;
+    s.skill = argv[6];
+    s.arenaSize = kArenaLarge;
+    s.mode = kModeDeathmatch;
+    s.wormCount = 4;
+    s.lives = 3;
+    s.rounds = 2;
+    s.levelCount = 4;
+    s.levels.Resize(5);
+    for (int i = 1; i <= 4; ++i) s.levels[i] = "dm" + std::to_string(i);
+    s.wormNames = {"", "Host", "Peer2", "Peer3", "Peer4"};
+    for (int k = peers + 1; k <= 4; ++k) s.computer[k] = 1;
+    std::map<std::string, std::string> texts;
+    if (!CollectLevelTexts(s, "", texts, error) ||
+        !m.session.Host(solo ? kDefaultNetPort : std::stoi(argv[3]), s, texts, error)) {
+      std::fprintf(stderr, "netplay_peer: %s\n", error.c_str());
+      return 1;
+    }
+    // Everybody in, then two seconds of pings for the round trip.
+    int64_t allIn = -1;
+    for (;;) {
+      m.session.Pump();
+      if (m.session.CanStart() && allIn < 0) allIn = NowMs();
+      if (allIn >= 0 && NowMs() - allIn >= (solo ? 0 : 2000)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const uint32_t seed = argc > 7 ? static_cast<uint32_t>(std::stoul(argv[7])) : 1234u;
+    m.session.StartMatch(seed);
+  } else {
+    if (!m.session.Join(argv[3], kDefaultNetPort, name, error)) {
+      std::fprintf(stderr, "netplay_peer: %s\n", error.c_str());
+      return 1;
+    }
+    const int64_t until = NowMs() + 60000;
+    while (m.session.phase() != NetSession::Phase::Playing) {
+      m.session.Pump();
+      if (m.session.phase() == NetSession::Phase::Ended || NowMs() > until) {
+        std::fprintf(stderr, "netplay_peer: %s\n",
+                     m.session.phase() == NetSession::Phase::Ended
+                         ? m.session.EndMessage().c_str()
+                         : "the match did not start within a minute");
+        return 1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  m.match.Begin();
+  std::mt19937 keys(std::hash<std::string>()(name));
+  std::ofstream hashes("hashes-" + name + ".txt");
+  const double cpuStart = CpuSeconds();
+  const uint64_t sentStart = transport->BytesSent(), receivedStart = transport->BytesReceived();
+  const int64_t start = NowMs();
+  int64_t wallBase = start - m.match.ClockMs(), heldSince = -1, heldTotal = 0;
+  int stalls = 0;
+  while (m.match.FramesRun() < steps) {
+    m.session.Pump();
+    if (m.session.phase() == NetSession::Phase::Ended) {
+      std::printf("%s: ENDED after %u steps: %s\n", name.c_str(), m.match.FramesRun(),
+                  m.session.EndMessage().c_str());
+      return 1;
+    }
+    const int64_t now = NowMs();
+    if (now - wallBase - m.match.NextDueMs() > 200) wallBase = now - m.match.NextDueMs() - 200;
+    if (m.match.NextDueMs() <= now - wallBase) {
+      const int64_t due = m.match.NextDueMs();
+      if (m.match.RunFrame()) {
+        if (heldSince >= 0) {
+          if (now - heldSince >= 50) {
+            ++stalls;
+            heldTotal += now - heldSince;
+          }
+          // The step clock goes on from now, as in the window.
+          wallBase = now - due;
+        }
+        heldSince = -1;
+        const uint32_t f = m.match.FramesRun() - 1;
+        if ((f + 1) % kHashInterval == 0) hashes << f << ' ' << m.match.LastHash() << '\n';
+        if (keys() % 6 == 0) m.session.QueueLocalDir(static_cast<Dir>(1 + keys() % 4));
+        continue;
+      }
+      if (heldSince < 0) heldSince = now;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const double seconds = static_cast<double>(NowMs() - start) / 1000.0;
+  const double cpu = CpuSeconds() - cpuStart;
+  const uint64_t sent = transport->BytesSent() - sentStart;
+  const uint64_t received = transport->BytesReceived() - receivedStart;
+  // A moment for the last hashes to reach the host, whose verdict may still come.
+  for (int64_t until = NowMs() + 1500; NowMs() < until;) {
+    m.session.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const bool desync = m.session.EndMessage().find("out of step") != std::string::npos;
+  std::printf(
+      "%s: steps %u seconds %.1f delay %d stalls %d stalled_ms %lld sent_Bps %.0f "
+      "received_Bps %.0f cpu_s %.2f in_step %s\n",
+      name.c_str(), m.match.FramesRun(), seconds, m.session.InputDelay(), stalls,
+      static_cast<long long>(heldTotal), static_cast<double>(sent) / seconds,
+      static_cast<double>(received) / seconds, cpu, desync ? "no" : "yes");
+  std::fflush(stdout);
+  return desync ? 1 : 0;
+}
