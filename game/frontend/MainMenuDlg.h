@@ -6,11 +6,11 @@
 #include <string>
 
 #include "game/dialogs/MultiplayerSetupDlg.h"
-#include "game/frontend/PictureScreen.h"
 #include "game/present/SoundCues.h"
 #include "game/records/RecordsService.h"
 #include "game/sim/Game.h"
 #include "platform/KeyCodes.h"
+#include "platform/PictureScreen.h"
 
 namespace gv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/online/HttpTransport.h"
+#include "platform/HttpTransport.h"
 #include "platform/Platform.h"
 
 namespace gv {

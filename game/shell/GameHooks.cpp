@@ -1,7 +1,7 @@
 // What the game asks of the main window: the picture screens it opens, the title bar, and the
 // commands it hands back.
-#include "game/dialogs/PictureDialogs.h"
 #include "game/frontend/GetReadyDlg.h"
+#include "game/frontend/PictureDialogs.h"
 #include "game/shell/GameWindow.h"
 #include "platform/gtk/PaintNow.h"
 #include "platform/gtk/PictureScreenHost.h"
