@@ -35,7 +35,7 @@ struct Bench {
       game.worms[w].lives = 3;
       game.worms[w].Respawn(arena);
     }
-    game.match.foodState = 1;
+    game.match.foodState = kFoodPlaceNew;
     for (int i = 0; i < 40; ++i) Step();  // grow to the full six segments first
   }
 

@@ -73,7 +73,7 @@ void BM_DeathmatchStepFourComputerWorms(benchmark::State& state) {
   LevelFolder folder;
   Match m;
   m.game->NewGame();
-  for (auto _ : state) m.game->OnTimer(1);
+  for (auto _ : state) m.game->OnTimer(Game::kStepTimer);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DeathmatchStepFourComputerWorms);

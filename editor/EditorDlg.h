@@ -74,7 +74,10 @@ class CEditorDlg {
   void DrawCell(int c, int r, int value);
   // The steps a new level and a load share: "Untitled", changed, the arena, its size, clear grids.
   void OpenNew(const std::string& arena);
-  // Reads `path` into the grids (LoadLevel's steps 3 to 7).
+  // Reads `path` into the grids, the part of a load after the file is chosen: a readable level file
+  // with the arena word "normal" or "large" opens as a new level of that arena and fills its grid;
+  // anything else is refused with a message and brings the title picture back. Either way the
+  // title names `path`.
   void ReadLevelFile(const std::string& path);
   // Writes the open level to `path`; false (after telling the user why) when it could not.
   bool WriteLevelFile(const std::string& path);

@@ -1,6 +1,7 @@
 // The platform boundary: everything the game asks of the desktop goes through these interfaces.
-// The game's rules include only this header; the GTK/SDL side (platform/gtk/) implements it for
-// real and tests/support/ implements it with recording fakes.
+// The game's rules reach the desktop only through them; of the platform they otherwise use only its
+// plain helpers (key codes, text files). The GTK/SDL side (platform/gtk/) implements them for real
+// and tests/support/ implements them with recording fakes.
 #pragma once
 
 #include <cstdint>

@@ -166,7 +166,7 @@ void PlayDemo(int n, long steps, uint32_t seed) {
     t.wired->computer.StartDemo();
     for (; s < steps; ++s) {
       if (g.worms[1].lives > 0) ++aliveSteps;
-      g.OnTimer(1);
+      g.OnTimer(Game::kStepTimer);
       if (g.match.levelIndex != n) {
         // Slimey left through the gate and the next level began: back to ours.
         ++finished;
@@ -212,7 +212,7 @@ void PlayMatch(int n, long steps, uint32_t seed) {
     for (; step < steps; ++step) {
       for (int w = 1; w <= 4; ++w)
         if (g.worms[w].lives > 0) ++aliveSteps;
-      g.OnTimer(1);
+      g.OnTimer(Game::kStepTimer);
     }
   } catch (const ProcessExit& e) {
     ReportStop(name, e, step, t.ui.lastText);

@@ -62,7 +62,17 @@ case "${1:-}" in
   --short)
     # shellcheck disable=SC2086
     build $(printf 'fuzz_%s ' $TARGETS)
-    for t in $TARGETS; do run "$t" 5 1; done
+    # Side by side, one core each: the same few seconds per target, the reports in target order.
+    mkdir -p "$BUILD/short"
+    pids=()
+    for t in $TARGETS; do
+      run "$t" 5 1 >"$BUILD/short/$t.log" 2>&1 &
+      pids+=($!)
+    done
+    failed=0
+    for p in "${pids[@]}"; do wait "$p" || failed=1; done
+    for t in $TARGETS; do cat "$BUILD/short/$t.log"; done
+    exit "$failed"
     ;;
   --all)
     # shellcheck disable=SC2086

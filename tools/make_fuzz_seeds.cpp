@@ -47,8 +47,8 @@ std::string PlayedRecord(int level, int steps, const std::string& name) {
   g.match.levelIndex = level;
   wired->computer.StartDemo();
   for (int s = 0; s < steps && g.worms[1].lives > 0; ++s) {
-    g.OnTimer(1);
-    if (s % 20 == 19) g.OnTimer(3);
+    g.OnTimer(Game::kStepTimer);
+    if (s % 20 == 19) g.OnTimer(Game::kClockTimer);
   }
   g.settings.mode = "single";
   if (g.worms[1].lives <= 0) g.worms[1].lives = 1;

@@ -9,27 +9,15 @@
 # Aims: p99 at most one step period + 5 ms (60 ms easy, 50 ms normal, 50 ms hard, whose two timers
 # step every 25-35 ms); CPU at most 0.5 % at the menu and 2.5 % in play, with a pad as without.
 # Figures, not a test: nothing here passes or fails.
-set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN_DIR=$(cd "${1:-$ROOT/build/bin}" && pwd)
 TURNS=${2:-200}
 PROBE="$BIN_DIR/latency_probe"
 [ -x "$PROBE" ] || { echo "no $PROBE (built with the tools when xtst is there)" >&2; exit 2; }
+source "$ROOT/tools/figures_lib.bash"
 
-for n in $(seq 90 120); do [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUMBER=$n; break; }; done
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-export DISPLAY=":$DISPLAY_NUMBER"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-
-WORK=$(mktemp -d /tmp/gv-latency.XXXXXX)
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" NO_AT_BRIDGE=1
-mkdir -p "$XDG_CONFIG_HOME"
-trap 'kill "$XPID" 2>/dev/null; rm -rf "$WORK"' EXIT
-bash "$ROOT/tools/copy_shipped_game.sh" "$ROOT" "$WORK/game"
-TICK=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+start_x_server
+fresh_game
 
 # p50 / p99 / max of the numbers on standard input.
 percentiles() { sort -g | awk '{ v[NR] = $1 } END {
@@ -40,7 +28,7 @@ percentiles() { sort -g | awk '{ v[NR] = $1 } END {
 echo "Input latency, press to the turned head on screen:"
 for input in key pad; do
   for skill in easy normal hard; do
-    times=$(cd "$WORK/game" && timeout $((TURNS + 60)) "$PROBE" latency "$skill" "$input" "$TURNS" 2>"$WORK/err")
+    times=$(cd "$GAME_DIR" && timeout $((TURNS + 60)) "$PROBE" latency "$skill" "$input" "$TURNS" 2>"$WORK/err")
     printf '  %-3s %-6s %s\n' "$input" "$skill" "$(percentiles <<<"$times")"
   done
 done
@@ -49,7 +37,7 @@ echo "CPU of the game and the X server (10 s each):"
 for where in menu play; do
   for pad in "" pad; do
     x0=$(cpu_ticks "$XPID")
-    game_ms=$(cd "$WORK/game" && "$PROBE" "$where" 10 $pad 2>"$WORK/err")
+    game_ms=$(cd "$GAME_DIR" && "$PROBE" "$where" 10 $pad 2>"$WORK/err")
     x1=$(cpu_ticks "$XPID")
     # The X server over the probe's whole run (12 s, the first 2 s of start-up included): an upper
     # bound for its share.

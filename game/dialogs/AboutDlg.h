@@ -1,14 +1,14 @@
 // The About box, CAboutDlg: version, credits, two lines about the machine, and the program icon
-// that hides a small game (game/frontend/AboutHiddenGame).
+// that hides a small game (AboutHiddenGame.h, beside it).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/frontend/AboutHiddenGame.h"
-#include "game/frontend/PictureScreen.h"
+#include "game/dialogs/AboutHiddenGame.h"
 #include "game/sim/Game.h"
+#include "platform/PictureScreen.h"
 #include "platform/SystemInfo.h"
 
 namespace gv {

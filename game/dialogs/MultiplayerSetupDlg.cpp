@@ -13,38 +13,38 @@ void CMultiplayerSetupDlg::OnInitDialog(SetupFields& fields) {
   fields.customSequenceFile = customSequenceFile;
   // The members' choices are checked: Medium, Original and Deathmatch unless the caller set others
   // (a remembered setup).
-  slowChecked = speed == "easy";
-  fastChecked = speed == "hard";
+  slowChecked = speed == kSkillEasy;
+  fastChecked = speed == kSkillHard;
   mediumChecked = !slowChecked && !fastChecked;
-  customChecked = levelSequence == "custom";
+  customChecked = levelSequence == kSequenceCustom;
   originalChecked = !customChecked;
-  vrakkaChecked = style == "vrakka";
+  vrakkaChecked = style == kModeVrakka;
   deathmatchChecked = !vrakkaChecked;
-  fields.arenaSelection = arenaSize == "large" ? 0 : 1;
+  fields.arenaSelection = arenaSize == kArenaLarge ? 0 : 1;
 }
 
 void CMultiplayerSetupDlg::OnChoice(int id) {
   switch (id) {
     case kSlow:
-      speed = "easy";
+      speed = kSkillEasy;
       break;
     case kMedium:
-      speed = "normal";
+      speed = kSkillNormal;
       break;
     case kFast:
-      speed = "hard";
+      speed = kSkillHard;
       break;
     case kOriginal:
-      levelSequence = "original";
+      levelSequence = kSequenceOriginal;
       break;
     case kCustom:
-      levelSequence = "custom";
+      levelSequence = kSequenceCustom;
       break;
     case kDeathmatch:
-      style = "deathmatch";
+      style = kModeDeathmatch;
       break;
     case kVrakka:
-      style = "vrakka";
+      style = kModeVrakka;
       break;
     default:
       return;
@@ -116,8 +116,8 @@ bool CMultiplayerSetupDlg::OnOk(SetupFields& fields) {
   // At OK a refusal always shows, whatever the timer refused before.
   refusedText_.reset();
   if (!FieldCheck(fields)) return false;
-  if (fields.arenaSelection == 0) arenaSize = "large";
-  if (fields.arenaSelection == 1) arenaSize = "normal";
+  if (fields.arenaSelection == 0) arenaSize = kArenaLarge;
+  if (fields.arenaSelection == 1) arenaSize = kArenaNormal;
   return true;
 }
 

@@ -6,17 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "game/sim/GameState.h"
 #include "platform/Platform.h"
 
 namespace gv {
 
 // What the setup hands back; the main menu copies it into its settings copy.
 struct MultiplayerChoice {
-  std::string speed = "normal";            // "easy", "normal", "hard"; "none" after Cancel
-  std::string style = "deathmatch";        // "deathmatch" or "vrakka"
-  std::string arenaSize = "normal";        // "normal" or "large"
-  std::string levelSequence = "original";  // "original" or "custom"
-  int challengers = 2;                     // 2..4
+  std::string speed = kSkillNormal;               // "easy", "normal", "hard"; "none" after Cancel
+  std::string style = kModeDeathmatch;            // "deathmatch" or "vrakka"
+  std::string arenaSize = kArenaNormal;           // "normal" or "large"
+  std::string levelSequence = kSequenceOriginal;  // "original" or "custom"
+  int challengers = 2;                            // 2..4
   std::string customSequenceFile = "MyLevels.txt";
   int lives = 3;   // 1..99
   int rounds = 1;  // 1..2
@@ -36,7 +37,7 @@ class CMultiplayerSetupDlg : public MultiplayerChoice {
                        kDeathmatch = 1028, kVrakka = 1029;
   static constexpr int kTimerMs = 400;
   // The arena list sorts its entries: "large" comes first.
-  static constexpr std::array<const char*, 2> kArenaList{"large", "normal"};
+  static constexpr std::array<const char*, 2> kArenaList{kArenaLarge, kArenaNormal};
 
   explicit CMultiplayerSetupDlg(Ui& ui) : ui_(ui) {}
 
@@ -58,7 +59,7 @@ class CMultiplayerSetupDlg : public MultiplayerChoice {
   // OK: the field check, then the arena from the list. False: a field holds no whole number and
   // the dialog stays open.
   bool OnOk(SetupFields& fields);
-  void OnCancel() { speed = "none"; }
+  void OnCancel() { speed = kSkillNone; }
 
   // Reads the fields and corrects the numbers into their bounds, writing every correction back.
   // False when a field holds no whole number: it is refused with a message and its member keeps

@@ -161,13 +161,13 @@ RememberedMatch LoadRememberedMatch(UserSettings& settings) {
     const std::string v = settings.GetString(kLastMatch, key, value);
     if (v == a || v == b || (third && v == third)) value = v;
   };
-  pick("Speed", c.speed, "easy", "normal", "hard");
-  pick("Style", c.style, "deathmatch", "vrakka");
-  pick("Arena", c.arenaSize, "normal", "large");
-  pick("Sequence", c.levelSequence, "original", "custom");
+  pick("Speed", c.speed, kSkillEasy, kSkillNormal, kSkillHard);
+  pick("Style", c.style, kModeDeathmatch, kModeVrakka);
+  pick("Arena", c.arenaSize, kArenaNormal, kArenaLarge);
+  pick("Sequence", c.levelSequence, kSequenceOriginal, kSequenceCustom);
   c.customSequenceFile = settings.GetString(kLastMatch, "SequenceFile", c.customSequenceFile);
   c.challengers = InRange(settings.GetInt(kLastMatch, "Challengers", 2), 2, 4, 2);
-  if (c.challengers > 2) c.arenaSize = "large";
+  if (c.challengers > 2) c.arenaSize = kArenaLarge;
   c.lives = InRange(settings.GetInt(kLastMatch, "Lives", 3), 1, 99, 3);
   c.rounds = InRange(settings.GetInt(kLastMatch, "Rounds", 1), 1, 2, 1);
   for (int k = 1; k <= 4; ++k) {
@@ -197,7 +197,7 @@ void SaveRememberedPlayer(UserSettings& settings, int player, const std::string&
 }
 
 void SetupMemory::SetupChosen(const MultiplayerChoice& choice) {
-  if (!settings_ || choice.speed == "none") return;
+  if (!settings_ || choice.speed == kSkillNone) return;
   SaveRememberedSetup(*settings_, choice);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/dialogs/MultiplayerSetupDlg.h"
-#include "game/online/UserSettings.h"
+#include "platform/UserSettings.h"
 
 namespace gv {
 

@@ -19,13 +19,13 @@ void CSinglePlayerOptionsDlg::OnInitDialog() {
 void CSinglePlayerOptionsDlg::OnSkill(int id) {
   switch (id) {
     case kEasy:
-      skill = "easy";
+      skill = kSkillEasy;
       break;
     case kMedium:
-      skill = "normal";
+      skill = kSkillNormal;
       break;
     case kHard:
-      skill = "hard";
+      skill = kSkillHard;
       break;
     default:
       return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/records/RecordsStore.h"
+#include "game/sim/GameState.h"
 #include "platform/Platform.h"
 
 namespace gv {
@@ -21,7 +22,7 @@ class CSinglePlayerOptionsDlg {
 
   CSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui) : records_(records), ui_(ui) {}
 
-  std::string skill = "normal";  // "easy", "normal", "hard"; "none" after Cancel
+  std::string skill = kSkillNormal;  // "easy", "normal", "hard"; "none" after Cancel
   // Shown only when the table cannot be loaded.
   std::string name1 = "Gorlids Vrakka", name2 = "Created by:", name3 = "the Gorlids crew";
   int score1 = 3, score2 = 2, score3 = 1;
@@ -42,7 +43,7 @@ class CSinglePlayerOptionsDlg {
   Rgb FirstRowColour() const { return kCycleColours[ColourCycleIndex()]; }
   // OK with the score fields' texts: false (the dialog stays open) when one holds no whole number.
   bool OnOk(const std::array<std::string, 3>& scoreFields);
-  void OnCancel() { skill = "none"; }
+  void OnCancel() { skill = kSkillNone; }
 
   // The table of `skillName` into the members. Missing records: the welcome and fresh records
   // first. No block for the skill in the records read: the records are reset and the members keep

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/frontend/PictureScreen.h"
+#include "platform/PictureScreen.h"
 #include "platform/Platform.h"
 
 namespace gv {

@@ -81,16 +81,16 @@ void CMainMenuDlg::SinglePlayer(ScreenHost& host) {
   if (!CheckRecords(host)) return;
   cues_.PlayMenuTaunt();
   GameSettings& s = settingsCopy;
-  s.arenaSize = "normal";
+  s.arenaSize = kArenaNormal;
   s.lives = 3;
   s.wormCount = 1;
   s.rounds = 1;
   s.computer[1] = 0;
   UseStandardLevels(s);  // levelCount 9, "lev1" .. "lev9", sequence "original"
-  s.mode = "single";
+  s.mode = kModeSingle;
   s.skill = dialogs_.RunSinglePlayerOptions();
   // Cancelled: the screen stays open with the copy as set above.
-  if (s.skill == "none") return;
+  if (s.skill == kSkillNone) return;
   records_.CountGame(false, singleGames, multiGames);
   closed_ = true;
   host.Close(kResultOk);
@@ -98,14 +98,10 @@ void CMainMenuDlg::SinglePlayer(ScreenHost& host) {
 
 void CMainMenuDlg::SetLevelList() {
   GameSettings& s = settingsCopy;
-  if (s.levelSequence == "original" && s.arenaSize == "normal") {
-    s.levelCount = 9;
-    s.levels.Resize(10);
-    for (int i = 1; i <= 9; ++i) s.levels[i] = "lev" + std::to_string(i);
-  } else if (s.levelSequence == "original" && s.arenaSize == "large") {
-    s.levelCount = 4;
-    s.levels.Resize(5);
-    for (int i = 1; i <= 4; ++i) s.levels[i] = "dm" + std::to_string(i);
+  if (s.levelSequence == kSequenceOriginal && s.arenaSize == kArenaNormal) {
+    UseStandardLevels(s);
+  } else if (s.levelSequence == kSequenceOriginal && s.arenaSize == kArenaLarge) {
+    UseLargeLevels(s);
   }
 }
 
@@ -139,10 +135,10 @@ void CMainMenuDlg::HeadToHead(ScreenHost& host) {
   s.rounds = setup.rounds;
 
   SetLevelList();
-  if (s.levelSequence == "custom" &&
+  if (s.levelSequence == kSequenceCustom &&
       !game_.ReadSequenceFile(setup.customSequenceFile, s.levels, s.levelCount))
-    s.skill = "none";
-  if (s.skill == "none") {
+    s.skill = kSkillNone;
+  if (s.skill == kSkillNone) {
     netRequest = {};
     return;
   }

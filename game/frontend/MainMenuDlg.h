@@ -6,10 +6,11 @@
 #include <string>
 
 #include "game/dialogs/MultiplayerSetupDlg.h"
-#include "game/frontend/PictureScreen.h"
 #include "game/present/SoundCues.h"
 #include "game/records/RecordsService.h"
 #include "game/sim/Game.h"
+#include "platform/KeyCodes.h"
+#include "platform/PictureScreen.h"
 
 namespace gv {
 
@@ -84,7 +85,7 @@ class CMainMenuDlg : public PictureScreenBehaviour {
   void OnKey(ScreenHost& host, int key) override;
   void OnClick(ScreenHost& host, int x, int y, bool right) override;
   // Closing the caption-less window from the desktop leaves the program, as Escape does.
-  void OnCloseBox(ScreenHost& host) override { OnKey(host, 27); }
+  void OnCloseBox(ScreenHost& host) override { OnKey(host, vk::kEscape); }
 
   // At opening and before each setup: first use, the statistics, a saved game to resume (the
   // screen then closes). True when the screen is still open.

@@ -2,7 +2,7 @@
 // caption-less picture screen, 316 x 190.
 #pragma once
 
-#include "game/frontend/PictureScreen.h"
+#include "platform/PictureScreen.h"
 
 namespace gv {
 

@@ -2,8 +2,8 @@
 // and a client connects to when the server is typed without one.
 #pragma once
 
-#include "game/online/UserSettings.h"
 #include "platform/NetTransport.h"
+#include "platform/UserSettings.h"
 
 namespace gv::net {
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/FileLayer.h"
 #include "platform/TextFile.h"
@@ -21,6 +22,9 @@ struct FetchFailure {
   ui.MessageBox(text, kFetchCaption, MsgIcon::Stop, MsgButtons::Ok);
   throw FetchFailure{code};
 }
+
+// The header a redirect names its new location in, as it is looked for: with its space.
+constexpr std::string_view kLocationHeader = "Location: ";
 
 std::string HeaderName(const std::string& header) { return header.substr(0, header.find(':')); }
 
@@ -109,6 +113,8 @@ std::vector<std::string> FetchRequestHeaders() {
 std::string HttpFetch(HttpTransport& transport, Ui& ui, const std::string& url,
                       const std::optional<std::string>& localFile) {
   if (!transport.OpenSession()) {
+    // The game has always said this when no session opens; players and the tests know it by these
+    // words.
     ui.MessageBox("MFC Failed to initialize.", kFetchCaption, MsgIcon::Stop, MsgButtons::Ok);
     return {};
   }
@@ -128,10 +134,10 @@ std::string HttpFetch(HttpTransport& transport, Ui& ui, const std::string& url,
 
     if (status == 301 || status == 302 || status == 303) {
       const std::string headers = request->RawHeaders();
-      const size_t at = headers.find("Location: ");
+      const size_t at = headers.find(kLocationHeader);
       if (at == std::string::npos) Fail(ui, "Error: Site redirects with no new location", 2);
       // Up to the line feed: the carriage return before it is part of the location.
-      const size_t from = at + 10;
+      const size_t from = at + kLocationHeader.size();
       const size_t lf = headers.find('\n', from);
       const std::string location =
           headers.substr(from, lf == std::string::npos ? std::string::npos : lf - from);

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "game/online/HttpTransport.h"
+#include "platform/HttpTransport.h"
 #include "platform/Platform.h"
 
 namespace gv {
 
 // The caption of every message the download shows, and the agent it names itself.
 inline constexpr const char* kFetchCaption = "TEAR";
+// The online service knows the game by this agent name: keep it as it is.
 inline constexpr const char* kFetchAgent = "TEAR - MFC Sample App";
 
 // The request's headers: the session's agent first, then the fixed extra headers wherever the

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "game/online/HttpTransport.h"
-#include "game/online/UserSettings.h"
+#include "platform/HttpTransport.h"
 #include "platform/Platform.h"
+#include "platform/UserSettings.h"
 
 namespace gv {
 

@@ -127,7 +127,7 @@ void ArenaDrawing::DrawShieldedWorm(int w) { DrawWormWithSet(w, pic::kYellowSet,
 void ArenaDrawing::DrawCorpse(int w) { DrawWormWithSet(w, game_.worms[w].sprites, true); }
 
 void ArenaDrawing::DrawFood() {
-  if (game_.match.foodState != 2) {
+  if (game_.match.foodState != kFoodInsect) {
     screen_.DrawPicture(pic::kFood, game_.match.foodX, game_.match.foodY);
     return;
   }

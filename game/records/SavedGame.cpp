@@ -30,10 +30,10 @@ std::string SavedGameText(const Game& game, const std::string& playerName) {
   const Worm& w = game.worms[1];
   std::string out;
   Line(out, playerName);
-  for (int32_t v :
-       {m.foodX, m.foodY, m.foodState, in.facing, in.wait, in.moveDir, in.targetX, in.targetY,
-        in.lastX, in.lastY, in.kind, m.bonusMode, game.cheeseX, game.cheeseY, m.gateState,
-        m.gateCells[0].col, m.gateCells[0].row, m.gateCells[1].col, m.gateCells[1].row})
+  for (int32_t v : {m.foodX, m.foodY, static_cast<int>(m.foodState), in.facing, in.wait, in.moveDir,
+                    in.targetX, in.targetY, in.lastX, in.lastY, in.kind, m.bonusMode, game.cheeseX,
+                    game.cheeseY, m.gateState, m.gateCells[0].col, m.gateCells[0].row,
+                    m.gateCells[1].col, m.gateCells[1].row})
     Line(out, v);
   Line(out, game.settings.skill);
   for (int32_t v : {m.levelIndex, m.pass, w.lives}) Line(out, v);
@@ -135,7 +135,7 @@ void ApplySavedGame(Game& game, const SavedGameRecord& rec) {
   Insect& in = m.insect;
   m.foodX = rec.foodX;
   m.foodY = rec.foodY;
-  m.foodState = rec.foodState;
+  m.foodState = static_cast<FoodState>(rec.foodState);
   in.facing = rec.insectFacing;
   in.wait = rec.insectWait;
   in.moveDir = rec.insectMoveDir;

@@ -1,10 +1,11 @@
 // What the game asks of the main window: the picture screens it opens, the title bar, and the
 // commands it hands back.
-#include "game/dialogs/PictureDialogs.h"
 #include "game/frontend/GetReadyDlg.h"
+#include "game/frontend/PictureDialogs.h"
 #include "game/shell/GameWindow.h"
 #include "platform/gtk/PaintNow.h"
 #include "platform/gtk/PictureScreenHost.h"
+#include "platform/gtk/ShownText.h"
 
 namespace gv {
 
@@ -41,14 +42,8 @@ void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names,
 void CGameDlg::SetTitle(const std::string& title) {
   // A network match adds each peer's round trip.
   const std::string net = NetTitle();
-  if (g_utf8_validate(title.data(), static_cast<gssize>(title.size()), nullptr)) {
-    set_title(title + net);
-    return;
-  }
-  gchar* text = g_convert_with_fallback(title.data(), static_cast<gssize>(title.size()), "UTF-8",
-                                        "WINDOWS-1252", "?", nullptr, nullptr, nullptr);
-  set_title((text ? text : "Gorlids Vrakka") + net);
-  g_free(text);
+  const std::string shown = gtk::ShownText(title);
+  set_title((shown.empty() && !title.empty() ? std::string("Gorlids Vrakka") : shown) + net);
 }
 
 void CGameDlg::LoadHighscores() { records_.LoadHighscores(game_); }

@@ -1,6 +1,6 @@
-// Menu 131 and its commands. The shortcut texts stand at the right of the items, but
-// no accelerator is bound: F2, F3, F4, Space and Pause work through the keyboard filter, and F1 and
-// F5 have no key behind them.
+// The main window's menu bar and its commands. The shortcut texts stand at the right of the items,
+// but no accelerator is bound: F2, F3, F4, Space and Pause work through the keyboard filter, and F1
+// and F5 have no key behind them.
 #include <gdkmm/display.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>

@@ -57,7 +57,7 @@ CGameDlg::~CGameDlg() {
 }
 
 void CGameDlg::OnInitDialog() {
-  game_.match.keyCommand = 0;
+  game_.match.keyCommand = kCommandNone;
   pads_.Start();
   MainMenu();
 }

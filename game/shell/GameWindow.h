@@ -1,5 +1,5 @@
-// The main game window, CGameDlg: the arena, menu 131, the keyboard filter and the commands that
-// start, pause and leave games. It owns the game object and answers the game's hooks.
+// The main game window, CGameDlg: the arena, the menu bar, the keyboard filter and the commands
+// that start, pause and leave games. It owns the game object and answers the game's hooks.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -29,7 +29,7 @@
 
 namespace gv {
 
-// Menu command ids of menu 131.
+// The command ids of the menu bar's items.
 namespace cmd {
 constexpr int kAbout = 32771, kExit = 32772, kNewGame = 32773, kHelp = 32775, kPause = 32776,
               kLevelEditor = 32777, kBossKey = 32778, kMainMenu = 32779, kMessageOfTheDay = 32789,

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "game/dialogs/PictureDialogs.h"
+#include "game/frontend/PictureDialogs.h"
 #include "game/online/gtk/MessageOfTheDay.h"
 #include "game/shell/GameWindow.h"
 #include "game/sim/CheckedVector.h"

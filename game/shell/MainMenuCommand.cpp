@@ -13,6 +13,9 @@ GameSettings CGameDlg::RunMainMenuScreen(NetRequest* net) {
                                 prefs_.rememberSetup ? &userSettings_ : nullptr, net);
 }
 
+// Takes over what the menu chose, field by field. `levelSequence` is left out on purpose: the menu
+// has already turned it into `levels` and `levelCount`, which are all the game plays from, so the
+// game's own field keeps the value it had.
 void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {
   GameSettings& s = game_.settings;
   s.skill = choice.skill;
@@ -39,9 +42,9 @@ void CGameDlg::MainMenu() {
   records_.AddPlayTime(game_);
   MatchState& match = game_.match;
   match.hours = match.minutes = match.seconds = match.bannerStep = 0;
-  timers_.KillTimer(1);
-  timers_.KillTimer(2);
-  timers_.KillTimer(3);
+  timers_.KillTimer(Game::kStepTimer);
+  timers_.KillTimer(Game::kSecondStepTimer);
+  timers_.KillTimer(Game::kClockTimer);
   HideForMenu();
   wired_.cues.PlayCue("sound\\mk\\destiny", false);
   // The figures-only match goes straight into play, without the main menu screen.

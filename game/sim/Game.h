@@ -51,6 +51,9 @@ class Game {
   int GridAt(int c, int r) const;
 
   // ---- Timers and the step (GameTimers.cpp, GameStep.cpp, ClockTick.cpp) ----
+  // The window timers of a game, by id: the step timer; a second step timer beside it on "hard";
+  // the one-second clock.
+  enum Timer : int { kStepTimer = 1, kSecondStepTimer = 2, kClockTimer = 3 };
   void StartGameTimers();
   void StopGameTimers();
   void OnTimer(int id);

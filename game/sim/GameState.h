@@ -33,8 +33,13 @@ constexpr int kMaxSegments = 300;  // segments in play, body[1..300]; body[lengt
 constexpr int kGateTotal = 66;
 constexpr int kFinishTotal = 72;
 constexpr int kMealGrowth = 6;  // segments a meal, or the gate, adds
+// In "vrakka" style there is no food: every worm grows by a meal once in this many steps.
+constexpr int kVrakkaGrowthSteps = 80;
 // A respawned worm: one segment, five more to grow, shielded for 20 steps.
 constexpr int kSpawnGrowth = 5, kSpawnShield = 20;
+// Ten steps after the shield has run out the barriers the shielded worm crawled over are redrawn;
+// the count stops one below.
+constexpr int kShieldMend = -10;
 // Where body segments wait off the board (after a respawn, the eaten parts of a corpse).
 constexpr int kOffBoard = -20;
 // Where the food goes while the gate is open: off the board, out of every worm's way.
@@ -43,6 +48,8 @@ constexpr int kFoodGone = -32;
 // The words of the settings and the worms' headings. They stay strings, compared exactly, as the
 // records and the dialogs exchange them; the names keep a typo from compiling.
 inline constexpr char kSkillEasy[] = "easy", kSkillNormal[] = "normal", kSkillHard[] = "hard";
+// What a setup dialog answers in place of a skill (or speed) when it is cancelled.
+inline constexpr char kSkillNone[] = "none";
 inline constexpr char kArenaNormal[] = "normal", kArenaLarge[] = "large";
 inline constexpr char kSequenceOriginal[] = "original", kSequenceCustom[] = "custom";
 inline constexpr char kModeSingle[] = "single", kModeDemo[] = "demo", kModeSaved[] = "saved",
@@ -87,7 +94,7 @@ struct Worm {
   int length = 0;  // segments in play
   int growth = 0;  // segments still to add, one per step
   int number = 0;  // 1..4: start position, colour, panel, sounds
-  int shield = 0;  // spawn protection: >= 1 shielded; counts down to -11
+  int shield = 0;  // spawn protection: >= 1 shielded; then counts down to kShieldMend - 1
   int wins = 0;    // rounds won in the current match
   int decay = 0;   // seconds since the worm left the round (corpse greying)
   int computerSteered = 0;
@@ -130,7 +137,15 @@ constexpr InsectKind kInsectKinds[4] = {
     {40, 1},   // fly: restless but quick
 };
 
-// The insect that stands in for the food while `foodState` is 2.
+// The food, by its state: plain food on the board; eaten, a new one to place; an insect standing in
+// for it. The saved game keeps the number.
+enum FoodState : int { kFoodOnBoard = 0, kFoodPlaceNew = 1, kFoodInsect = 2 };
+
+// The insect's way while it stands still: idle, or just arrived at its target (one step of rest
+// before it may pick the next); 1..8 while it walks are the directions of kDirX and kDirY.
+constexpr int kInsectIdle = 0, kInsectArrived = -1;
+
+// The insect that stands in for the food while `foodState` is kFoodInsect.
 struct Insect {
   int kind = 0;                  // 1 ladybug, 2 ant, 3 fly; also its points
   int targetX = 0, targetY = 0;  // pixel position of the cell it walks to
@@ -141,7 +156,16 @@ struct Insect {
   int pace = 0;                  // waits are drawn from 1..pace*10
   int wait = 0;                  // steps until the next turn or 4-pixel move
   int facing = 1;                // 1..8
-  int moveDir = 0;               // 0 idle, 1..8 walking, -1 just arrived
+  int moveDir = kInsectIdle;     // kInsectIdle, 1..8 walking, kInsectArrived
+};
+
+// The command a key asked for, done at once by DispatchKeyCommand.
+enum KeyCommand : int {
+  kCommandNone = 0,
+  kCommandNewGame = 2,
+  kCommandMainMenu = 3,
+  kCommandBossKey = 4,
+  kCommandPause = 5
 };
 
 // Everything about the match in progress.
@@ -156,11 +180,11 @@ struct MatchState {
   int gateTurn = 0;                    // worm whose colour the gate shows next
   std::array<Cell, 4> gateCells{};     // normal arena uses the first two
   int foodX = 0, foodY = 0;            // pixels
-  int foodState = 0;                   // 0 plain food on board; 1 eaten, place new; 2 an insect
+  FoodState foodState = kFoodOnBoard;
   Insect insect;
   int hours = 0, minutes = 0, seconds = 0;  // play clock
   int bannerStep = 0;                       // 0..10, title bar text cycle
-  int keyCommand = 0;                       // 0 none, 2 New Game, 3 Main Menu, 4 Boss Key, 5 Pause
+  int keyCommand = kCommandNone;            // a KeyCommand
 };
 
 }  // namespace gv

@@ -13,10 +13,11 @@ constexpr int kDirY[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
 
 void Game::GameStep() {
   // In single player no new food comes while the gate is open; "vrakka" has no food at all.
-  if (match.foodState == 1 && ((settings.mode != kModeVrakka && settings.wormCount > 1) ||
-                               (settings.wormCount == 1 && match.gateState < 1)))
+  if (match.foodState == kFoodPlaceNew &&
+      ((settings.mode != kModeVrakka && settings.wormCount > 1) ||
+       (settings.wormCount == 1 && match.gateState < 1)))
     PlaceFood();
-  if (match.foodState == 2) InsectStep();
+  if (match.foodState == kFoodInsect) InsectStep();
   if (settings.mode != kModeVrakka) view().DrawFood();
 
   // Anything below may run a dialog or restart the level, so every field is read afresh.
@@ -29,11 +30,11 @@ void Game::GameStep() {
       if (worm.shield >= 1) {
         --worm.shield;
         view().DrawShieldedWorm(w);
-      } else if (worm.shield == -10) {
+      } else if (worm.shield == kShieldMend) {
         // The shield has long gone: mend the barriers a shielded worm crawled over.
         view().DrawArena(false);
         --worm.shield;
-      } else if (worm.shield > -10) {
+      } else if (worm.shield > kShieldMend) {
         --worm.shield;
       }
       if (worm.shield < 1) view().DrawWorm(w);
@@ -44,8 +45,8 @@ void Game::GameStep() {
       if (!(settings.wormCount > 1 && worms[w].lives < 0)) CheckCollisions(w);
 
       if (settings.mode == kModeVrakka) {
-        // Vrakka worms grow by themselves every 80 steps.
-        if (++worms[w].vrakkaTicks > 79) {
+        // Vrakka worms grow by themselves every kVrakkaGrowthSteps steps.
+        if (++worms[w].vrakkaTicks >= kVrakkaGrowthSteps) {
           cues().PlayCue("sound\\worms\\eat1", false);
           worms[w].vrakkaTicks = 0;
           // The figures match's worms keep the length they were asked to grow to.
@@ -115,10 +116,10 @@ void Game::EatAndGate(int w) {
     }
     cues().PlayEatCue();
     if (worm.length + worm.growth < kGateTotal && settings.mode != kModeVrakka) {
-      worm.score += match.foodState != 0 ? match.insect.kind : 1;
+      worm.score += match.foodState != kFoodOnBoard ? match.insect.kind : 1;
       worm.growth += kMealGrowth;
     }
-    match.foodState = 1;
+    match.foodState = kFoodPlaceNew;
     view().EraseCell(match.foodX, match.foodY);
   }
 }
@@ -321,29 +322,29 @@ void Game::PlaceFood() {
 
   // Insects come more often with every pass: 19 % in the first, always from the sixth on.
   if (RandomRange(1, 100) >= 20 * match.pass) {
-    match.foodState = 0;
+    match.foodState = kFoodOnBoard;
     return;
   }
   Insect& in = match.insect;
   in.facing = RandomRange(1, 8);
   in.frame = 1;
   in.wait = 0;
-  in.moveDir = 0;
+  in.moveDir = kInsectIdle;
   in.lastX = match.foodX;
   in.lastY = match.foodY;
   in.kind = RandomRange(kLadybug, kFly);
   in.moveChance = kInsectKinds[in.kind].moveChance;
   in.pace = kInsectKinds[in.kind].pace;
-  match.foodState = 2;
+  match.foodState = kFoodInsect;
 }
 
 void Game::InsectStep() {
   Insect& in = match.insect;
   const int n = RandomRange(1, 100);
   if (in.kind == kFly && RandomRange(1, 3) == 1) in.frame = !in.frame;  // the fly's wings buzz
-  if (in.moveDir == -1) in.moveDir = 0;
+  if (in.moveDir == kInsectArrived) in.moveDir = kInsectIdle;
 
-  if (in.moveDir == 0 && n < in.moveChance) {
+  if (in.moveDir == kInsectIdle && n < in.moveChance) {
     const bool large = IsLarge();
     const int c1 = large ? kLargeLastCol - 1 : kLastInnerCol;
     const int r1 = large ? kLargeLastRow : kLastInnerRow;
@@ -360,7 +361,7 @@ void Game::InsectStep() {
         return;
       }
     }
-    in.moveDir = 0;
+    in.moveDir = kInsectIdle;
   }
 
   if (--in.wait > 0) return;
@@ -371,7 +372,7 @@ void Game::InsectStep() {
     match.foodX += 4 * kDirX[in.moveDir];
     match.foodY += 4 * kDirY[in.moveDir];
     if (match.foodX == in.targetX && match.foodY == in.targetY) {
-      in.moveDir = -1;
+      in.moveDir = kInsectArrived;
       in.lastX = in.targetX;
       in.lastY = in.targetY;
     }

@@ -1,4 +1,5 @@
-// The window timers that drive the game: 1 (and 2 on "hard") run the step, 3 the one-second clock.
+// The window timers that drive the game: the step timer (and a second one on "hard") run the step,
+// the clock timer the one-second clock.
 #include <chrono>
 #include <cstdio>
 
@@ -10,21 +11,21 @@ void Game::StartGameTimers() {
   view().DrawArena(true);
   const std::string& skill = settings.skill;
   if (skill == kSkillEasy) {
-    platform.timers.SetTimer(1, 60);
+    platform.timers.SetTimer(kStepTimer, 60);
   } else if (skill == kSkillNormal) {
-    platform.timers.SetTimer(1, 50);
+    platform.timers.SetTimer(kStepTimer, 50);
   } else if (skill == kSkillHard) {
     // Two step timers side by side: about 36 steps a second.
-    platform.timers.SetTimer(1, 50);
-    platform.timers.SetTimer(2, 60);
+    platform.timers.SetTimer(kStepTimer, 50);
+    platform.timers.SetTimer(kSecondStepTimer, 60);
   }
-  platform.timers.SetTimer(3, 1000);
+  platform.timers.SetTimer(kClockTimer, 1000);
 }
 
 void Game::StopGameTimers() {
-  // The clock (timer 3) keeps running: it starts the demo after a lost game.
-  platform.timers.KillTimer(1);
-  if (settings.skill == kSkillHard) platform.timers.KillTimer(2);
+  // The clock timer keeps running: it starts the demo after a lost game.
+  platform.timers.KillTimer(kStepTimer);
+  if (settings.skill == kSkillHard) platform.timers.KillTimer(kSecondStepTimer);
 }
 
 // The figures' step log: the timer, the monotonic clock, and the worms in play with their length.
@@ -42,7 +43,7 @@ void Game::LogStep(int id) const {
 }
 
 void Game::OnTimer(int id) {
-  if (id == 3) {
+  if (id == kClockTimer) {
     ClockTick();
   } else {
     if (figures.stepLog) LogStep(id);

@@ -37,15 +37,15 @@ void Game::OnKeyDown(int key) {
   }
   if (key < vk::kPause || key > vk::kF4) return;
 
-  int command = 0;
+  KeyCommand command = kCommandNone;
   if (key == vk::kPause || key == vk::kSpace)
-    command = 5;
+    command = kCommandPause;
   else if (key == vk::kF2)
-    command = 2;
+    command = kCommandNewGame;
   else if (key == vk::kF3)
-    command = 3;
+    command = kCommandMainMenu;
   else if (key == vk::kF4)
-    command = 4;
+    command = kCommandBossKey;
   if (command) {
     match.keyCommand = command;
     DispatchKeyCommand();
@@ -65,22 +65,22 @@ void Game::OnKeyDown(int key) {
 
 void Game::DispatchKeyCommand() {
   switch (match.keyCommand) {
-    case 2:
+    case kCommandNewGame:
       NewGame();
       break;
-    case 3:
+    case kCommandMainMenu:
       hooks.MainMenu();
       break;
-    case 4:
+    case kCommandBossKey:
       hooks.BossKey();
       break;
-    case 5:
+    case kCommandPause:
       Pause();
       break;
     default:
       break;
   }
-  match.keyCommand = 0;
+  match.keyCommand = kCommandNone;
 }
 
 void Game::Pause() {

@@ -20,9 +20,16 @@ constexpr int kLargeValues = kLargeCols * kLargeRows;
 
 void UseStandardLevels(GameSettings& settings) {
   settings.levelSequence = kSequenceOriginal;
-  settings.levelCount = 9;
-  settings.levels.Resize(10);
-  for (int i = 1; i <= 9; ++i) settings.levels[i] = "lev" + std::to_string(i);
+  settings.levelCount = kStandardLevels;
+  settings.levels.Resize(kStandardLevels + 1);
+  for (int i = 1; i <= kStandardLevels; ++i) settings.levels[i] = "lev" + std::to_string(i);
+}
+
+void UseLargeLevels(GameSettings& settings) {
+  settings.levelSequence = kSequenceOriginal;
+  settings.levelCount = kLargeLevels;
+  settings.levels.Resize(kLargeLevels + 1);
+  for (int i = 1; i <= kLargeLevels; ++i) settings.levels[i] = "dm" + std::to_string(i);
 }
 
 LevelText ParseLevelText(const std::string& text, int maxValues) {
@@ -144,7 +151,7 @@ void Game::StartLevel() {
   }
   // A resumed game keeps the worms, food and gate of its saved record.
   if (settings.mode != kModeSaved) {
-    match.foodState = 1;
+    match.foodState = kFoodPlaceNew;
     for (int w = 1; w <= settings.wormCount; ++w)
       worms[w].Respawn(settings.arenaSize, figures.SpawnGrowth(kSpawnGrowth));
   }

@@ -27,7 +27,10 @@ constexpr size_t kMaxSequenceFileBytes = 1024 * 1024;
 // it: not absolute and no ".." step ("/" and "\\" both separate folders). "a..b" is a plain name.
 bool StaysInLevelsFolder(const std::string& name);
 
-// The nine standard levels of the normal arena, "lev1" .. "lev9", as the level list and its count.
+// The standard levels of the normal arena, "lev1" .. "lev9", and of the large one, "dm1" .. "dm4":
+// each sets the level list, its count and the sequence "original".
+constexpr int kStandardLevels = 9, kLargeLevels = 4;
 void UseStandardLevels(GameSettings& settings);
+void UseLargeLevels(GameSettings& settings);
 
 }  // namespace gv

@@ -1,8 +1,20 @@
 // New games, lives and wins, the end of rounds and matches, and the single-player passes.
+#include <array>
+
 #include "game/resources/Pictures.h"
 #include "game/sim/Game.h"
 
 namespace gv {
+namespace {
+
+// What finishing a level earns in deathmatch, by place (a finisher's lives are minus its place).
+constexpr std::array<int, 4> kFinishPoints{0, 3, -1, -5};
+// What the last worm left in a "vrakka" round earns.
+constexpr int kLastWormPoints = 5;
+// Rounds played on one level while nobody finishes it.
+constexpr int kRoundsWithoutFinisher = 4;
+
+}  // namespace
 
 void Game::NewGameReset() {
   match.levelIndex = 0;
@@ -76,20 +88,12 @@ void Game::RoundEndCheck() {
   // another worm leaves the round.
   bool finisher = false;
   for (int w = 1; w <= settings.wormCount; ++w) {
-    switch (worms[w].lives) {
-      case -1:
-        worms[w].score += 3;
-        ++worms[w].wins;
-        finisher = true;
-        break;
-      case -2:
-        worms[w].score -= 1;
-        break;
-      case -3:
-        worms[w].score -= 5;
-        break;
-      default:
-        break;
+    const int place = -worms[w].lives;
+    if (place < 1 || place > 3) continue;
+    worms[w].score += kFinishPoints[place];
+    if (place == 1) {
+      ++worms[w].wins;
+      finisher = true;
     }
   }
 
@@ -104,7 +108,7 @@ void Game::RoundEndCheck() {
     while (survivor < 4 && worms[survivor].lives <= 0) ++survivor;
     cues().PlayColourCue(survivor, true);
     cues().PlayCue("sound\\mk\\wins", true);
-    worms[survivor].score += 5;
+    worms[survivor].score += kLastWormPoints;
     ++worms[survivor].wins;
     StopGameTimers();
     StartLevel();
@@ -120,9 +124,9 @@ void Game::RoundEndCheck() {
       }
     }
     // A round with a finisher ends the match on this level, as do four rounds without.
-    if (finisher || match.round >= 4) match.round = 0;
-    platform.timers.KillTimer(1);
-    platform.timers.KillTimer(2);
+    if (finisher || match.round >= kRoundsWithoutFinisher) match.round = 0;
+    platform.timers.KillTimer(kStepTimer);
+    platform.timers.KillTimer(kSecondStepTimer);
     StartLevel();
     StartGameTimers();
   }

@@ -10,27 +10,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gtk/ShownText.h"
+
 namespace gv::gtk {
 namespace {
 
 // The small fixed font of the score panels and lives figures: about 16 pixels from line to line.
 constexpr const char* kFontFamily = "DejaVu Sans Mono, Monospace";
 constexpr int kFontPixels = 14;
-
-// Game texts are plain bytes; anything that is not UTF-8 is taken as Latin-1.
-std::string ToUtf8(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // The surface is made the way the display likes it: under X a pixmap in the server, exactly
 // width x height device pixels whatever the desktop's scale (the widget scales it up crisply).
@@ -215,7 +202,8 @@ const ArenaScreen::TextMask& ArenaScreen::MaskOf(const std::string& text) {
   if (found != masks_.end()) return found->second;
   if (!layout_) MakeLayout();
   if (masks_.size() >= 256) masks_.clear();
-  layout_->set_text(ToUtf8(text));
+  // The arena has always read old text as Latin-1 (the dialogs as Windows-1252).
+  layout_->set_text(ShownText(text, CodePage::kLatin1));
   TextMask mask;
   layout_->get_pixel_size(mask.width, mask.height);
   const int w = std::max(mask.width, 1), h = std::max(mask.height, 1);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/online/HttpTransport.h"
+#include "platform/HttpTransport.h"
 
 typedef void CURL;
 

@@ -1,7 +1,7 @@
-// Window timers on the GLib main loop. Like Windows timers they keep firing inside nested modal
-// loops, also inside one opened by their own callback: the one-second clock goes on behind the
-// dialogs the game opens from a clock tick. Each timer keeps its period's schedule: a tick that
-// comes late does not push the next one, and ticks missed while the loop was busy are skipped.
+// Window timers on the GLib main loop. They keep firing inside nested modal loops, also inside one
+// opened by their own callback: the one-second clock goes on behind the dialogs the game opens from
+// a clock tick. Each timer keeps its period's schedule: a tick that comes late does not push the
+// next one, and ticks missed while the loop was busy are skipped.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "game/online/UserSettings.h"
+#include "platform/UserSettings.h"
 
 namespace gv::gtk {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/frontend/PictureScreen.h"
+#include "platform/PictureScreen.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "platform/gtk/GlibTimers.h"
 #include "platform/gtk/GtkPictures.h"

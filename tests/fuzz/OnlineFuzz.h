@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/online/HttpTransport.h"
-#include "game/online/UserSettings.h"
+#include "platform/HttpTransport.h"
+#include "platform/UserSettings.h"
 
 namespace gv::fuzz {
 

@@ -1,4 +1,4 @@
-// The main game window as GTK shows it: menu 131 read back from the real menu bar, and the window's
+// The main game window as GTK shows it: the menu read back from the real menu bar, and the window's
 // size for both arenas.
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>

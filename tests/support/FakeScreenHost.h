@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/PictureScreen.h"
+#include "platform/PictureScreen.h"
 #include "support/FakePlatform.h"
 
 namespace gv::test {

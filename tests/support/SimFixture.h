@@ -179,9 +179,9 @@ inline void SteerOnRing(Sim& sim, int w, const Ring& ring) {
 // cell `at`. Pickers of sound cues draw after it in the step, from the generator.
 inline void ScriptFoodIfDue(Sim& sim, Cell at) {
   Game& g = sim.game;
-  const bool due =
-      g.match.foodState == 1 && ((g.settings.mode != "vrakka" && g.settings.wormCount > 1) ||
-                                 (g.settings.wormCount == 1 && g.match.gateState < 1));
+  const bool due = g.match.foodState == kFoodPlaceNew &&
+                   ((g.settings.mode != "vrakka" && g.settings.wormCount > 1) ||
+                    (g.settings.wormCount == 1 && g.match.gateState < 1));
   if (!due) return;
   const bool large = g.IsLarge();
   sim.world.random.script.clear();

@@ -173,7 +173,7 @@ TEST_F(ArenaDrawing, CorpseGreysFromTheHeadOneSegmentPerSecond) {
 }
 
 TEST_F(ArenaDrawing, PlainFoodIsOnePicture) {
-  game.match.foodState = 1;
+  game.match.foodState = kFoodPlaceNew;
   game.match.foodX = 48;
   game.match.foodY = 64;
   wired.drawing.DrawFood();
@@ -182,7 +182,7 @@ TEST_F(ArenaDrawing, PlainFoodIsOnePicture) {
 
 TEST_F(ArenaDrawing, InsectHalfWayIsDrawnAtItsExactPixelsAfterWipingItsOldBlock) {
   MatchState& m = game.match;
-  m.foodState = 2;
+  m.foodState = kFoodInsect;
   m.insect.kind = 2;  // ant, facing 2 of set A: one of the 21 x 21 pictures
   m.insect.frame = 1;
   m.insect.facing = 2;

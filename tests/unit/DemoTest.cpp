@@ -141,14 +141,14 @@ TEST_F(Demo, LastLifeLostShowsNoFatalityAndTheDemoRestartsTenSecondsLater) {
   wired.computer.StartDemo();
   game.worms[1].lives = 1;
   Trap(game);
-  game.OnTimer(1);
+  game.OnTimer(Game::kStepTimer);
   EXPECT_EQ(game.worms[1].lives, 0);
   EXPECT_FALSE(Called("fatality"));
   EXPECT_FALSE(Called("highscores"));
 
-  for (int s = 0; s < 10; ++s) game.OnTimer(3);
+  for (int s = 0; s < 10; ++s) game.OnTimer(Game::kClockTimer);
   EXPECT_EQ(game.worms[1].lives, -1) << "still counting down";
-  game.OnTimer(3);
+  game.OnTimer(Game::kClockTimer);
   EXPECT_EQ(game.worms[1].lives, 3);
   EXPECT_EQ(game.settings.mode, "demo");
   EXPECT_EQ(LoadedLevel(), 3);
@@ -159,17 +159,17 @@ TEST_F(Demo, LastLifeLostShowsNoFatalityAndTheDemoRestartsTenSecondsLater) {
 TEST_F(Demo, AKeyStopsSlimeyWhereItIsAndTheDemoComesBack) {
   LoseGameOn(1);
   wired.computer.StartDemo();
-  game.OnTimer(1);
+  game.OnTimer(Game::kStepTimer);
   game.OnKeyDown(vk::kF2);  // only ends the demo; no new game
   EXPECT_EQ(game.settings.mode, "single");
   EXPECT_EQ(game.worms[1].lives, 0);
   EXPECT_EQ(game.worms[1].computerSteered, 0);
   EXPECT_TRUE(world.hooks.calls.empty()) << "no new game was started";
   const Point stopped = game.worms[1].body[1];
-  game.OnTimer(1);
+  game.OnTimer(Game::kStepTimer);
   EXPECT_EQ(game.worms[1].body[1], stopped);
 
-  for (int s = 0; s < 11; ++s) game.OnTimer(3);
+  for (int s = 0; s < 11; ++s) game.OnTimer(Game::kClockTimer);
   EXPECT_EQ(game.settings.mode, "demo");
   EXPECT_EQ(game.worms[1].computerSteered, 1);
 }
@@ -305,7 +305,7 @@ TEST(ComputerMatch, FourComputerWormsChaseFoodAndTheGate) {
   bool headedForGate = false;
   while (world.hooks.boards == 0 && steps < 20000) {
     const size_t cues = world.sound.played.size();
-    game.OnTimer(1);
+    game.OnTimer(Game::kStepTimer);
     ++steps;
     // Eaten food stays where it was until the next step places a new one: whoever's head is
     // there after an eat cue has eaten it.

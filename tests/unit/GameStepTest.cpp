@@ -113,7 +113,7 @@ class StepTest : public ::testing::Test {
       g.worms[w].score = 0;
       g.worms[w].Respawn(arena);
     }
-    g.match.foodState = 0;
+    g.match.foodState = kFoodOnBoard;
     g.match.foodX = g.match.foodY = -32;
   }
   // Lays worm w along `cells`, head first, unshielded and with nothing to grow.
@@ -183,7 +183,7 @@ TEST_F(StepTest, EatingScoresByFoodKindOnlyBelow66) {
     g.worms[2].computerSteered = 1;
     g.worms[2].steerSteps = 9;
     g.worms[2].wandering = 1;
-    g.match.foodState = c.foodState;
+    g.match.foodState = static_cast<FoodState>(c.foodState);
     g.match.insect.kind = c.kind;
     g.match.foodX = 160;
     g.match.foodY = 160;
@@ -199,7 +199,7 @@ TEST_F(StepTest, EatingScoresByFoodKindOnlyBelow66) {
 TEST_F(StepTest, InsectBetweenCellsCannotBeEaten) {
   Play("single", "normal", 1);
   Lay(1, {{10, 10}}, "right");
-  g.match.foodState = 2;
+  g.match.foodState = kFoodInsect;
   g.match.insect.kind = 1;
   g.match.foodX = 164;
   g.match.foodY = 160;
@@ -501,7 +501,7 @@ TEST_F(StepTest, InsectChanceGrowsWithThePass) {
 TEST_F(StepTest, IdleInsectPicksAnOpenNeighbourAsTarget) {
   Play("single", "normal", 1);
   g.normalGrid[11][10] = 1;  // east is a barrier
-  g.match.foodState = 2;
+  g.match.foodState = kFoodInsect;
   g.match.foodX = g.match.foodY = 160;
   Insect& in = g.match.insect;
   in.kind = 1, in.moveChance = 60, in.pace = 10, in.moveDir = 0, in.facing = 1;
@@ -517,7 +517,7 @@ TEST_F(StepTest, IdleInsectPicksAnOpenNeighbourAsTarget) {
 
 TEST_F(StepTest, InsectWithNoWayOutTurnsOnTheSpot) {
   Play("single", "normal", 1);
-  g.match.foodState = 2;
+  g.match.foodState = kFoodInsect;
   g.match.foodX = g.match.foodY = 16;  // the corner cell: north and west leave the insects' field
   Insect& in = g.match.insect;
   in.kind = 2, in.moveChance = 90, in.pace = 3, in.moveDir = 0, in.facing = 1, in.wait = 0;
@@ -534,7 +534,7 @@ TEST_F(StepTest, InsectWithNoWayOutTurnsOnTheSpot) {
 
 TEST_F(StepTest, WalkingInsectTurnsToItsWayThenCrossesInFourPixelSteps) {
   Play("single", "normal", 1);
-  g.match.foodState = 2;
+  g.match.foodState = kFoodInsect;
   g.match.foodX = g.match.foodY = 160;
   Insect& in = g.match.insect;
   in.kind = 1, in.moveChance = 60, in.pace = 10;
@@ -620,7 +620,7 @@ TEST_F(StepTest, StepPlacesFoodOnlyWhereThereIsFood) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " gate " + std::to_string(c.gate));
     Play(c.mode, c.count == 1 ? "normal" : "large", c.count);
-    g.match.foodState = 1;
+    g.match.foodState = kFoodPlaceNew;
     g.match.gateState = c.gate;
     sim.world.random.script = {2, 2, 99};
     g.GameStep();

@@ -290,7 +290,7 @@ class StartLevelTest : public ::testing::Test {
 
 TEST_F(StartLevelTest, TwoNameSequenceWrapsIntoTheNextPass) {
   sim.Setup("single", "normal", 1, {a, b});
-  g.match.foodState = 0;
+  g.match.foodState = kFoodOnBoard;
   g.match.gateState = 9;
   g.match.praiseDue = g.match.flawlessDue = g.match.gateTurn = 1;
   std::vector<std::pair<int, int>> played;  // (pass, grid value that tells the level)
@@ -339,7 +339,7 @@ TEST_F(StartLevelTest, ResumedGameKeepsItsWormsFoodAndGate) {
   sim.Setup("saved", "normal", 1, {a, b});
   g.match.levelIndex = 1;
   g.match.gateState = 25;
-  g.match.foodState = 2;
+  g.match.foodState = kFoodInsect;
   g.worms[1].body[1] = {64, 64};
   g.worms[1].length = 30;
   g.StartLevel();

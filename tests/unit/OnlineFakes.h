@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/online/HttpTransport.h"
 #include "game/online/OnlineServices.h"
-#include "game/online/UserSettings.h"
+#include "platform/HttpTransport.h"
 #include "platform/TextFile.h"
+#include "platform/UserSettings.h"
 #include "support/FakePlatform.h"
 
 namespace gv::test {

@@ -1,7 +1,7 @@
 // Splash, title and fatality pictures: their timers, their keys and the program-wide tick counts.
 #include <gtest/gtest.h>
 
-#include "game/dialogs/PictureDialogs.h"
+#include "game/frontend/PictureDialogs.h"
 #include "game/resources/Pictures.h"
 #include "platform/KeyCodes.h"
 #include "support/FakeScreenHost.h"

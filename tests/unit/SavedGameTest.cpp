@@ -21,7 +21,7 @@ class SavedGame : public RecordsFolder {
     m.pass = 2;
     m.foodX = 160;
     m.foodY = 96;
-    m.foodState = 2;
+    m.foodState = kFoodInsect;
     m.insect.kind = 2;
     m.insect.facing = 5;
     m.insect.wait = 7;

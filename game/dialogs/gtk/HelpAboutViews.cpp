@@ -26,6 +26,7 @@
 #include "game/resources/Pictures.h"
 #include "platform/gtk/GlibTimers.h"
 #include "platform/gtk/GtkPictures.h"
+#include "platform/gtk/ShownText.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv::gtk {
@@ -70,16 +71,6 @@ class ModalWindow : public Gtk::Window {
  private:
   Glib::RefPtr<Glib::MainLoop> loop_;
 };
-
-// Text of the game folder is plain bytes; what is not UTF-8 is read as Windows-1252.
-Glib::ustring ShownText(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  gchar* converted = g_convert_with_fallback(text.data(), static_cast<gssize>(text.size()), "UTF-8",
-                                             "WINDOWS-1252", "?", nullptr, nullptr, nullptr);
-  Glib::ustring out = converted ? converted : "";
-  g_free(converted);
-  return out;
-}
 
 Gtk::Label* StaticText(const std::string& text) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);

@@ -24,6 +24,7 @@
 #include "game/dialogs/gtk/MapTrace.h"
 #include "game/dialogs/gtk/SingleLineField.h"
 #include "platform/gtk/KeyMap.h"
+#include "platform/gtk/ShownText.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv::gtk {
@@ -88,16 +89,6 @@ class SetupDialog : public Gtk::Dialog {
     return RunOnTop(*this);
   }
 };
-
-// Texts from the records may be in a Windows code page: show them as that, not as broken text.
-std::string Shown(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  gchar* converted = g_convert_with_fallback(text.data(), static_cast<gssize>(text.size()), "UTF-8",
-                                             "WINDOWS-1252", "?", nullptr, nullptr, nullptr);
-  std::string out = converted ? converted : "";
-  g_free(converted);
-  return out;
-}
 
 Gtk::Label* StaticText(const std::string& text) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
@@ -221,14 +212,14 @@ std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui) {
   ok->grab_default();
 
   auto showMembers = [&] {
-    ShowText(names[0], Shown(behaviour.name1));
-    ShowText(names[1], Shown(behaviour.name2));
-    ShowText(names[2], Shown(behaviour.name3));
+    ShowText(names[0], ShownText(behaviour.name1));
+    ShowText(names[1], ShownText(behaviour.name2));
+    ShowText(names[2], ShownText(behaviour.name3));
     ShowText(scores[0], std::to_string(behaviour.score1));
     ShowText(scores[1], std::to_string(behaviour.score2));
     ShowText(scores[2], std::to_string(behaviour.score3));
-    label->set_text(Shown(behaviour.messageLabel));
-    message.get_buffer()->set_text(Shown(behaviour.message));
+    label->set_text(ShownText(behaviour.messageLabel));
+    message.get_buffer()->set_text(ShownText(behaviour.message));
   };
 
   CheckGroup group;

@@ -1,5 +1,5 @@
 // Splash, title and fatality pictures: what closes them and when.
-#include "game/dialogs/PictureDialogs.h"
+#include "game/frontend/PictureDialogs.h"
 
 #include "game/resources/Pictures.h"
 #include "platform/KeyCodes.h"

@@ -1,7 +1,7 @@
 // Splitting a URL into scheme, server, port and object, as the HTTP fetch needs it.
 #include <cctype>
 
-#include "game/online/HttpTransport.h"
+#include "platform/HttpTransport.h"
 
 namespace gv {
 namespace {

@@ -1,5 +1,5 @@
 // The cheese in the About box: dropped by the icon, dragged by the mouse, eaten by the icon.
-#include "game/frontend/AboutHiddenGame.h"
+#include "game/dialogs/AboutHiddenGame.h"
 
 #include "game/resources/Pictures.h"
 

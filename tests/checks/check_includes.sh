@@ -1,0 +1,43 @@
+#!/bin/bash
+# Every quoted include of a C++ file under game/, platform/, editor/ and nuke/ must follow the table
+# of allowed folder-to-folder includes: a file may include its own folder and the folders its row
+# names. A folder with sources and no row fails too, so a new folder gets its place in the picture.
+#   check_includes.sh SOURCE_DIR [TABLE]       (TABLE defaults to tests/checks/include_table.txt)
+#   check_includes.sh --edges SOURCE_DIR       prints every folder-to-folder edge found, with counts
+set -u
+edges_only=0
+if [ "${1:-}" = --edges ]; then edges_only=1; shift; fi
+src=${1:?source folder}
+table=$(realpath -m "${2:-$src/tests/checks/include_table.txt}")
+cd "$src" || exit 1
+
+# "FILE FROM TO HEADER" for every quoted include that names a folder (a bare name is its own folder).
+edges=$(find game platform editor nuke -name '*.h' -o -name '*.cpp' | sort |
+  xargs grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
+  sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1:\2 \3/' |
+  awk '{ file = $1; sub(/:[0-9]+$/, "", file); from = file; sub(/\/[^\/]*$/, "", from);
+         to = $2; if (to ~ /\//) sub(/\/[^\/]*$/, "", to); else to = from;
+         print $1, from, to, $2 }')
+if [ $edges_only = 1 ]; then
+  echo "$edges" | awk '$2 != $3 { print $2 " -> " $3 }' | sort | uniq -c
+  exit 0
+fi
+[ -f "$table" ] || { echo "no include table at $table" >&2; exit 1; }
+[ -n "$edges" ] || { echo "no includes found under $src" >&2; exit 1; }
+
+# Table rows: "FOLDER: ALLOWED ALLOWED ..." ('#' starts a comment); a line that starts with blanks
+# goes on with the row above.
+bad=$(echo "$edges" | awk -v table="$table" '
+  BEGIN { while ((getline line < table) > 0) { sub(/#.*/, "", line);
+            if (line ~ /^[[:space:]]/ && from != "") { list = line }
+            else if (line ~ /:/) { split(line, kv, ":"); from = kv[1]; gsub(/[[:space:]]/, "", from);
+                                   row[from] = 1; list = kv[2] }
+            else continue;
+            n = split(list, to, /[[:space:]]+/); for (i = 1; i <= n; i++) if (to[i] != "") ok[from, to[i]] = 1 } }
+  !($2 in row) { if (!($2 in told)) print "folder " $2 " has no row in the table"; told[$2] = 1; next }
+  $2 != $3 && !(($2, $3) in ok) { print $1 ": " $2 " may not include " $4 }')
+if [ -n "$bad" ]; then
+  echo "$bad" >&2
+  exit 1
+fi
+echo "includes follow $table: $(echo "$edges" | wc -l) includes, $(echo "$edges" | awk '$2 != $3' | wc -l) across folders"
