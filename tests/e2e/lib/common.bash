@@ -13,8 +13,11 @@ if [ -z "${GV_E2E_DISPLAY_READY:-}" ]; then
   export GV_E2E_DISPLAY_READY=1
   wm=(--wm)
   [ "${GV_E2E_WM:-openbox}" = none ] && wm=()
+  # A script that needs more room than 1280 x 1024 sets GV_E2E_SCREEN (WxHxD) before sourcing this.
+  screen=()
+  [ -n "${GV_E2E_SCREEN:-}" ] && screen=(--screen "$GV_E2E_SCREEN")
   exec timeout -k 10 "${GV_E2E_TIMEOUT:-240}" "$E2E_LIB/../../../tools/on_xvfb.sh" "${wm[@]}" \
-    bash "$0" "$@"
+    "${screen[@]}" bash "$0" "$@"
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
