@@ -1,7 +1,8 @@
 // A network match in the main window: the lobby after the menu, then the steps in lockstep. A
 // timer of the window takes the network's news every few milliseconds, also inside the modal
 // moments of a step (countdown, match board, sounds heard to their end), which simply hold the
-// lockstep; the steps themselves run only outside them, at the pace of the step clock.
+// lockstep; the steps themselves run only outside them, at the pace of the step clock. Inside such
+// a moment the timer runs again within its own call, and then takes only the news.
 #include <glibmm/main.h>
 
 #include "game/dialogs/gtk/NetDialogViews.h"
@@ -61,7 +62,13 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
   routedTimers_.RouteTo(&net_->lockstep);
   game_.settings.arenaSize = session.Start().settings.arenaSize;
   SizeForArena();
-  net_->pump = Glib::signal_timeout().connect(sigc::mem_fun(*this, &CGameDlg::OnNetTick), kPumpMs);
+  // A step can open a modal moment itself (a death ends the round: the next round's countdown),
+  // and the pump must go on inside it, or the peers hear nothing until the connection times out.
+  // GLib dispatches a source again inside its own callback only when it may recurse.
+  auto pump = Glib::TimeoutSource::create(kPumpMs);
+  pump->set_can_recurse(true);
+  net_->pump = pump->connect(sigc::mem_fun(*this, &CGameDlg::OnNetTick));
+  pump->attach(Glib::MainContext::get_default());
   LoadHighscores();
   net_->match.Begin();  // the first countdown
   if (net_) net_->wallBase = WallMs() - net_->match.ClockMs();

@@ -1,12 +1,10 @@
 # Two games on one display play one match over loopback: the host through the network half of the
 # head-to-head choice, "Net Game Setup", the usual setup and the lobby; the client through "Client
-# Setup" and the lobby. After the countdown both arenas show the same picture, and the client's
-# key turns the client's (orange) worm on both.
+# Setup" and the lobby. After the countdown both arenas show the same pictures, step after step,
+# and the client's key turns the client's (orange) worm on both; after the round's first death
+# both come through the next round's countdown and play on in step.
 # Two framed arenas side by side need more than 1280 pixels.
 GV_E2E_SCREEN=1600x1024x24
-# Under openbox the two games can both stand still in the first countdown until their connection
-# times out; until that is mended, the match is checked here on a display without a window manager.
-GV_E2E_WM=none
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menu.bash"
 
@@ -98,44 +96,58 @@ read -r cx cy < <(arena_origin "$client_main" 464)
 pics="$SOURCE_DIR/game/resources/pictures"
 ORANGE=$(printf "$pics/%s.png," 196 195 197 205 198 199 204 203 194 202 200 201)
 ORANGE=${ORANGE%,}
-look() {
-  shot "$WORK/both.ppm"
-  "$PYTHON" "$E2E_LIB/net_arenas.py" "$WORK/both.ppm" "$hx" "$hy" "$cx" "$cy" 640 464 "$ORANGE"
+counting() { xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | grep -q .; }
+# Films both arenas for $1 seconds into file $2 (the film grabs the screen every few milliseconds).
+film() { "$PYTHON" "$E2E_LIB/net_film.py" "$1" "$hx" "$hy" "$cx" "$cy" 640 464 "$ORANGE" >"$2"; }
+# Both arenas showed the same pictures in the same order in film $1 (either machine may run up to
+# a step ahead of the other, so the order is what counts, not two looks at one moment). $2 names
+# the moment for the messages.
+same_film() {
+  local host client matched ordered
+  read -r host client matched ordered _ <"$1"
+  [ "${host:-0}" -ge 12 ] || fail "$2: the host's arena showed only ${host:-0} pictures"
+  [ "$ordered" = yes ] && [ $((matched * 3)) -ge $(((host - 2) * 2)) ] ||
+    fail "$2: of the host's $host pictures the client showed $matched (in order: $ordered)"
+  pass "$2: the client showed $matched of the host's $host pictures, in the same order"
+}
+wait_countdown_over() {
+  local until; until=$(deadline 30)
+  while counting; do
+    before "$until" || fail "the countdown did not end"
+    sleep 0.02
+  done
 }
 
-counting() { xdotool search --onlyvisible --name '^GET READY!$' 2>/dev/null | grep -q .; }
 # After the countdown the client presses Up (the green worm's key): the orange worm, which starts
-# on row 15 heading left and has nothing else to take it higher, turns up on both machines. And
-# both arenas show the same picture: the machines step within a step of each other, so some of
-# the looks catch both after the same step. One such look is asked for: the first death ends the
-# round within about a second, and the countdown that follows can hold both games until their
-# connection times out (a fault still open), so later looks may find them apart.
-until=$(deadline 20)
-while counting; do
-  before "$until" || fail "the countdown did not end"
-  sleep 0.02
-done
+# on row 15 heading left and has nothing else to take it higher, turns up on both machines.
+wait_countdown_over
+film 3 "$WORK/film1" &
+FILM=$!
 send_keys "$client_main" Up
-# A few cells up, then left again: the worm stays above row 14 long enough for the looks to catch
-# it on both machines, rather than crawling into the top wall within a second.
+# A few cells up, then left again, rather than crawling into the top wall within a second.
 sleep 0.25
 send_keys "$client_main" Left
-host_up=0 client_up=0 same=0 looks=0
-until=$(deadline 20)
-while before "$until" && { [ "$host_up" = 0 ] || [ "$client_up" = 0 ] || [ "$same" -lt 1 ]; }; do
-  read -r verdict top_host top_client < <(look)
-  counting && continue
-  looks=$((looks + 1))
-  [ "$verdict" = same ] && same=$((same + 1)) && cp "$WORK/both.ppm" "$WORK/same.ppm"
-  [ "$top_host" -ge 0 ] && [ "$top_host" -lt 14 ] && host_up=1
-  [ "$top_client" -ge 0 ] && [ "$top_client" -lt 14 ] && client_up=1
-done
-[ -f "$WORK/same.ppm" ] && keep_shot side_by_side "$WORK/same.ppm"
-[ "$same" -ge 1 ] || fail "the arenas matched in $same of $looks looks during play"
-pass "both arenas show the same picture ($same of $looks looks during play)"
-[ "$host_up" = 1 ] && [ "$client_up" = 1 ] ||
-  fail "the orange worm went up on the host: $host_up, on the client: $client_up"
+wait "$FILM"
+same_film "$WORK/film1" "the first round"
+read -r _ _ _ _ top_host top_client <"$WORK/film1"
+[ "$top_host" -ge 0 ] && [ "$top_host" -lt 14 ] && [ "$top_client" -ge 0 ] && [ "$top_client" -lt 14 ] ||
+  fail "the orange worm went up to row $top_host on the host, $top_client on the client"
 pass "the client's key turned the orange worm on both machines"
+keep_shot side_by_side
+
+# The round's first death brings the next round's countdown, opened from inside a step: both
+# games come through it and play on in step, their connection kept alive all along.
+until=$(deadline 30)
+while ! counting; do
+  before "$until" || fail "no countdown for the next round"
+  sleep 0.05
+done
+keep_shot next_round
+wait_countdown_over
+film 2 "$WORK/film2"
+same_film "$WORK/film2" "the next round"
+! xdotool search --onlyvisible --name '^Network Game$' 2>/dev/null | grep -q . ||
+  fail "a game left the match in the next round"
 
 # The host leaves by the Main Menu command: the client is told and goes back to its menu.
 send_keys "$host_main" F3
