@@ -27,10 +27,8 @@
 
 #include "game/net/LevelTexts.h"
 #include "game/net/NetMatch.h"
-#include "game/shell/WiredGame.h"
-#include "game/sim/NullHooks.h"
+#include "game/shell/HeadlessNetMachine.h"
 #include "platform/LoopbackTransport.h"
-#include "platform/NullPlatform.h"
 #include "platform/enet/EnetTransport.h"
 
 namespace {
@@ -50,23 +48,6 @@ double CpuSeconds() {
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-
-struct Machine {
-  explicit Machine(NetTransport& t)
-      : session(t, NowMs),
-        wired(Platform{screen, sound, ui, timers, system, random}, hooks),
-        match(wired.game, random, timers, session) {}
-  NullScreen screen;
-  NullSound sound;
-  NullUi ui;
-  LockstepTimers timers;
-  NullSystem system;
-  CRandom random;
-  NullHooks hooks;
-  NetSession session;
-  WiredGame wired;
-  NetMatch match;
-};
 
 int Usage() {
   std::fprintf(stderr,
@@ -94,7 +75,7 @@ int main(int argc, char** argv) {
     transport = std::make_unique<LoopbackTransport>(loopback, "solo");
   else
     transport = std::make_unique<EnetTransport>();
-  Machine m(*transport);
+  HeadlessNetMachine m(*transport, NowMs);
   std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
 
   if (host || solo) {

@@ -127,27 +127,28 @@ struct Texter {
   }
 };
 
+// Hands every value to `sink` as a string or as a 64-bit number, whatever its field's type.
+template <class Sink>
+void VisitValues(const Game& game, uint32_t randomState, const LockstepTimers& timers, Sink& sink) {
+  VisitState(game, randomState, timers, [&sink](const char* n, int i, int j, const auto& v) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+      sink(n, i, j, v);
+    else
+      sink(n, i, j, static_cast<int64_t>(v));
+  });
+}
+
 }  // namespace
 
 uint64_t StateHash(const Game& game, uint32_t randomState, const LockstepTimers& timers) {
   Hasher h;
-  VisitState(game, randomState, timers, [&h](const char* n, int i, int j, const auto& v) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-      h(n, i, j, v);
-    else
-      h(n, i, j, static_cast<int64_t>(v));
-  });
+  VisitValues(game, randomState, timers, h);
   return h.h;
 }
 
 std::string StateText(const Game& game, uint32_t randomState, const LockstepTimers& timers) {
   Texter t;
-  VisitState(game, randomState, timers, [&t](const char* n, int i, int j, const auto& v) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-      t(n, i, j, v);
-    else
-      t(n, i, j, static_cast<int64_t>(v));
-  });
+  VisitValues(game, randomState, timers, t);
   return t.out;
 }
 

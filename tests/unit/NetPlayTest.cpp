@@ -9,12 +9,9 @@
 #include <random>
 
 #include "game/net/LevelTexts.h"
-#include "game/net/NetMatch.h"
 #include "game/net/StateHash.h"
-#include "game/shell/WiredGame.h"
-#include "game/sim/NullHooks.h"
+#include "game/shell/HeadlessNetMachine.h"
 #include "platform/LoopbackTransport.h"
-#include "platform/NullPlatform.h"
 #include "platform/TextFile.h"
 #include "platform/enet/EnetTransport.h"
 
@@ -23,23 +20,8 @@ namespace {
 
 int64_t g_now = 0;  // the machines' clock, moved on by the test
 
-struct Machine {
-  explicit Machine(NetTransport& transport)
-      : session(transport, [] { return g_now; }),
-        wired(Platform{screen, sound, ui, timers, system, random}, hooks),
-        match(wired.game, random, timers, session) {}
-  Game& game() { return wired.game; }
-
-  NullScreen screen;
-  NullSound sound;
-  NullUi ui;
-  LockstepTimers timers;
-  NullSystem system;
-  CRandom random;
-  NullHooks hooks;
-  NetSession session;
-  WiredGame wired;
-  NetMatch match;
+struct Machine : HeadlessNetMachine {
+  explicit Machine(NetTransport& transport) : HeadlessNetMachine(transport, [] { return g_now; }) {}
   bool begun = false, gone = false;
   std::vector<uint64_t> hashes;  // after each step
   int handedOverAt = -1;         // the step after which the departed worm was the computer's
