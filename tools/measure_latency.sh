@@ -2,6 +2,8 @@
 # The input latency players feel, and what gamepads cost, under an Xvfb of its own:
 #  - from a key press (XTEST) or a virtual pad's d-pad to the first frame that shows the green
 #    worm's head turned, drawn by the X server: p50 / p99 / max over TURNS turns per skill;
+#  - the same by key in a network match joined as a client over loopback: what the network adds
+#    to a key's way to the screen (the input delay: one step on a LAN);
 #  - CPU of the game and the X server together at the main menu and in play, without and with a
 #    pad plugged in.
 #   tools/measure_latency.sh [BIN_DIR] [TURNS]   (default: build/bin, 200 turns; use a build
@@ -25,12 +27,36 @@ percentiles() { sort -g | awk '{ v[NR] = $1 } END {
   i50 = int(NR * 0.50 + 0.5); i99 = int(NR * 0.99 + 0.5); if (i50 < 1) i50 = 1; if (i99 < 1) i99 = 1
   printf "p50 %.1f ms, p99 %.1f ms, max %.1f ms (%d turns)", v[i50], v[i99], v[NR], NR }'; }
 
+# The median of the numbers on standard input.
+median_of() { sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", v[int((NR + 1) / 2)] }'; }
+
+declare -A key_median
 echo "Input latency, press to the turned head on screen:"
 for input in key pad; do
   for skill in easy normal hard; do
     times=$(cd "$GAME_DIR" && timeout $((TURNS + 60)) "$PROBE" latency "$skill" "$input" "$TURNS" 2>"$WORK/err")
     printf '  %-3s %-6s %s\n' "$input" "$skill" "$(percentiles <<<"$times")"
+    [ "$input" = key ] && key_median[$skill]=$(median_of <<<"$times")
   done
+done
+
+# The same turns by key in a network match: this window a client on loopback, the host a headless
+# machine (netplay_peer) with a computer worm beside each of the two players' worms.
+echo "Over the network (a client on loopback; the host headless):"
+cp -r "$GAME_DIR" "$WORK/host"
+# The client's game reads its high-score table once the match has begun, as a player's does.
+"$BIN_DIR/make_test_records" --table "$GAME_DIR/sound/computer/null.wav" normal Ann Hi Bob Cy 3 2 1 ||
+  exit 1
+for skill in easy normal hard; do
+  PORT=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  "$BIN_DIR/netplay_peer" "$WORK/host" host "$PORT" 2 1000000 "$skill" >"$WORK/host.log" 2>&1 &
+  HOST_PID=$!
+  times=$(cd "$GAME_DIR" && timeout $((TURNS + 90)) "$PROBE" latency "$skill" net "$TURNS" "127.0.0.1:$PORT" 2>"$WORK/err")
+  kill "$HOST_PID" 2>/dev/null
+  wait "$HOST_PID" 2>/dev/null
+  printf '  %-3s %-6s %s\n' net "$skill" "$(percentiles <<<"$times")"
+  awk -v n="$(median_of <<<"$times")" -v k="${key_median[$skill]}" -v s="$skill" \
+    'BEGIN { if (n != "" && k != "") printf "      added by the network (medians): %.1f ms\n", n - k }'
 done
 
 echo "CPU of the game and the X server (10 s each):"

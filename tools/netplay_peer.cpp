@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   else
     transport = std::make_unique<EnetTransport>();
   HeadlessNetMachine m(*transport, NowMs);
+  m.session.SetLogPath("desync-" + std::string(host ? "Host" : solo ? "Solo" : argv[4]) + ".log");
   std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
 
   if (host || solo) {

@@ -58,6 +58,7 @@ void NetMatch::Begin() {
   lastHash_ = 0;
   framesRun_ = 0;
   InFrameFlag flag(inFrame_);
+  begun_ = true;
   game_.NewGame();
 }
 
@@ -68,7 +69,8 @@ int64_t NetMatch::NextDueMs() const {
 }
 
 bool NetMatch::RunFrame() {
-  if (inFrame_ || !session_.FrameReady()) return false;
+  // The steps belong to the match that Begin set up: none runs on whatever the game held before.
+  if (!begun_ || inFrame_ || !session_.FrameReady()) return false;
   InFrameFlag flag(inFrame_);
   const NetSession::Frame frame = session_.TakeFrame();
   for (int w : frame.toComputer) {

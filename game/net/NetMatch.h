@@ -22,8 +22,8 @@ class NetMatch {
   // Sets the game up exactly as the host's start says, whatever this machine played before, and
   // starts the match (its first countdown).
   void Begin();
-  // Runs the next step when its inputs are in and no step is running (a step's modal moment
-  // runs a nested loop); false otherwise.
+  // Runs the next step when the match has begun, its inputs are in and no step is running (a
+  // step's modal moment runs a nested loop); false otherwise.
   bool RunFrame();
   // The step clock: when the next step is due, in its milliseconds.
   int64_t NextDueMs() const;
@@ -43,6 +43,7 @@ class NetMatch {
   LockstepTimers& timers_;
   NetSession& session_;
   bool inFrame_ = false;
+  bool begun_ = false;
   uint64_t lastHash_ = 0;
   uint32_t framesRun_ = 0;
 };

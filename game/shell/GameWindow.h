@@ -56,6 +56,12 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
 
   Game& game() { return game_; }
 
+  // A network match from its lobby to its end (the menu starts it; tools may too): back from
+  // here once the match has begun, or has failed to and the main menu is on its way.
+  void RunNetGame(const NetRequest& request);
+  // The worm this machine's player steers: its own in a network match, else the first.
+  int LocalWorm() const;
+
   // The player's preferences, applied at once: sound, keys, fullscreen and the window's scale.
   void ApplyPreferences(const Preferences& prefs);
   const Preferences& Prefs() const { return prefs_; }
@@ -93,8 +99,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SetFullscreen(bool on);
   void ApplyWindowScale(int scale);
   void OnPadAction(int id, PadAction action);
-  // NetPlayCommand.cpp: a network match from its lobby to its end.
-  void RunNetGame(const NetRequest& request);
+  // NetPlayCommand.cpp
   bool OnNetTick();
   // The network match's keys: this machine's worm by the green worm's keys; true when taken.
   bool NetKey(int key);

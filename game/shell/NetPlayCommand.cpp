@@ -69,9 +69,11 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
   pump->set_can_recurse(true);
   net_->pump = pump->connect(sigc::mem_fun(*this, &CGameDlg::OnNetTick));
   pump->attach(Glib::MainContext::get_default());
-  LoadHighscores();
   net_->match.Begin();  // the first countdown
   if (net_) net_->wallBase = WallMs() - net_->match.ClockMs();
+  // As after a local game's start: the table the title shows. Before the start it would judge the
+  // worms of the game played before, and a box it opened would let the pump run steps.
+  if (net_) LoadHighscores();
 }
 
 bool CGameDlg::OnNetTick() {
@@ -162,6 +164,8 @@ void CGameDlg::EndNetGame() {
   routedTimers_.RouteTo(nullptr);
   game_.levelTexts.clear();
 }
+
+int CGameDlg::LocalWorm() const { return net_ && net_->playing ? net_->session.LocalSlot() : 1; }
 
 std::string CGameDlg::NetTitle() const {
   if (!net_ || !net_->playing) return {};

@@ -210,6 +210,10 @@ TEST(NetMatchLeave, StepWaitsForTheMissingMachineAndNamesIt) {
   ASSERT_TRUE(m[0]->session.StartMatch(1));
   m[0]->match.Begin();
   m[1]->session.Pump();
+  // Until Begin the game holds whatever this machine played before (a box opened in between runs
+  // a nested loop, and with it the pump): no step may run on that, though its inputs are in.
+  ASSERT_TRUE(m[1]->session.FrameReady());
+  EXPECT_FALSE(m[1]->match.RunFrame());
   m[1]->match.Begin();
   m[0]->session.Pump();
   int ran = 0;

@@ -4,6 +4,9 @@
 //       key pressed through XTEST (the green worm's arrow) or a virtual pad's d-pad, timed from the
 //       press to the end of the first frame that shows the head in its new direction, the X server
 //       having drawn it (a round trip after the frame). Prints every time in ms, one a line.
+//   latency_probe latency SKILL net TURNS HOST:PORT  - the same by key in a network match that this
+//       window joins as a client (the host sets the skill); its worm turns only once the step its
+//       keys were sent for has come, and a turn cut short by a death is not counted.
 //   latency_probe menu|play SECONDS [pad] - the main menu, or a single-player game the computer
 //       steers, for SECONDS, with or without a virtual pad plugged in; prints this process's CPU
 //       time in ms (the script adds the X server's).
@@ -79,9 +82,11 @@ struct VirtualPad {
 // worm keeps clear of the walls.
 class TurnProbe {
  public:
-  TurnProbe(CGameDlg& window, bool pad, int turns) : window_(window), pad_(pad), turns_(turns) {}
+  TurnProbe(CGameDlg& window, bool pad, int turns, bool net = false)
+      : window_(window), pad_(pad), net_(net), turns_(turns) {}
 
   void Start() {
+    worm_ = window_.LocalWorm();
     if (pad_) {
       window_.Pads().Start();
       if (!virtualPad_.Plug()) {
@@ -102,8 +107,14 @@ class TurnProbe {
   gv::Game& game() { return window_.game(); }
 
   void Turn() {
-    gv::Worm& worm = game().worms[1];
-    if (worm.lives < 3) worm.lives = 3;  // the figures go on past a death
+    gv::Worm& worm = game().worms[worm_];
+    // The figures go on past a death; a network match's state is every machine's, not ours.
+    if (!net_ && worm.lives < 3) worm.lives = 3;
+    if (worm.lives <= 0) {
+      if (net_ && ++missed_ > turns_) _exit(3);
+      Glib::signal_timeout().connect_once([this] { Turn(); }, 200);
+      return;
+    }
     const gv::Point head = worm.body[1];
     const bool across = worm.heading == gv::kDirLeft || worm.heading == gv::kDirRight;
     const int midX = gv::kNormalArenaWidth / 2, midY = gv::kNormalArenaHeight / 2;
@@ -142,10 +153,13 @@ class TurnProbe {
 
   void OnFrame() {
     if (!waiting_) return;
-    const gv::Worm& worm = game().worms[1];
+    const gv::Worm& worm = game().worms[worm_];
     if (worm.lives != lives_) return Done(false);
-    if (worm.heading != want_ || worm.body[1] == from_) return;
     const gv::Point head = worm.body[1];
+    // Until the key has come through (in a network match, steps after the press) the worm goes
+    // on its old way: the turn is judged from the last place the head had before it.
+    if (worm.heading != want_) from_ = head;
+    if (worm.heading != want_ || head == from_) return;
     const bool moved = (want_ == gv::kDirLeft && head.x < from_.x && head.y == from_.y) ||
                        (want_ == gv::kDirRight && head.x > from_.x && head.y == from_.y) ||
                        (want_ == gv::kDirUp && head.y < from_.y && head.x == from_.x) ||
@@ -174,7 +188,8 @@ class TurnProbe {
   }
 
   CGameDlg& window_;
-  bool pad_;
+  bool pad_, net_;
+  int worm_ = 1;
   int turns_, done_ = 0, missed_ = 0, lives_ = 0, pressed_ = -1;
   VirtualPad virtualPad_;
   std::string want_;
@@ -191,7 +206,8 @@ int main(int argc, char** argv) {
   if (args.size() < 2) {
     std::fprintf(
         stderr,
-        "latency_probe latency SKILL key|pad TURNS | latency_probe menu|play SECONDS [pad]\n");
+        "latency_probe latency SKILL key|pad TURNS | latency_probe latency SKILL net TURNS "
+        "HOST:PORT | latency_probe menu|play SECONDS [pad]\n");
     return 2;
   }
   g_setenv("GDK_GL", "disable", FALSE);
@@ -207,6 +223,25 @@ int main(int argc, char** argv) {
   while (!window.get_mapped()) Glib::MainContext::get_default()->iteration(true);
 
   const std::string what = args[0];
+  if (what == "latency" && args.size() >= 5 && args[2] == "net") {
+    TurnProbe probe(window, false, std::atoi(args[3].c_str()), true);
+    Glib::signal_idle().connect_once([&] {
+      gv::NetRequest join;
+      join.role = 2;
+      join.name = "Probe";
+      const size_t colon = args[4].rfind(':');
+      join.host = args[4].substr(0, colon);
+      join.port = std::atoi(args[4].substr(colon + 1).c_str());
+      window.RunNetGame(join);  // the lobby until the host starts, then the first countdown
+      if (window.LocalWorm() == 1) {
+        std::fprintf(stderr, "no network match with %s\n", args[4].c_str());
+        _exit(3);
+      }
+      probe.Start();
+    });
+    Gtk::Main::run(window);
+    return 0;
+  }
   if (what == "latency" && args.size() >= 4) {
     TurnProbe probe(window, args[2] == "pad", std::atoi(args[3].c_str()));
     Glib::signal_idle().connect_once([&] {
