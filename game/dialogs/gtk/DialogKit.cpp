@@ -188,8 +188,20 @@ void PaintText(Gtk::Entry& entry, Rgb colour) {
 
 void FlashText(Gtk::Entry& entry, Rgb colour) {
   Pango::AttrList attributes = TextColour(colour);
-  entry.get_layout()->set_attributes(attributes);
-  entry.queue_draw();
+  const Glib::RefPtr<Pango::Layout> layout = entry.get_layout();
+  layout->set_attributes(attributes);
+  // Only the text's own pixels change: the field's frame and background are not drawn again. The
+  // toolkit takes the area in the pixels of the window the field draws on, which for a field
+  // without a window of its own is its parent's; the layout's offsets are the field's own.
+  int x = 0, y = 0;
+  entry.get_layout_offsets(x, y);
+  if (!entry.get_has_window()) {
+    const Gtk::Allocation at = entry.get_allocation();
+    x += at.get_x();
+    y += at.get_y();
+  }
+  const Pango::Rectangle ink = layout->get_pixel_ink_extents();
+  entry.queue_draw_area(x + ink.get_x(), y + ink.get_y(), ink.get_width(), ink.get_height());
 }
 
 // ---- CheckGroup ----
