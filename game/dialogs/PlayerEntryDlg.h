@@ -11,6 +11,7 @@ namespace gv {
 class CPlayerEntryDlg {
  public:
   static constexpr std::size_t kMaxName = 20;  // the name field stops taking characters here
+  static constexpr int kHuman = 1028, kComputer = 1029;  // the two check boxes
 
   // Set by the caller before the dialog opens.
   int playerNumber = 1;    // 1..4: the prompt and the colour

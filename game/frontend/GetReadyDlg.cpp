@@ -15,16 +15,17 @@ constexpr Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kBlack{0, 0, 0};
 constexpr int kTextX = 109, kTextY = 60;
 }  // namespace
 
-int CGetReadyDlg::PictureId() const { return pic::kGetReady; }
+CGetReadyDlg::CGetReadyDlg(Sound& sound)
+    : FixedPictureScreen("GET READY!", pic::kGetReady, 236, 136), sound_(sound) {}
 
 void CGetReadyDlg::OnInit(ScreenHost& host) {
   // A later round is announced first: two more steps.
   if (round > 1) countdown = 7;
-  host.SetTimer(1, kTickMs);
+  host.SetTimer(kTimerId, kTickMs);
 }
 
 void CGetReadyDlg::OnTimer(ScreenHost& host, int id) {
-  if (id != 1) return;
+  if (id != kTimerId) return;
   --countdown;
   Screen& canvas = host.Canvas();
   if (countdown > 4) {
@@ -57,8 +58,7 @@ void CGetReadyDlg::OnTimer(ScreenHost& host, int id) {
       break;
     case 0:
       sound_.Play("sound\\mk\\fight", false);
-      host.KillTimer(1);
-      host.Close(kResultOk);
+      Finish(host, kResultOk);
       break;
     default:
       break;
@@ -69,8 +69,7 @@ void CGetReadyDlg::OnKey(ScreenHost& host, int key) {
   // Enter does nothing: it neither closes nor hurries the count.
   if (key == vk::kEscape) {
     escapePressed = true;
-    host.KillTimer(1);
-    host.Close(kResultCancel);
+    Finish(host, kResultCancel);
   }
 }
 

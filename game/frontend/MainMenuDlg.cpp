@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/dialogs/NetDialogs.h"
 #include "game/frontend/NetOrLocalDlg.h"
 #include "game/records/PlayerName.h"
 #include "game/sim/LevelFiles.h"
@@ -21,7 +22,7 @@ void CMainMenuDlg::OnInit(ScreenHost& host) {
   records_.DeleteWorkingCopy();
   userName = MenuUserName(game_.platform.system);
   if (!CheckRecords(host)) return;
-  host.SetTimer(1, kTimerMs);
+  host.SetTimer(kTimerId, kTimerMs);
 }
 
 bool CMainMenuDlg::CheckRecords(ScreenHost& host) {
@@ -36,7 +37,7 @@ bool CMainMenuDlg::CheckRecords(ScreenHost& host) {
 }
 
 void CMainMenuDlg::OnTimer(ScreenHost& host, int id) {
-  if (id == 1) DrawStatistics(host.Canvas());
+  if (id == kTimerId) DrawStatistics(host.Canvas());
 }
 
 void CMainMenuDlg::DrawStatistics(Screen& canvas) const {
@@ -163,13 +164,13 @@ namespace gv {
 bool CMainMenuDlg::NetworkGame() {
   netRequest = {};
   const int role = dialogs_.RunNetGameSetup();
-  if (role == 1) {
-    netRequest.role = 1;
+  if (role == CNetGameSetupDlg::kRoleServer) {
+    netRequest.role = CNetGameSetupDlg::kRoleServer;
     return true;
   }
-  if (role != 2) return false;
+  if (role != CNetGameSetupDlg::kRoleClient) return false;
   NetRequest r;
-  r.role = 2;
+  r.role = CNetGameSetupDlg::kRoleClient;
   r.name = settingsCopy.wormNames[1] == kDefaultNames[1] ? userName : settingsCopy.wormNames[1];
   if (r.name == "Gorlids") r.name.clear();
   if (!dialogs_.RunClientSetup(r.name, r.host, r.port)) return false;

@@ -57,7 +57,7 @@ struct ClickArea {
 class CMainMenuDlg : public PictureScreenBehaviour {
  public:
   static constexpr int kPicture = 161;
-  static constexpr int kTimerMs = 300;
+  static constexpr int kTimerId = 1, kTimerMs = 300;
   static constexpr ClickArea kQuitArea{150, 200, 254, 285};
   static constexpr ClickArea kSinglePlayerArea{19, 135, 84, 250};
   static constexpr ClickArea kHeadToHeadArea{210, 335, 84, 250};

@@ -18,17 +18,15 @@ int& FatalityTickCount() {
 
 // ---- Splash ----
 
-int CSplashDlg::PictureId() const { return pic::kSplash; }
+CSplashDlg::CSplashDlg(System& system)
+    : FixedPictureScreen("", pic::kSplash, 350, 150), system_(system) {}
 
-void CSplashDlg::OnInit(ScreenHost& host) { host.SetTimer(1, 1000); }
+void CSplashDlg::OnInit(ScreenHost& host) { host.SetTimer(kTimerId, 1000); }
 
 void CSplashDlg::OnTimer(ScreenHost& host, int id) {
-  if (id != 1) return;
+  if (id != kTimerId) return;
   // The count lives as long as the program, so the splash closes on the run's fourth tick.
-  if (++SplashTickCount() >= 4) {
-    host.KillTimer(1);
-    host.Close(kResultOk);
-  }
+  if (++SplashTickCount() >= 4) Finish(host, kResultOk);
 }
 
 void CSplashDlg::OnKey(ScreenHost&, int key) {
@@ -38,7 +36,7 @@ void CSplashDlg::OnKey(ScreenHost&, int key) {
 
 // ---- Title (pause screen) ----
 
-int CTitleDlg::PictureId() const { return pic::kTitle; }
+CTitleDlg::CTitleDlg() : FixedPictureScreen("G O R L I D S   V R A K K A", pic::kTitle, 236, 136) {}
 
 void CTitleDlg::OnInit(ScreenHost&) {}  // no timer: the pause lasts until a key
 
@@ -48,24 +46,20 @@ void CTitleDlg::OnKey(ScreenHost& host, int) { host.Close(kResultOk); }
 
 // ---- Fatality ----
 
-int CFatalityDlg::PictureId() const { return pic::kFatality; }
+CFatalityDlg::CFatalityDlg() : FixedPictureScreen("Fatality", pic::kFatality, 236, 136) {}
 
-void CFatalityDlg::OnInit(ScreenHost& host) { host.SetTimer(1, 1000); }
+void CFatalityDlg::OnInit(ScreenHost& host) { host.SetTimer(kTimerId, 1000); }
 
 void CFatalityDlg::OnTimer(ScreenHost& host, int id) {
-  if (id != 1) return;
+  if (id != kTimerId) return;
   if (++FatalityTickCount() >= 2) {
     FatalityTickCount() = 0;
-    host.KillTimer(1);
-    host.Close(kResultOk);
+    Finish(host, kResultOk);
   }
 }
 
 // A key closes at once and leaves the count where it was: after a picture closed early by a key,
 // the next one goes after a single second.
-void CFatalityDlg::OnKey(ScreenHost& host, int) {
-  host.KillTimer(1);
-  host.Close(kResultOk);
-}
+void CFatalityDlg::OnKey(ScreenHost& host, int) { Finish(host, kResultOk); }
 
 }  // namespace gv

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/PictureScreen.h"
+#include "game/frontend/FixedPictureScreen.h"
 #include "platform/Platform.h"
 
 namespace gv {
@@ -17,14 +17,10 @@ int& FatalityTickCount();
 
 // Start-up splash: a caption-less pop-up that closes itself after four seconds. Escape on it ends
 // the program before the main window ever shows.
-class CSplashDlg : public PictureScreenBehaviour {
+class CSplashDlg : public FixedPictureScreen {
  public:
-  explicit CSplashDlg(System& system) : system_(system) {}
+  explicit CSplashDlg(System& system);
 
-  std::string Caption() const override { return ""; }
-  int PictureId() const override;
-  int ClientWidth() const override { return 350; }
-  int ClientHeight() const override { return 150; }
   void OnInit(ScreenHost& host) override;
   void OnTimer(ScreenHost& host, int id) override;
   void OnKey(ScreenHost& host, int key) override;
@@ -34,24 +30,20 @@ class CSplashDlg : public PictureScreenBehaviour {
 };
 
 // The title picture, shown as the pause screen: it stays until a key is pressed.
-class CTitleDlg : public PictureScreenBehaviour {
+class CTitleDlg : public FixedPictureScreen {
  public:
-  std::string Caption() const override { return "G O R L I D S   V R A K K A"; }
-  int PictureId() const override;
-  int ClientWidth() const override { return 236; }
-  int ClientHeight() const override { return 136; }
+  CTitleDlg();
+
   void OnInit(ScreenHost& host) override;
   void OnTimer(ScreenHost& host, int id) override;
   void OnKey(ScreenHost& host, int key) override;
 };
 
 // The "Fatality" picture: two seconds, or until a key.
-class CFatalityDlg : public PictureScreenBehaviour {
+class CFatalityDlg : public FixedPictureScreen {
  public:
-  std::string Caption() const override { return "Fatality"; }
-  int PictureId() const override;
-  int ClientWidth() const override { return 236; }
-  int ClientHeight() const override { return 136; }
+  CFatalityDlg();
+
   void OnInit(ScreenHost& host) override;
   void OnTimer(ScreenHost& host, int id) override;
   void OnKey(ScreenHost& host, int key) override;

@@ -57,12 +57,18 @@ TEST(NetGameSetup, RoleByButton) {
   EXPECT_EQ(dlg.role, 0);
 }
 
-TEST(NetLobby, HostAndClientSeeWhoJoinedAndStartWhenAllAreThere) {
+// A host and a client on one in-memory network, with a clock of their own that stands still.
+class NetLobbyDialog : public ::testing::Test {
+ protected:
   int64_t now = 0;
-  auto clock = [&now] { return now; };
   LoopbackNetwork net;
-  LoopbackTransport hostSide(net, "host"), clientSide(net, "client");
-  net::NetSession hostSession(hostSide, clock), clientSession(clientSide, clock);
+  LoopbackTransport hostSide{net, "host"}, clientSide{net, "client"};
+  net::NetSession hostSession{hostSide, [this] { return now; }};
+  net::NetSession clientSession{clientSide, [this] { return now; }};
+  std::string error;
+};
+
+TEST_F(NetLobbyDialog, HostAndClientSeeWhoJoinedAndStartWhenAllAreThere) {
   GameSettings s;
   s.arenaSize = "large";
   s.wormCount = 3;
@@ -71,7 +77,6 @@ TEST(NetLobby, HostAndClientSeeWhoJoinedAndStartWhenAllAreThere) {
   s.levels.Resize(2);
   s.levels[1] = "dm1";
   s.wormNames = {"", "Hosta", "Orange Worm", "Blue Worm", ""};
-  std::string error;
   ASSERT_TRUE(hostSession.Host(8135, s, {{"dm1", "large\n0\n"}}, error));
   CNetLobbyDlg hostLobby(hostSession, "192.168.1.5:8135");
   hostLobby.OnInitDialog();
@@ -106,17 +111,11 @@ TEST(NetLobby, HostAndClientSeeWhoJoinedAndStartWhenAllAreThere) {
   EXPECT_EQ(clientSession.Start().seed, 42u);
 }
 
-TEST(NetLobby, ClientHearsWhyTheLobbyEnded) {
-  int64_t now = 0;
-  auto clock = [&now] { return now; };
-  LoopbackNetwork net;
-  LoopbackTransport hostSide(net, "host"), clientSide(net, "client");
-  net::NetSession hostSession(hostSide, clock), clientSession(clientSide, clock);
+TEST_F(NetLobbyDialog, ClientHearsWhyTheLobbyEnded) {
   GameSettings s;
   s.arenaSize = "normal";
   s.wormCount = 2;
   s.wormNames[1] = "Hosta";
-  std::string error;
   ASSERT_TRUE(hostSession.Host(8135, s, {}, error));
   ASSERT_TRUE(clientSession.Join("host", 8135, "Orla", error));
   CNetLobbyDlg hostLobby(hostSession, "x"), clientLobby(clientSession, "host");

@@ -2,11 +2,9 @@
 // behaviour classes.
 #include "game/dialogs/gtk/HighscoreDialogViews.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/image.h>
@@ -18,45 +16,13 @@
 #include "game/dialogs/NameEntryDlg.h"
 #include "game/dialogs/TopMessageDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
-#include "game/dialogs/gtk/SingleLineField.h"
+#include "game/dialogs/gtk/DialogKit.h"
 #include "game/resources/Pictures.h"
 #include "game/sim/GameState.h"
 #include "platform/KeyCodes.h"
 #include "platform/gtk/GtkPictures.h"
-#include "platform/gtk/TopWindow.h"
 
 namespace gv::gtk {
-
-namespace {
-
-// A caption-less modal dialog over the current top window, registered as the top window while it
-// lives so that message boxes it raises sit on it.
-class ModalDialog : public Gtk::Dialog {
- public:
-  ModalDialog() {
-    set_modal(true);
-    set_decorated(false);
-    set_resizable(false);
-    PlaceOver(*this, CurrentTopWindow());
-  }
-  int RunModal() {
-    show_all();
-    return RunOnTop(*this);
-  }
-};
-
-bool IsEnter(const GdkEventKey* e) {
-  return e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter ||
-         e->keyval == GDK_KEY_ISO_Enter;
-}
-
-Gtk::Label* StaticText(const std::string& text) {
-  auto* label = Gtk::manage(new Gtk::Label(text));
-  label->set_halign(Gtk::ALIGN_START);
-  return label;
-}
-
-}  // namespace
 
 std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui) {
   CNameEntryDlg behaviour(system, sound, ui);
@@ -194,17 +160,6 @@ void PutPlaces(Gtk::Fixed& board, std::array<Gtk::Entry, 8>& fields,
   }
 }
 
-// Enter goes to the hidden default button, which closes the board; Escape closes it anyway.
-void CloseOnEnter(ModalDialog& dlg) {
-  dlg.signal_key_press_event().connect(
-      [&dlg](GdkEventKey* e) {
-        if (!IsEnter(e)) return false;
-        dlg.response(Gtk::RESPONSE_OK);
-        return true;
-      },
-      false);
-}
-
 }  // namespace
 
 void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
@@ -226,6 +181,7 @@ void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
   PutPlaces(board, fields, behaviour);
   dlg.get_content_area()->pack_start(board, Gtk::PACK_EXPAND_WIDGET);
 
+  // Enter closes the board, as its hidden default button would; Escape closes it anyway.
   CloseOnEnter(dlg);
   // Gone on the behaviour's closing tick, six seconds after it opened.
   auto timer = Glib::signal_timeout().connect(

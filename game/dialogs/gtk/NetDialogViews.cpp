@@ -5,7 +5,6 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
@@ -14,45 +13,18 @@
 
 #include "game/dialogs/NetDialogs.h"
 #include "game/dialogs/gtk/DarkColours.h"
-#include "platform/gtk/TopWindow.h"
+#include "game/dialogs/gtk/DialogKit.h"
 
 namespace gv::gtk {
 
-namespace {
-
-class NetDialog : public Gtk::Dialog {
- public:
-  explicit NetDialog(const std::string& title) {
-    set_title(title);
-    set_modal(true);
-    set_resizable(false);
-    if (Gtk::Window* parent = CurrentTopWindow()) set_transient_for(*parent);
-    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-  }
-  int RunModal() {
-    show_all();
-    return RunOnTop(*this);
-  }
-  // With what is shown chosen beforehand.
-  int RunAsShown() { return RunOnTop(*this); }
-};
-
-Gtk::Label* Static(const std::string& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_halign(Gtk::ALIGN_START);
-  return label;
-}
-
-}  // namespace
-
 int RunNetGameSetupDlg() {
   CNetGameSetupDlg behaviour;
-  NetDialog dlg("Net Game Setup");
+  ModalDialog dlg("Net Game Setup", ModalDialog::kFrameCentred);
   dlg.get_style_context()->add_class("gv-serif");
   ApplyDarkColours(dlg, EditColour::Default);
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 10);
   page.set_border_width(14);
-  page.pack_start(*Static("What would you like to do?"), Gtk::PACK_SHRINK);
+  page.pack_start(*StaticText("What would you like to do?"), Gtk::PACK_SHRINK);
   dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
   enum { kServer = 1, kClient = 2 };
   Gtk::Button* server = dlg.add_button("Server", kServer);
@@ -77,7 +49,7 @@ int RunNetGameSetupDlg() {
 
 bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& host, int& port) {
   CClientSetupDlg behaviour(ui, defaultPort);
-  NetDialog dlg("Client Setup");
+  ModalDialog dlg("Client Setup", ModalDialog::kFrameCentred);
   ApplyDarkColours(dlg, EditColour::Default);
   Gtk::Entry nameField, serverField;
   nameField.set_max_length(CClientSetupDlg::kMaxName);
@@ -90,9 +62,9 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   grid.set_row_spacing(8);
   grid.set_column_spacing(10);
   grid.set_border_width(12);
-  grid.attach(*Static("Your Name"), 0, 0);
+  grid.attach(*StaticText("Your Name"), 0, 0);
   grid.attach(nameField, 1, 0);
-  grid.attach(*Static("Connect to server"), 0, 1);
+  grid.attach(*StaticText("Connect to server"), 0, 1);
   grid.attach(serverField, 1, 1);
   dlg.get_content_area()->pack_start(grid, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* connect = dlg.add_button("CONNECT", Gtk::RESPONSE_OK);
@@ -114,7 +86,7 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
 bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage) {
   CNetLobbyDlg behaviour(session, address);
   behaviour.OnInitDialog();
-  NetDialog dlg(behaviour.caption);
+  ModalDialog dlg(behaviour.caption, ModalDialog::kFrameCentred);
   ApplyDarkColours(dlg, EditColour::Default);
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
   page.set_border_width(12);

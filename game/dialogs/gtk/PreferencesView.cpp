@@ -8,7 +8,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
-#include <gtkmm/dialog.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
@@ -18,8 +17,9 @@
 #include <memory>
 
 #include "game/dialogs/gtk/DarkColours.h"
+#include "game/dialogs/gtk/DialogKit.h"
+#include "platform/KeyCodes.h"
 #include "platform/gtk/KeyMap.h"
-#include "platform/gtk/TopWindow.h"
 
 namespace gv::gtk {
 
@@ -28,22 +28,6 @@ namespace {
 constexpr std::array<const char*, 5> kWormTitles{"", "Green", "Orange", "Blue", "Red"};
 constexpr std::array<const char*, 6> kScaleTitles{"As the desktop", "1 x", "2 x", "3 x", "4 x",
                                                   "Fit the screen"};
-
-Gtk::Label* Text(const std::string& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_halign(Gtk::ALIGN_START);
-  return label;
-}
-
-Gtk::Frame* Group(const std::string& caption, Gtk::Widget& inside) {
-  auto* frame = Gtk::make_managed<Gtk::Frame>(caption);
-  inside.set_margin_start(8);
-  inside.set_margin_end(8);
-  inside.set_margin_top(4);
-  inside.set_margin_bottom(6);
-  frame->add(inside);
-  return frame;
-}
 
 }  // namespace
 
@@ -68,19 +52,14 @@ std::string KeyName(unsigned keycode) {
 
 void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vector<PadRow>()>& pads,
                        std::function<void()>* padsChanged) {
-  Gtk::Dialog dlg;
-  dlg.set_title("Preferences");
-  dlg.set_modal(true);
-  dlg.set_resizable(false);
-  if (Gtk::Window* parent = CurrentTopWindow()) dlg.set_transient_for(*parent);
-  dlg.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  ModalDialog dlg("Preferences", ModalDialog::kFrameCentred);
   ApplyDarkColours(dlg, EditColour::Default);
 
   // ---- Controls: the keys, the pads, the remembered setup ----
   Gtk::Grid keys;
   keys.set_row_spacing(2);
   keys.set_column_spacing(6);
-  for (int d = 0; d < 4; ++d) keys.attach(*Text(kDirectionNames[d]), d + 1, 0);
+  for (int d = 0; d < 4; ++d) keys.attach(*StaticText(kDirectionNames[d]), d + 1, 0);
   std::array<std::array<Gtk::Button*, 4>, 5> keyButtons{};
   Gtk::Label word;  // the refusal, or what to do
   word.set_halign(Gtk::ALIGN_START);
@@ -92,7 +71,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
         keyButtons[w][d]->set_label(KeyName(behaviour.Prefs().keys[w][d]));
   };
   for (int w = 1; w <= 4; ++w) {
-    keys.attach(*Text(kWormTitles[w]), 0, w);
+    keys.attach(*StaticText(kWormTitles[w]), 0, w);
     for (int d = 0; d < 4; ++d) {
       auto* button = Gtk::make_managed<Gtk::Button>();
       button->set_size_request(80, -1);
@@ -162,7 +141,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   volume.set_size_request(200, -1);
   Gtk::Box sound(Gtk::ORIENTATION_HORIZONTAL, 8);
   sound.pack_start(soundOn, Gtk::PACK_SHRINK);
-  sound.pack_start(*Text("Volume %"), Gtk::PACK_SHRINK);
+  sound.pack_start(*StaticText("Volume %"), Gtk::PACK_SHRINK);
   sound.pack_start(volume, Gtk::PACK_EXPAND_WIDGET);
 
   // ---- Display ----
@@ -171,14 +150,14 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   for (const char* title : kScaleTitles) scale.append(title);
   Gtk::Box display(Gtk::ORIENTATION_HORIZONTAL, 8);
   display.pack_start(fullscreen, Gtk::PACK_SHRINK);
-  display.pack_start(*Text("Window scale"), Gtk::PACK_SHRINK);
+  display.pack_start(*StaticText("Window scale"), Gtk::PACK_SHRINK);
   display.pack_start(scale, Gtk::PACK_SHRINK);
 
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
   page.set_border_width(10);
-  page.pack_start(*Group("Controls", controls), Gtk::PACK_SHRINK);
-  page.pack_start(*Group("Sound", sound), Gtk::PACK_SHRINK);
-  page.pack_start(*Group("Display", display), Gtk::PACK_SHRINK);
+  page.pack_start(*GroupBox("Controls", controls), Gtk::PACK_SHRINK);
+  page.pack_start(*GroupBox("Sound", sound), Gtk::PACK_SHRINK);
+  page.pack_start(*GroupBox("Display", display), Gtk::PACK_SHRINK);
   dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* restore = dlg.add_button("Restore defaults", Gtk::RESPONSE_APPLY);
   Gtk::Button* close = dlg.add_button("Close", Gtk::RESPONSE_CLOSE);
@@ -226,7 +205,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
         const int key = VirtualKeyOf(event);
         const int worm = waitingWorm, direction = waitingDirection;
         waitingWorm = 0;
-        if (key == 27 /* Escape */) {
+        if (key == vk::kEscape) {
           word.set_text("Key kept.");
         } else {
           const std::string refusal =
@@ -246,7 +225,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   showPads();
   dlg.show_all();
   // "Restore defaults" keeps the dialog open.
-  while (RunOnTop(dlg) == Gtk::RESPONSE_APPLY) {
+  while (dlg.RunAsShown() == Gtk::RESPONSE_APPLY) {
   }
   if (padsChanged) *padsChanged = nullptr;
 }

@@ -1,6 +1,10 @@
 // The main menu and its dialogs on the desktop.
 #include "game/frontend/gtk/MainMenuScreens.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "game/dialogs/gtk/MapTrace.h"
 #include "game/dialogs/gtk/NetDialogViews.h"
 #include "game/dialogs/gtk/SetupDialogViews.h"
@@ -14,7 +18,10 @@ namespace gv::gtk {
 
 namespace {
 
-// The menu screen with the click's arrival noted for the figures script.
+// The menu screen on the desktop, with the click's arrival noted for the figures script. Its window
+// keeps what was drawn on it, so a tick draws the statistics only when one of them differs from
+// what the window shows: the same opaque texts drawn again change no pixel, and would cost a
+// repaint of the menu three times a second, under every dialog it opens too.
 class TracedMainMenu final : public CMainMenuDlg {
  public:
   using CMainMenuDlg::CMainMenuDlg;
@@ -22,6 +29,22 @@ class TracedMainMenu final : public CMainMenuDlg {
     MenuTrace("menu-click");
     CMainMenuDlg::OnClick(host, x, y, right);
   }
+  void OnTimer(ScreenHost& host, int id) override {
+    if (id == kTimerId) {
+      Statistics now{singleGames, multiGames, playTimeText};
+      if (shown_ && *shown_ == now) return;
+      shown_ = std::move(now);
+    }
+    CMainMenuDlg::OnTimer(host, id);
+  }
+
+ private:
+  struct Statistics {
+    int singleGames, multiGames;
+    std::string playTime;
+    bool operator==(const Statistics&) const = default;
+  };
+  std::optional<Statistics> shown_;  // as last drawn
 };
 
 }  // namespace
