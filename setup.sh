@@ -4,7 +4,7 @@
 # and sounds need (what test.sh runs). Safe to run again: packages already present are skipped.
 set -e
 PLAY="build-essential cmake pkg-config
-libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin libenet-dev
+libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin libenet-dev libx11-dev
 fonts-dejavu-core fonts-dejavu-extra adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils libxtst-dev imagemagick xclip python3-pil openbox weston

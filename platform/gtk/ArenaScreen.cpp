@@ -3,6 +3,7 @@
 
 #include <gdk/gdk.h>
 #include <glib.h>
+#include <glibmm/main.h>
 #include <pango/pangocairo.h>
 #include <pangomm/fontdescription.h>
 
@@ -11,6 +12,13 @@
 #include <cstdlib>
 
 #include "platform/gtk/ShownText.h"
+
+// Last: Xlib's macros would stand in the way of the names above.
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <cairo-xlib.h>
+#include <gdk/gdkx.h>
+#endif
 
 namespace gv::gtk {
 namespace {
@@ -60,7 +68,21 @@ ArenaScreen::ArenaScreen(GtkPictures& pictures, GdkWindow* window, int width, in
   Resize(width, height);
 }
 
-ArenaScreen::~ArenaScreen() { drawConnection_.disconnect(); }
+ArenaScreen::~ArenaScreen() {
+  drawConnection_.disconnect();
+  showing_.disconnect();
+  if (pending_) cairo_region_destroy(pending_);
+  FreeGc();
+}
+
+void ArenaScreen::FreeGc() {
+#ifdef GDK_WINDOWING_X11
+  if (gc_) XFreeGC(static_cast<Display*>(gcDisplay_), static_cast<GC>(gc_));
+#endif
+  gc_ = nullptr;
+  gcDisplay_ = nullptr;
+  gcWindow_ = 0;
+}
 
 void ArenaScreen::Resize(int width, int height) {
   width_ = std::max(width, 1);
@@ -71,6 +93,13 @@ void ArenaScreen::Resize(int width, int height) {
   cr_->paint();
 
   memo_.Reset(width_, height_);
+#ifdef GDK_WINDOWING_X11
+  canCopyDirectly_ = widget_ && cairo_surface_get_type(surface_->cobj()) == CAIRO_SURFACE_TYPE_XLIB;
+#endif
+  // The whole new surface is redrawn: nothing of the old one is left to copy.
+  showing_.disconnect();
+  if (pending_) cairo_region_destroy(pending_);
+  pending_ = nullptr;
   layout_.reset();  // made again for the new surface at the next text
   masks_.clear();
 
@@ -119,9 +148,113 @@ void ArenaScreen::Changed(int x, int y, int w, int h) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
   if (x0 >= x1 || y0 >= y1) return;
+  const cairo_rectangle_int_t changed{x0, y0, x1 - x0, y1 - y0};
+  if (pending_) {
+    cairo_region_union_rectangle(pending_, &changed);
+    return;
+  }
+  DirectTarget target;
+  if (canCopyDirectly_ && FindDirectTarget(target, false)) {
+    // What a step draws is copied when it is done, before the window's next redraw.
+    pending_ = cairo_region_create_rectangle(&changed);
+    showing_ = Glib::signal_idle().connect(
+        [this] {
+          ShowPending();
+          return false;
+        },
+        GDK_PRIORITY_REDRAW);
+    return;
+  }
   const Fit fit = Placement();
   QueueDraw(fit.x + x0 * fit.scale, fit.y + y0 * fit.scale, (x1 - x0) * fit.scale,
             (y1 - y0) * fit.scale);
+}
+
+bool ArenaScreen::FindDirectTarget(DirectTarget& target, bool withVisible) const {
+#ifdef GDK_WINDOWING_X11
+  if (!widget_ || !widget_->get_mapped()) return false;
+  const Fit fit = Placement();
+  if (fit.scale != 1) return false;
+  GtkWidget* widget = widget_->gobj();
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (!window || !gdk_window_is_viewable(window)) return false;
+  int x = fit.x, y = fit.y;
+  if (!gtk_widget_get_has_window(widget)) {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    x += allocation.x;
+    y += allocation.y;
+  }
+  const int inWindowX = x, inWindowY = y;
+  GdkWindow* native = window;
+  while (!gdk_window_has_native(native)) {
+    double parentX = 0, parentY = 0;
+    gdk_window_coords_to_parent(native, x, y, &parentX, &parentY);
+    x = static_cast<int>(parentX);
+    y = static_cast<int>(parentY);
+    native = gdk_window_get_parent(native);
+    if (!native) return false;
+  }
+  cairo_surface_t* surface = surface_->cobj();
+  if (!GDK_IS_X11_WINDOW(native) || gdk_window_get_window_type(native) == GDK_WINDOW_OFFSCREEN ||
+      GDK_WINDOW_XDISPLAY(native) != cairo_xlib_surface_get_display(surface) ||
+      gdk_visual_get_depth(gdk_window_get_visual(native)) != cairo_xlib_surface_get_depth(surface))
+    return false;
+  target.window = GDK_WINDOW_XID(native);
+  target.x = x;
+  target.y = y;
+  if (withVisible) {
+    target.visible = gdk_window_get_visible_region(window);
+    cairo_region_translate(target.visible, -inWindowX, -inWindowY);
+  }
+  return true;
+#else
+  (void)target;
+  (void)withVisible;
+  return false;
+#endif
+}
+
+void ArenaScreen::ShowPending() {
+  cairo_region_t* changed = pending_;
+  pending_ = nullptr;
+  if (!changed) return;
+  DirectTarget target;
+  if (!FindDirectTarget(target, true)) {
+    // No longer on screen as it was: the widget redraws the cells when it is.
+    const Fit fit = Placement();
+    for (int i = 0, n = cairo_region_num_rectangles(changed); i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(changed, i, &r);
+      QueueDraw(fit.x + r.x * fit.scale, fit.y + r.y * fit.scale, r.width * fit.scale,
+                r.height * fit.scale);
+    }
+    cairo_region_destroy(changed);
+    return;
+  }
+#ifdef GDK_WINDOWING_X11
+  cairo_region_intersect(changed, target.visible);
+  cairo_region_destroy(target.visible);
+  Display* display = cairo_xlib_surface_get_display(surface_->cobj());
+  if (!gc_ || gcDisplay_ != display || gcWindow_ != target.window) {
+    FreeGc();
+    XGCValues values{};
+    values.graphics_exposures = False;  // no event back for every copy
+    gc_ = XCreateGC(display, target.window, GCGraphicsExposures, &values);
+    gcDisplay_ = display;
+    gcWindow_ = target.window;
+  }
+  surface_->flush();
+  const Drawable from = cairo_xlib_surface_get_drawable(surface_->cobj());
+  for (int i = 0, n = cairo_region_num_rectangles(changed); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(changed, i, &r);
+    XCopyArea(display, from, target.window, static_cast<GC>(gc_), r.x, r.y, r.width, r.height,
+              target.x + r.x, target.y + r.y);
+  }
+  XFlush(display);
+#endif
+  cairo_region_destroy(changed);
 }
 
 // A whole 16 x 16 picture on a cell replaces every pixel of it (pictures are copied, not blended),

@@ -1,12 +1,15 @@
 // A Screen that paints into one backing surface at exact pixel positions and asks its widget to
-// redraw only the rectangle that changed. The widget's draw handler just copies the surface
-// (scaled crisply by a whole number and centred when the widget is larger). Under X the surface,
-// the pictures drawn onto it and the text masks are pixmaps in the server: the pixels live with the
-// display, and copying them costs the game next to nothing. Serves the main window's arena and the
-// picture screens' client areas alike; the start-up splash, which has no widget, shows it in a bare
-// window whose owner calls OnDraw on each expose.
+// redraw only the rectangle that changed. Under X, once the widget is on screen, the changed cells
+// of a turn of the main loop are copied from the surface straight onto the window instead, in one
+// batch: no redraw of the window for them, no buffer in between. The widget's draw handler just
+// copies the surface (scaled crisply by a whole number and centred when the widget is larger).
+// Under X the surface, the pictures drawn onto it and the text masks are pixmaps in the server: the
+// pixels live with the display, and copying them costs the game next to nothing. Serves the main
+// window's arena and the picture screens' client areas alike; the start-up splash, which has no
+// widget, shows it in a bare window whose owner calls OnDraw on each expose.
 #pragma once
 
+#include <cairo.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtkmm/widget.h>
@@ -87,6 +90,18 @@ class ArenaScreen final : public Screen {
   void QueueDraw();
   void QueueDraw(int x, int y, int w, int h);
 
+  // Where the changed cells can go straight onto the display: the X window the widget is drawn in,
+  // with the widget's place in it; false when there is none (another display, an offscreen window,
+  // a scaled picture, a window not on screen).
+  struct DirectTarget {
+    unsigned long window = 0;           // the X window
+    int x = 0, y = 0;                   // where surface pixel (0, 0) goes in it
+    cairo_region_t* visible = nullptr;  // the widget's visible part, in surface pixels (owned)
+  };
+  bool FindDirectTarget(DirectTarget& target, bool withVisible) const;
+  // Copies the changed cells gathered in `pending_` onto the window, or has the widget redraw them.
+  void ShowPending();
+
   GtkPictures& pictures_;
   Gtk::Widget* widget_ = nullptr;  // one of these two
   GdkWindow* window_ = nullptr;
@@ -101,6 +116,13 @@ class ArenaScreen final : public Screen {
   bool repaintDue_ = false;
   bool drawing_ = false;  // inside OnDraw: the whole surface is about to be copied anyway
   sigc::connection drawConnection_;
+  bool canCopyDirectly_ = false;       // the surface is an X pixmap
+  cairo_region_t* pending_ = nullptr;  // changed, to be copied onto the window (surface pixels)
+  sigc::connection showing_;           // the copy at the next turn of the loop
+  void* gc_ = nullptr;  // the X graphics context of the copies: its display, its window
+  void* gcDisplay_ = nullptr;
+  unsigned long gcWindow_ = 0;
+  void FreeGc();
 };
 
 }  // namespace gv::gtk

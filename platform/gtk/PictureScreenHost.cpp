@@ -2,6 +2,7 @@
 // the client area is exactly the picture.
 #include "platform/gtk/PictureScreenHost.h"
 
+#include <gdk/gdkwayland.h>
 #include <glibmm/main.h>
 
 #include "platform/gtk/DisplayMode.h"
@@ -71,10 +72,39 @@ int PictureScreenHost::Run() {
   result_ = kResultCancel;
   loop_ = Glib::MainLoop::create(false);
   window_.show();
+  AwaitFirstFrame();
   PushTopWindow(&window_);
   behaviour_.OnInit(*this);
   if (open_) loop_->run();
   return result_;
+}
+
+// A Wayland compositor stacks a window where it first shows a frame of it: a box the behaviour
+// opens at once (the welcome over the menu) would stand under this window if its frame came first,
+// so the behaviour starts once this window's first frame has gone out. (An X window manager keeps a
+// transient box over its parent whatever the order.) Nothing of this window can take input before
+// that frame: it is not on screen yet.
+void PictureScreenHost::AwaitFirstFrame() {
+  if (!GDK_IS_WAYLAND_DISPLAY(window_.get_display()->gobj())) return;
+  bool drawn = false, late = false;
+  // Before the canvas's own handler, which ends the emission.
+  sigc::connection drawing = area_.signal_draw().connect(
+      [&drawn](const Cairo::RefPtr<Cairo::Context>&) {
+        drawn = true;
+        return false;
+      },
+      false);
+  sigc::connection waiting = Glib::signal_timeout().connect(
+      [&late] {
+        late = true;
+        return false;
+      },
+      kFirstFrameWaitMs);
+  // The frame is committed in the same turn of the loop as its drawing.
+  const auto context = Glib::MainContext::get_default();
+  while (!drawn && !late) context->iteration(true);
+  drawing.disconnect();
+  waiting.disconnect();
 }
 
 void PictureScreenHost::Close(int result) {

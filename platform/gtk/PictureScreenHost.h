@@ -40,6 +40,10 @@ class PictureScreenHost final : public ScreenHost {
   void Close(int result) override;
 
  private:
+  // How long a screen waits for its first frame to be shown before its behaviour starts anyway.
+  static constexpr int kFirstFrameWaitMs = 5000;
+
+  void AwaitFirstFrame();
   bool OnKeyPress(GdkEventKey* event);
   bool OnButtonPress(GdkEventButton* event);
   bool OnDelete(GdkEventAny* event);

@@ -47,18 +47,25 @@ game_windows() {
 }
 
 # Waits up to $1 seconds until the game shows windows titled as $2 says, top first, each title in
-# brackets ("[]" for a caption-less one), the last one of size $3 (WxH); prints them.
+# brackets ("[]" for a caption-less one), the last one of size $3 (WxH), the same in three looks
+# in a row (a window just mapped may not have found its place yet); prints them.
 wait_windows() {
-  local until; until=$(deadline "$1") shown=""
+  local until; until=$(deadline "$1") shown="" steady="" looks=0
   while before "$until"; do
     shown=$(game_windows)
-    [ -n "$shown" ] && [ "$(echo "$shown" | cut -d' ' -f5- | sed 's/.*/[&]/' | tr -d '\n')" = "$2" ] &&
-      [ "$(echo "$shown" | tail -n 1 | awk '{ print $3 "x" $4 }')" = "$3" ] &&
-      { echo "$shown"; return 0; }
+    if [ -n "$shown" ] &&
+      [ "$(echo "$shown" | cut -d' ' -f5- | sed 's/.*/[&]/' | tr -d '\n')" = "$2" ] &&
+      [ "$(echo "$shown" | tail -n 1 | awk '{ print $3 "x" $4 }')" = "$3" ]; then
+      [ "$shown" = "$steady" ] && looks=$((looks + 1)) || looks=1
+      steady=$shown
+      [ "$looks" -ge 3 ] && { echo "$shown"; return 0; }
+    else
+      steady="" looks=0
+    fi
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended; Wayland log: $(tail -n 5 "$WORK/wayland.log")"
     sleep 0.2
   done
-  fail "the game's windows on screen: '${shown:-none}', wanted: '$2', the last $3"
+  fail "the game's windows on screen: '${shown:-none}', wanted: '$2', the last $3, in three looks in a row"
 }
 
 screenshot() {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,7 +13,7 @@
 #include "game/records/RecordsText.h"
 #include "game/records/SavedGame.h"
 #include "platform/TextFile.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/RecordsFuzz.h"
 
 namespace {
 
@@ -23,50 +22,22 @@ using fuzz::Broken;
 
 constexpr const char* kPlayer = "Fuzzer";
 
-// The system's calls, without the flushes to the disk: a temporary folder needs no durability and
-// the fuzzer's speed would go to the disk.
-class QuickDisk : public RecordsDisk {
- public:
-  int Fsync(int) override { return 0; }
-};
-
 struct Answers : RecordsDialogs {
   std::string RunNameEntry() override { return "Challenger"; }
   std::string RunTopMessage() override { return "first!"; }
 };
 
-struct World {
-  fuzz::Headless h;
-  QuickDisk disk;
-  RecordsStore store{h.platform, fuzz::TempFolder()};
+struct World : fuzz::RecordsWorld {
   Answers answers;
-  World() {
-    store.UseDisk(disk);
-    h.random.Seed(15);
-    std::filesystem::create_directories(fuzz::TempFolder() + "/sound/computer");
+  World() : RecordsWorld(15) {
     Game& g = h.game;
     g.settings.mode = "single";
     g.settings.skill = "normal";
-    Worm& w = g.worms[1];
-    w.lives = 2;
-    w.heading = "left";
-    w.length = 4;
-    for (int i = 1; i <= 4; ++i) {
-      w.body[i] = {320 + 16 * i, 224};
-      w.segmentDir[i] = "left";
-    }
-    w.score = 1234;
-    g.match.levelIndex = 3;
-    g.match.pass = 2;
+    fuzz::PlaceWormToSave(g, 4, 1234, 3, 2);
   }
 };
 
-// The records' plain text straight from the file.
-std::string OnDisk(World& w) {
-  const auto bytes = ReadBinaryFile(w.store.RecordsFile());
-  if (!bytes) Broken("the records file is gone");
-  return records::Unscramble(*bytes);
-}
+std::string OnDisk(World& w) { return fuzz::RecordsOnDisk(w.store); }
 
 void ExpectOnDisk(World& w, const std::string& expected, const char* operation) {
   if (w.h.ui.boxes != 0) {

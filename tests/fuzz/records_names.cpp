@@ -15,18 +15,12 @@
 #include "game/records/RecordsText.h"
 #include "game/records/SavedGame.h"
 #include "platform/TextFile.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/RecordsFuzz.h"
 
 namespace {
 
 using namespace gv;
 using fuzz::Broken;
-
-// The system's calls, without the flushes to the disk (a temporary folder needs no durability).
-class QuickDisk : public RecordsDisk {
- public:
-  int Fsync(int) override { return 0; }
-};
 
 struct Typed : RecordsDialogs {
   std::string name, message;
@@ -38,17 +32,8 @@ struct Typed : RecordsDialogs {
 // one of them holding the lines a name could be mistaken for (numbers, directions, skills, END).
 std::string StartingRecords(Game& game) {
   std::string text = records::FreshRecordsText() + "\n";
-  Worm& w = game.worms[1];
-  w.lives = 2;
-  w.heading = "left";
-  w.length = 3;
-  for (int i = 1; i <= 3; ++i) {
-    w.body[i] = {320 + 16 * i, 224};
-    w.segmentDir[i] = i == 2 ? "up" : "left";
-  }
-  w.score = 77;
-  game.match.levelIndex = 2;
-  game.match.pass = 1;
+  fuzz::PlaceWormToSave(game, 3, 77, 2, 1);
+  game.worms[1].segmentDir[2] = "up";
   game.settings.skill = "hard";
   text += SavedGameText(game, "Other") + "\n";
   game.settings.skill = "normal";
@@ -90,22 +75,11 @@ std::string OtherSaves(const std::string& text, const std::string& name) {
   return rest.substr(rest.find("\nsaves\n"));
 }
 
-std::string OnDisk(RecordsStore& store) {
-  const auto bytes = ReadBinaryFile(store.RecordsFile());
-  if (!bytes) Broken("the records file is gone");
-  return records::Unscramble(*bytes);
-}
+std::string OnDisk(RecordsStore& store) { return fuzz::RecordsOnDisk(store); }
 
-struct World {
-  fuzz::Headless h;
-  QuickDisk disk;
-  RecordsStore store{h.platform, fuzz::TempFolder()};
+struct World : fuzz::RecordsWorld {
   Typed typed;
-  World() {
-    store.UseDisk(disk);
-    h.random.Seed(21);
-    std::filesystem::create_directories(fuzz::TempFolder() + "/sound/computer");
-  }
+  World() : RecordsWorld(21) {}
 };
 
 }  // namespace

@@ -1,12 +1,20 @@
 // The arena surface: pictures land pixel for pixel where they are drawn, clipped at the edges,
-// only the changed rectangle is redrawn, and texts have the box and colours asked for.
+// only the changed rectangle is redrawn, texts have the box and colours asked for, and on a window
+// of the display the screen shows what the surface holds, however it got there.
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/offscreenwindow.h>
+#include <gtkmm/window.h>
 
 #include "game/resources/Pictures.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "tests/gtk/GtkTestSupport.h"
+
+// Last: Xlib's macros would stand in the way of the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
 
 namespace gv::gtk {
 namespace {
@@ -159,6 +167,66 @@ TEST_F(ArenaScreenTest, TextIsAboutSixteenPixelsHighWithAnOpaqueBoxOrNone) {
   screen.DrawText(48, -3, "7   ", green, true, panel);
   shot = screen.Snapshot();
   EXPECT_EQ(RgbOf(PixelOf(shot, 75, 0)), panel) << "a blank's box on the top row";
+}
+
+// The arena in a window on the display, below a strip, as in the game's window under its menu.
+class ArenaOnScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    strip.set_size_request(640, 23);
+    box.pack_start(strip, false, false);
+    box.pack_start(area, false, false);
+    window.add(box);
+    window.set_resizable(false);
+  }
+
+  void ShowAndSettle() {
+    window.show_all();
+    ASSERT_TRUE(gtktest::RunUntil([&] { return area.get_window() && area.get_mapped(); }, 3000));
+    gtktest::RunFor(300);
+  }
+
+  // The number of the area's pixels on screen that are not the surface's (all of them when the
+  // screen cannot be read). The screen is read from the display itself: what the toolkit holds of
+  // a window may be older.
+  int PixelsOffTheSurface() {
+    gtktest::RunFor(100);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    int x = 0, y = 0;
+    gdk_window_get_origin(area.get_window()->gobj(), &x, &y);
+    XImage* seen =
+        XGetImage(display, DefaultRootWindow(display), x, y, 640, 464, AllPlanes, ZPixmap);
+    if (!seen) return 640 * 464;
+    auto shot = screen.Snapshot();
+    int off = 0;
+    for (int j = 0; j < 464; ++j)
+      for (int i = 0; i < 640; ++i)
+        off += (XGetPixel(seen, i, j) & 0xffffff) != PixelOf(shot, i, j);
+    XDestroyImage(seen);
+    return off;
+  }
+
+  gtktest::GtkReady ready;
+  GtkPictures pictures;
+  Gtk::Window window;
+  Gtk::Box box{Gtk::ORIENTATION_VERTICAL};
+  Gtk::DrawingArea strip, area;
+  ArenaScreen screen{pictures, area, 640, 464};
+};
+
+TEST_F(ArenaOnScreenTest, TheScreenShowsTheSurfaceAfterEveryKindOfDrawing) {
+  ShowAndSettle();
+  EXPECT_EQ(PixelsOffTheSurface(), 0) << "the first frame";
+  // Cells all over the arena in one turn of the loop, as a step of four worms draws them, a part, a
+  // stretched picture and a text; then a turn with one cell.
+  for (int i = 0; i < 40; ++i) screen.DrawPicture(i % 2 ? pic::kFood : pic::kFloor, 16 * i, 12 * i);
+  screen.DrawPicture(pic::kFood, 630, 455);  // clipped at the corner
+  screen.DrawPicturePart(pic::kTitle, 200, 100, 50, 30);
+  screen.DrawPictureStretched(pic::kFood, 400, 300, 48, 32);
+  screen.DrawText(48, -3, "7   ", Rgb{0, 255, 0}, true, Rgb{11, 100, 69});
+  EXPECT_EQ(PixelsOffTheSurface(), 0) << "a turn of many changes";
+  screen.DrawPicture(pic::kFood, 320, 224);
+  EXPECT_EQ(PixelsOffTheSurface(), 0) << "a single cell";
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
       the head's left half.
   pixels.py same SHOT_A SHOT_B X Y W H
       Exit status 0 when the rectangle is the same in both shots, 1 when not.
+  pixels.py changed SHOT_A SHOT_B ORIGIN_X ORIGIN_Y
+      Prints "col row" for every cell of the 40 x 29 arena raster that is not the same in both
+      shots.
   pixels.py shows SHOT X Y PICTURE
       Exit status 0 when the shot shows the whole picture with its top-left corner at (X, Y),
       1 when not.
@@ -74,6 +77,15 @@ def find(shot, ox, oy, pictures):
                     print(col, row, path.rsplit("/", 1)[-1].split(".")[0])
 
 
+def changed(shot_a, shot_b, ox, oy):
+    a, b = load(shot_a), load(shot_b)
+    for col in range(40):
+        for row in range(29):
+            x, y = ox + col * 16, oy + row * 16
+            if region(a, x, y, 16, 16) != region(b, x, y, 16, 16):
+                print(col, row)
+
+
 def main():
     command = sys.argv[1]
     if command == "find":
@@ -82,6 +94,8 @@ def main():
         a, b = load(sys.argv[2]), load(sys.argv[3])
         x, y, w, h = (int(v) for v in sys.argv[4:8])
         sys.exit(0 if region(a, x, y, w, h) == region(b, x, y, w, h) else 1)
+    elif command == "changed":
+        changed(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     elif command == "shows":
         shot, picture = load(sys.argv[2]), load(sys.argv[5])
         x, y = int(sys.argv[3]), int(sys.argv[4])
