@@ -49,13 +49,14 @@ cp -r "$GAME_DIR" "$WORK/host"
   exit 1
 for skill in easy normal hard; do
   PORT=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  "$BIN_DIR/netplay_peer" "$WORK/host" host "$PORT" 2 1000000 "$skill" >"$WORK/host.log" 2>&1 &
+  "$BIN_DIR/netplay_peer" "$WORK/host" host "$PORT" 2 1000000 "$skill" 1234 99 >"$WORK/host.log" 2>&1 &
   HOST_PID=$!
   times=$(cd "$GAME_DIR" && timeout $((TURNS + 90)) "$PROBE" latency "$skill" net "$TURNS" "127.0.0.1:$PORT" 2>"$WORK/err")
   kill "$HOST_PID" 2>/dev/null
   wait "$HOST_PID" 2>/dev/null
-  printf '  %-3s %-6s %s\n' net "$skill" "$(percentiles <<<"$times")"
-  awk -v n="$(median_of <<<"$times")" -v k="${key_median[$skill]}" -v s="$skill" \
+  delay=$(awk '/^input delay/ { print $3 }' "$WORK/err")
+  printf '  %-3s %-6s %s, input delay %s step(s)\n' net "$skill" "$(percentiles <<<"$times")" "${delay:-?}"
+  awk -v n="$(median_of <<<"$times")" -v k="${key_median[$skill]}" \
     'BEGIN { if (n != "" && k != "") printf "      added by the network (medians): %.1f ms\n", n - k }'
 done
 

@@ -2,20 +2,22 @@
 // program of tools/netplay_faults.sh. Its worm is steered by random keys (the computer steers the
 // others' when they leave); it runs the steps at the pace of the step clock, as the window does.
 //
-//   netplay_peer GAME_FOLDER host PORT PEERS STEPS SPEED [SEED]
-//       hosts a match of PEERS worms on the large arena (deathmatch at SPEED: easy, normal, hard),
-//       waits for PEERS - 1 clients, starts, and plays STEPS steps
+//   netplay_peer GAME_FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]
+//       hosts a match of PEERS worms on the large arena (deathmatch at SPEED: easy, normal, hard;
+//       3 lives unless told), waits for PEERS - 1 clients, starts, and plays STEPS steps
 //   netplay_peer GAME_FOLDER client HOST:PORT NAME STEPS
 //   netplay_peer GAME_FOLDER solo - 1 STEPS SPEED
 //       the same match with no network (the other worms the computer's): the CPU baseline
 //
-// Writes "step hash" every 20 steps to hashes-NAME.txt in the working directory and prints one line
+// Writes "step hash" every 20 steps to hashes-NAME.txt in the working directory (and both states to
+// desync-NAME.log when two machines differ) and prints one line
 // of figures: steps, seconds, input delay, stalls (a due step held up by 50 ms or more) and their
 // total time, bytes sent and received per second, CPU seconds. Exit code 0 when the match went to
 // the end in step, 1 when it ended early (with the reason), 2 on bad arguments.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +53,7 @@ double CpuSeconds() {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: netplay_peer FOLDER host PORT PEERS STEPS SPEED [SEED]\n"
+               "usage: netplay_peer FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]\n"
                "       netplay_peer FOLDER client HOST:PORT NAME STEPS\n"
                "       netplay_peer FOLDER solo - 1 STEPS SPEED\n");
   return 2;
@@ -86,7 +88,7 @@ int main(int argc, char** argv) {
     s.arenaSize = kArenaLarge;
     s.mode = kModeDeathmatch;
     s.wormCount = 4;
-    s.lives = 3;
+    s.lives = argc > 8 ? std::clamp(std::atoi(argv[8]), 1, 99) : 3;
     s.rounds = 2;
     s.levelCount = 4;
     s.levels.Resize(5);

@@ -61,6 +61,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void RunNetGame(const NetRequest& request);
   // The worm this machine's player steers: its own in a network match, else the first.
   int LocalWorm() const;
+  // The steps a key waits in a network match before it steers (0 outside one).
+  int NetInputDelay() const;
 
   // The player's preferences, applied at once: sound, keys, fullscreen and the window's scale.
   void ApplyPreferences(const Preferences& prefs);

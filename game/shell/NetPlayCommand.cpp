@@ -167,6 +167,10 @@ void CGameDlg::EndNetGame() {
 
 int CGameDlg::LocalWorm() const { return net_ && net_->playing ? net_->session.LocalSlot() : 1; }
 
+int CGameDlg::NetInputDelay() const {
+  return net_ && net_->playing ? net_->session.InputDelay() : 0;
+}
+
 std::string CGameDlg::NetTitle() const {
   if (!net_ || !net_->playing) return {};
   std::string text;

@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no network match with %s\n", args[4].c_str());
         _exit(3);
       }
+      std::fprintf(stderr, "input delay %d\n", window.NetInputDelay());
       probe.Start();
     });
     Gtk::Main::run(window);

@@ -17,6 +17,11 @@
 
 namespace gv::gtk {
 
+namespace {
+// How often the lobby takes the network's news, as the window does in play.
+constexpr int kLobbyPumpMs = 5;
+}  // namespace
+
 int RunNetGameSetupDlg() {
   CNetGameSetupDlg behaviour;
   ModalDialog dlg("Net Game Setup", ModalDialog::kFrameCentred);
@@ -153,6 +158,15 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
         return open;
       },
       CNetLobbyDlg::kTimerMs);
+  // The network is heard far more often than the lobby is redrawn: a ping answered at once keeps
+  // the round trip the host measures, and with it the input delay it chooses, the network's own
+  // rather than the redraw's pace.
+  auto pump = Glib::signal_timeout().connect(
+      [&session] {
+        session.Pump();
+        return true;
+      },
+      kLobbyPumpMs);
   dlg.show_all();
   show();
   for (;;) {
@@ -166,6 +180,7 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
     behaviour.OnCancel();
     break;
   }
+  pump.disconnect();
   timer.disconnect();
   endMessage = behaviour.endMessage;
   return behaviour.started;
