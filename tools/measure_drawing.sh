@@ -39,6 +39,12 @@ start_case() {  # case, memo
   local env=(GV_FIGURES_STEP_LOG="$WORK/steps")
   [ "$2" = off ] && env+=(GV_FIGURES_NO_MEMO=1)
   case "$1" in match-*) env+=(GV_FIGURES_MATCH=hard GV_FIGURES_LENGTH="${1#match-}") ;; esac
+  # The match starts in place of the main menu, which would have made the first-use records: a
+  # game folder without them would put "Cannot load highScores!" over the arena.
+  case "$1" in match-*)
+    "$BIN_DIR/make_test_records" --table "$GAME_DIR/sound/computer/null.wav" hard Ann Hi Bob Cy \
+      3 2 1 || return 1 ;;
+  esac
   : >"$WORK/log"
   (cd "$GAME_DIR" && exec env "${env[@]}" "$BIN_DIR/gorlids" -Automation 2>"$WORK/log") &
   PID=$!
