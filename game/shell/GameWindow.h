@@ -55,6 +55,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SizeForArena();
 
   Game& game() { return game_; }
+  // The arena's screen (the latency probe watches its copies onto the window).
+  gtk::ArenaScreen& Arena() { return screen_; }
 
   // A network match from its lobby to its end (the menu starts it; tools may too): back from
   // here once the match has begun, or has failed to and the main menu is on its way.

@@ -255,6 +255,7 @@ void ArenaScreen::ShowPending() {
   XFlush(display);
 #endif
   cairo_region_destroy(changed);
+  copied_.emit();
 }
 
 // A whole 16 x 16 picture on a cell replaces every pixel of it (pictures are copied, not blended),

@@ -14,6 +14,7 @@
 #include <cairomm/surface.h>
 #include <gtkmm/widget.h>
 #include <pangomm/layout.h>
+#include <sigc++/signal.h>
 
 #include <functional>
 #include <map>
@@ -68,6 +69,10 @@ class ArenaScreen final : public Screen {
                 Rgb background) override;
   void Invalidate() override;
 
+  // After changed cells were copied straight onto the window (under X, on screen), sent to the
+  // display; a redraw of the widget is told by its frame clock instead. For the latency probe.
+  sigc::signal<void()>& SignalCopied() { return copied_; }
+
   // Whether a picture drawn on a cell that already shows it is skipped (on by default; a test turns
   // it off to compare the two).
   void SetSkipRepeats(bool skip) {
@@ -116,6 +121,7 @@ class ArenaScreen final : public Screen {
   bool repaintDue_ = false;
   bool drawing_ = false;  // inside OnDraw: the whole surface is about to be copied anyway
   sigc::connection drawConnection_;
+  sigc::signal<void()> copied_;
   bool canCopyDirectly_ = false;       // the surface is an X pixmap
   cairo_region_t* pending_ = nullptr;  // changed, to be copied onto the window (surface pixels)
   sigc::connection showing_;           // the copy at the next turn of the loop

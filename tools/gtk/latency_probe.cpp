@@ -100,6 +100,8 @@ class TurnProbe {
                        static_cast<TurnProbe*>(self)->OnFrame();
                      }),
                      this);
+    // Under X a step's cells go straight onto the window, with no redraw of it.
+    window_.Arena().SignalCopied().connect([this] { OnFrame(); });
     Glib::signal_timeout().connect_once([this] { Turn(); }, 500);
   }
 
