@@ -41,6 +41,10 @@ use_online_server() { printf '[Online]\nServer=%s\n' "$1" >"$XDG_CONFIG_HOME/gor
 free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
+# The same for UDP (a network match's port).
+free_udp_port() {
+  python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
 # The sample service on loopback, as a player's game finds its server: news in the message of the
 # day. The game is pointed at it.
 serve_sample_service() {

@@ -27,16 +27,13 @@ percentiles() { sort -g | awk '{ v[NR] = $1 } END {
   i50 = int(NR * 0.50 + 0.5); i99 = int(NR * 0.99 + 0.5); if (i50 < 1) i50 = 1; if (i99 < 1) i99 = 1
   printf "p50 %.1f ms, p99 %.1f ms, max %.1f ms (%d turns)", v[i50], v[i99], v[NR], NR }'; }
 
-# The median of the numbers on standard input.
-median_of() { sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", v[int((NR + 1) / 2)] }'; }
-
 declare -A key_median
 echo "Input latency, press to the turned head on screen:"
 for input in key pad; do
   for skill in easy normal hard; do
     times=$(cd "$GAME_DIR" && timeout $((TURNS + 60)) "$PROBE" latency "$skill" "$input" "$TURNS" 2>"$WORK/err")
     printf '  %-3s %-6s %s\n' "$input" "$skill" "$(percentiles <<<"$times")"
-    [ "$input" = key ] && key_median[$skill]=$(median_of <<<"$times")
+    [ "$input" = key ] && key_median[$skill]=$(median $times)
   done
 done
 
@@ -48,7 +45,7 @@ cp -r "$GAME_DIR" "$WORK/host"
 "$BIN_DIR/make_test_records" --table "$GAME_DIR/sound/computer/null.wav" normal Ann Hi Bob Cy 3 2 1 ||
   exit 1
 for skill in easy normal hard; do
-  PORT=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  PORT=$(free_udp_port)
   "$BIN_DIR/netplay_peer" "$WORK/host" host "$PORT" 2 1000000 "$skill" 1234 99 >"$WORK/host.log" 2>&1 &
   HOST_PID=$!
   times=$(cd "$GAME_DIR" && timeout $((TURNS + 90)) "$PROBE" latency "$skill" net "$TURNS" "127.0.0.1:$PORT" 2>"$WORK/err")
@@ -56,7 +53,7 @@ for skill in easy normal hard; do
   wait "$HOST_PID" 2>/dev/null
   delay=$(awk '/^input delay/ { print $3 }' "$WORK/err")
   printf '  %-3s %-6s %s, input delay %s step(s)\n' net "$skill" "$(percentiles <<<"$times")" "${delay:-?}"
-  awk -v n="$(median_of <<<"$times")" -v k="${key_median[$skill]}" \
+  awk -v n="$(median $times)" -v k="${key_median[$skill]}" \
     'BEGIN { if (n != "" && k != "") printf "      added by the network (medians): %.1f ms\n", n - k }'
 done
 

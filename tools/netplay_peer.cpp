@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   else
     transport = std::make_unique<EnetTransport>();
   HeadlessNetMachine m(*transport, NowMs);
-  m.session.SetLogPath("desync-" + std::string(host ? "Host" : solo ? "Solo" : argv[4]) + ".log");
   std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
+  m.session.SetLogPath("desync-" + name + ".log");
 
   if (host || solo) {
     const int peers = solo ? 1 : std::stoi(argv[4]);

@@ -5,6 +5,8 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include <set>
+
 namespace gv::gtk {
 
 namespace {
@@ -25,22 +27,21 @@ constexpr const char* kCss = R"css(
 .gv-dark entry.gv-borderless { border: none; box-shadow: none; outline: none; }
 )css";
 
-void InstallOnce() {
-  static bool installed = false;
-  if (installed) return;
+}  // namespace
+
+void InstallStyleSheet(const char* css, int priority) {
+  static std::set<const char*> installed;
+  if (installed.count(css)) return;
   auto screen = Gdk::Screen::get_default();
   if (!screen) return;
   auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(kCss);
-  Gtk::StyleContext::add_provider_for_screen(screen, provider,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  installed = true;
+  provider->load_from_data(css);
+  Gtk::StyleContext::add_provider_for_screen(screen, provider, priority);
+  installed.insert(css);
 }
 
-}  // namespace
-
 void ApplyDarkColours(Gtk::Widget& dialog, EditColour edits) {
-  InstallOnce();
+  InstallStyleSheet(kCss, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   auto style = dialog.get_style_context();
   style->add_class("gv-dark");
   if (edits == EditColour::Green) style->add_class("gv-edit-green");

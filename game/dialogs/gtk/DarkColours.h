@@ -20,4 +20,8 @@ enum class EditColour {
 // "gv-serif" (labels in the 10-point serif face).
 void ApplyDarkColours(Gtk::Widget& dialog, EditColour edits);
 
+// Adds the style sheet `css` to the default screen at `priority`, once for the run (the same
+// sheet asked for again adds nothing). Nothing is added while there is no screen.
+void InstallStyleSheet(const char* css, int priority);
+
 }  // namespace gv::gtk

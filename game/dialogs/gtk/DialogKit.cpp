@@ -3,9 +3,9 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glib-object.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/MapTrace.h"
 #include "platform/gtk/TopWindow.h"
 
@@ -42,15 +42,7 @@ constexpr const char* kSetupCss = R"css(
 )css";
 
 void InstallSetupStyles() {
-  static bool installed = false;
-  if (installed) return;
-  auto screen = Gdk::Screen::get_default();
-  if (!screen) return;
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(kSetupCss);
-  Gtk::StyleContext::add_provider_for_screen(screen, provider,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  installed = true;
+  InstallStyleSheet(kSetupCss, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
 }
 
 // The text colour as attributes of the text alone.
