@@ -36,8 +36,31 @@ bad=$(echo "$edges" | awk -v table="$table" '
             n = split(list, to, /[[:space:]]+/); for (i = 1; i <= n; i++) if (to[i] != "") ok[from, to[i]] = 1 } }
   !($2 in row) { if (!($2 in told)) print "folder " $2 " has no row in the table"; told[$2] = 1; next }
   $2 != $3 && !(($2, $3) in ok) { print $1 ": " $2 " may not include " $4 }')
+
+# The desktop's libraries by their headers: a folder includes GTK, GLib, SDL, curl, ENet or Xlib only
+# when its row names it (<gtk>, <glib>, <sdl>, <curl>, <enet>, <x11>); the rules name none.
+outside=$(find game platform editor nuke -name '*.h' -o -name '*.cpp' | sort |
+  xargs grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' |
+  sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1:\2 \3/' |
+  awk '{ file = $1; sub(/:[0-9]+$/, "", file); from = file; sub(/\/[^\/]*$/, "", from); h = $2;
+         if (h ~ /^(gtkmm|gtk\/|gdk\/|gdkmm|cairo|pango|sigc\+\+|atk)/) lib = "<gtk>";
+         else if (h ~ /^(glib|gio\/|giomm|gobject)/) lib = "<glib>";
+         else if (h ~ /^SDL/) lib = "<sdl>";
+         else if (h ~ /^curl\//) lib = "<curl>";
+         else if (h ~ /^enet\//) lib = "<enet>";
+         else if (h ~ /^X11\//) lib = "<x11>";
+         else next;
+         print $1, from, lib, h }')
+bad=$bad$(echo "$outside" | awk -v table="$table" '
+  BEGIN { while ((getline line < table) > 0) { sub(/#.*/, "", line);
+            if (line ~ /^[[:space:]]/ && from != "") { list = line }
+            else if (line ~ /:/) { split(line, kv, ":"); from = kv[1]; gsub(/[[:space:]]/, "", from);
+                                   list = kv[2] }
+            else continue;
+            n = split(list, to, /[[:space:]]+/); for (i = 1; i <= n; i++) if (to[i] != "") ok[from, to[i]] = 1 } }
+  NF == 4 && !(($2, $3) in ok) { print $1 ": " $2 " may not include <" $4 "> (" $3 ")" }')
 if [ -n "$bad" ]; then
   echo "$bad" >&2
   exit 1
 fi
-echo "includes follow $table: $(echo "$edges" | wc -l) includes, $(echo "$edges" | awk '$2 != $3' | wc -l) across folders"
+echo "includes follow $table: $(echo "$edges" | wc -l) includes, $(echo "$edges" | awk '$2 != $3' | wc -l) across folders, $(echo "$outside" | grep -c .) of the desktop's libraries"
