@@ -21,7 +21,10 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
       timers_([this](int id) {
         // The pads are read right before each step, the moment their turns count.
-        if (id == 1 || id == 2) pads_.Poll();
+        if (id == 1 || id == 2) {
+          pads_.Poll();
+          figures_.LogStep(game_, id);
+        }
         game_.OnTimer(id);
       }),
       wired_(Platform{screen_, sound_, ui_, routedTimers_, system_, random_}, *this),
@@ -54,6 +57,12 @@ CGameDlg::~CGameDlg() {
   EndNetGame();
   timers_.KillAll();
   gtk::RemoveTopWindow(this);
+}
+
+void CGameDlg::SetFigures(const FiguresSetup& figures) {
+  figures_ = figures;
+  game_.everlasting = figures.Everlasting();
+  screen_.SetSkipRepeats(!figures.copyEveryPicture);
 }
 
 void CGameDlg::OnInitDialog() {

@@ -17,6 +17,7 @@
 #include "game/frontend/MainMenuDlg.h"
 #include "game/net/LockstepTimers.h"
 #include "game/records/RecordsService.h"
+#include "game/shell/FiguresSetup.h"
 #include "game/shell/WiredGame.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "platform/gtk/GamePads.h"
@@ -55,6 +56,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SizeForArena();
 
   Game& game() { return game_; }
+  // What a figures script asked for (off for a player): set once, before the first game.
+  void SetFigures(const FiguresSetup& figures);
   // The arena's screen (the latency probe watches its copies onto the window).
   gtk::ArenaScreen& Arena() { return screen_; }
 
@@ -146,6 +149,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
                         if (padsChanged_) padsChanged_();
                       }};
   std::unique_ptr<NetPlay> net_;  // the network match in progress, or its lobby
+  FiguresSetup figures_;          // what a figures script asked for; off for a player
 };
 
 }  // namespace gv

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "game/frontend/PictureDialogs.h"
+#include "game/dialogs/gtk/MapTrace.h"
 #include "game/online/gtk/MessageOfTheDay.h"
 #include "game/shell/GameWindow.h"
 #include "game/sim/CheckedVector.h"
@@ -32,7 +33,8 @@ void Trace(const char* what) {
 
 // What the figures scripts ask of the game, from their variables: GV_FIGURES_MATCH=easy|normal|hard
 // plays their match at that skill, GV_FIGURES_LENGTH=N (2 to 300, 300 unless told) the length of
-// its worms, GV_FIGURES_STEP_LOG=FILE writes a line per game step to FILE.
+// its worms, GV_FIGURES_STEP_LOG=FILE writes a line per game step to FILE, GV_FIGURES_NO_MEMO
+// copies every picture drawn.
 FiguresSetup FiguresFromEnvironment() {
   FiguresSetup figures;
   if (const char* skill = std::getenv("GV_FIGURES_MATCH")) {
@@ -47,6 +49,7 @@ FiguresSetup FiguresFromEnvironment() {
     figures.stepLog = std::fopen(path, "w");
     if (figures.stepLog) std::setvbuf(figures.stepLog, nullptr, _IOLBF, 0);
   }
+  figures.copyEveryPicture = std::getenv("GV_FIGURES_NO_MEMO") != nullptr;
   return figures;
 }
 
@@ -60,6 +63,7 @@ class CGorlidsApp {
   }
 
   int InitInstance() {
+    gtk::menuTraceOn = std::getenv("GV_FIGURES_TRACE_MENU") != nullptr;
     {
       CSplashDlg splash(system_);
       // The splash picture is decoded for the splash alone and let go with it: the game does not
@@ -72,7 +76,7 @@ class CGorlidsApp {
     }
     gtk::ShowMessageOfTheDayAtStartup(args_, system_, [] { Trace("motd-mapped"); });
     CGameDlg window(gtk::GtkPictures::Shared(), sound_, system_, random_);
-    window.game().figures = FiguresFromEnvironment();
+    window.SetFigures(FiguresFromEnvironment());
     window.signal_map_event().connect([](GdkEventAny*) {
       Trace("main-mapped");
       return false;

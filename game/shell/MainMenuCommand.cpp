@@ -48,10 +48,9 @@ void CGameDlg::MainMenu() {
   HideForMenu();
   wired_.cues.PlayCue("sound\\mk\\destiny", false);
   // The figures-only match goes straight into play, without the main menu screen.
-  const FiguresSetup& figures = game_.figures;
   NetRequest net;
-  ApplyMenuChoice(figures.MatchOn() ? figures.MatchChoice(game_.settings)
-                                    : RunMainMenuScreen(&net));
+  ApplyMenuChoice(figures_.MatchOn() ? figures_.MatchChoice(game_.settings)
+                                     : RunMainMenuScreen(&net));
   if (net.role) {
     RunNetGame(net);
     return;

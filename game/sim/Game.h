@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "game/sim/FiguresSetup.h"
+#include "game/sim/EverlastingWorms.h"
 #include "game/sim/GameInterfaces.h"
 #include "game/sim/GameState.h"
 #include "game/sim/HighscoreTable.h"
@@ -33,8 +33,8 @@ class Game {
   // The About box's hidden game: the cheese's top-left while it is out, the growing picture's size
   // once it was eaten. The saved game keeps both (records).
   int cheeseX = 0, cheeseY = 0;
-  // What a figures script asked for; off for a player.
-  FiguresSetup figures;
+  // Worms that never die and keep their length (the drawing's measurements); off for a player.
+  EverlastingWorms everlasting;
 
   Platform platform;
   GameHooks& hooks;
@@ -57,7 +57,6 @@ class Game {
   void StartGameTimers();
   void StopGameTimers();
   void OnTimer(int id);
-  void LogStep(int id) const;
   void GameStep();
   void ClockTick();
   void MoveWorm(int w);

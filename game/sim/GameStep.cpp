@@ -49,8 +49,8 @@ void Game::GameStep() {
         if (++worms[w].vrakkaTicks >= kVrakkaGrowthSteps) {
           cues().PlayCue("sound\\worms\\eat1", false);
           worms[w].vrakkaTicks = 0;
-          // The figures match's worms keep the length they were asked to grow to.
-          if (!figures.MatchOn()) worms[w].growth += kMealGrowth;
+          // Everlasting worms keep the length they were born to grow to.
+          if (!everlasting.On()) worms[w].growth += kMealGrowth;
         }
       }
       if (worms[w].lives >= 0) view().DrawLives(w);
@@ -205,12 +205,12 @@ void Game::LeaveThroughGate(int w) {
 // "Dies" in the checks below: a worm already out of the round is never killed a second time in
 // one check, which would push its lives below zero, where they mean a finishing place.
 void Game::Dies(int w) {
-  if (worms[w].lives >= 1 && !figures.MatchOn()) KillWorm(w);
+  if (worms[w].lives >= 1 && !everlasting.On()) KillWorm(w);
 }
 
 void Game::CheckCollisions(int w) {
-  // The figures match's worms pass through one another (and, in Dies, the barriers).
-  if (!figures.MatchOn()) {
+  // Everlasting worms pass through one another (and, in Dies, the barriers).
+  if (!everlasting.On()) {
     HitsItself(w);
     HitsOtherWorms(w);
   }
@@ -300,7 +300,7 @@ void Game::KillWorm(int w) {
     const Point p = worms[w].body[i];
     view().PaintCell(p.x / kCell, p.y / kCell);
   }
-  worms[w].Respawn(settings.arenaSize, figures.SpawnGrowth(kSpawnGrowth));
+  worms[w].Respawn(settings.arenaSize, everlasting.SpawnGrowth(kSpawnGrowth));
 }
 
 void Game::PlaceFood() {

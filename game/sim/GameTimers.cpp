@@ -1,8 +1,5 @@
 // The window timers that drive the game: the step timer (and a second one on "hard") run the step,
 // the clock timer the one-second clock.
-#include <chrono>
-#include <cstdio>
-
 #include "game/sim/Game.h"
 
 namespace gv {
@@ -28,25 +25,10 @@ void Game::StopGameTimers() {
   if (settings.skill == kSkillHard) platform.timers.KillTimer(kSecondStepTimer);
 }
 
-// The figures' step log: the timer, the monotonic clock, and the worms in play with their length.
-void Game::LogStep(int id) const {
-  int segments = 0, inPlay = 0;
-  for (int w = 1; w <= settings.wormCount && w <= 4; ++w)
-    if (worms[w].lives > 0) {
-      segments += worms[w].length;
-      ++inPlay;
-    }
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
-  std::fprintf(figures.stepLog, "%d %lld %d %d\n", id, static_cast<long long>(ns.count()), segments,
-               inPlay);
-}
-
 void Game::OnTimer(int id) {
   if (id == kClockTimer) {
     ClockTick();
   } else {
-    if (figures.stepLog) LogStep(id);
     GameStep();
   }
 }

@@ -153,7 +153,7 @@ void Game::StartLevel() {
   if (settings.mode != kModeSaved) {
     match.foodState = kFoodPlaceNew;
     for (int w = 1; w <= settings.wormCount; ++w)
-      worms[w].Respawn(settings.arenaSize, figures.SpawnGrowth(kSpawnGrowth));
+      worms[w].Respawn(settings.arenaSize, everlasting.SpawnGrowth(kSpawnGrowth));
   }
 }
 

@@ -48,23 +48,16 @@ Cairo::RefPtr<Cairo::Surface> CreateSurface(GdkWindow* window, int width, int he
   return Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
 }
 
-// Figures only, for tools/measure_drawing.sh: GV_FIGURES_NO_MEMO=1 copies every picture drawn,
-// also onto a cell that already shows it, to measure what skipping them saves. Read once.
-bool SkipRepeatsAtStart() {
-  static const bool skip = std::getenv("GV_FIGURES_NO_MEMO") == nullptr;
-  return skip;
-}
-
 }  // namespace
 
 ArenaScreen::ArenaScreen(GtkPictures& pictures, Gtk::Widget& widget, int width, int height)
-    : pictures_(pictures), widget_(&widget), skipRepeats_(SkipRepeatsAtStart()) {
+    : pictures_(pictures), widget_(&widget) {
   Resize(width, height);
   drawConnection_ = widget_->signal_draw().connect(sigc::mem_fun(*this, &ArenaScreen::OnDraw));
 }
 
 ArenaScreen::ArenaScreen(GtkPictures& pictures, GdkWindow* window, int width, int height)
-    : pictures_(pictures), window_(window), skipRepeats_(SkipRepeatsAtStart()) {
+    : pictures_(pictures), window_(window) {
   Resize(width, height);
 }
 

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The rules take no environment: no file of game/sim reads it. Whatever a figures script asks for,
-# the program hands the rules from outside. (Which folders game/sim may include is checked with all
+# The rules take no environment and read no clock: no file of game/sim reads either. Whatever a
+# figures script asks for, the program hands the rules from outside; time reaches them only as the
+# timers' calls. (Which folders game/sim may include is checked with all
 # the others by check_includes.sh.)
 #   sim_environment.sh SOURCE_DIR
 set -u
@@ -17,4 +18,10 @@ if [ -n "$found" ]; then
   echo "$found" >&2
   exit 1
 fi
-echo "game/sim: ${#files[@]} files, no environment read"
+found=$(grep -nE 'steady_clock|system_clock|high_resolution_clock|clock_gettime|gettimeofday|[^_[:alnum:]]time\(|<chrono>|<ctime>' "${files[@]}")
+if [ -n "$found" ]; then
+  echo "game/sim reads a clock:" >&2
+  echo "$found" >&2
+  exit 1
+fi
+echo "game/sim: ${#files[@]} files, no environment or clock read"

@@ -193,13 +193,12 @@ TEST(WholeGames, VrakkaMatchOfThreeOverRoundsUntilTwoWins) {
   for (int w = 1; w <= 3; ++w) EXPECT_EQ(g.worms[w].lives, 1);
 }
 
-// The figures match's worms grow to the length asked for and keep it: no worm dies, neither in
-// its own neck nor on a barrier nor in another worm, so the drawing is measured at that length.
-TEST(WholeGames, FiguresMatchWormsReachTheirLengthAndNoneDies) {
+// Everlasting worms grow to the length asked for and keep it: no worm dies, neither in its own
+// neck nor on a barrier nor in another worm, so the drawing is measured at that length.
+TEST(WholeGames, EverlastingWormsReachTheirLengthAndNoneDies) {
   Sim sim;
   Game& g = sim.game;
-  g.figures.matchSkill = kSkillHard;
-  g.figures.matchLength = 40;
+  g.everlasting.length = 40;
   const std::string a = WriteLevel("a", LevelTextWith("large", {{{24, 17}, 1}, {{25, 17}, 1}}));
   sim.Setup("vrakka", "large", 4, {a}, 99);
   g.NewGame();

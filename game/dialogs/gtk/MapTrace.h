@@ -1,16 +1,19 @@
-// Timing marks for tools/measure_menu.sh: with GV_FIGURES_TRACE_MENU set, named moments (a click on
-// the menu, a window mapped) go to stderr as wall-clock nanoseconds.
+// Timing marks for tools/measure_menu.sh: while switched on (the program does it at start when
+// GV_FIGURES_TRACE_MENU is set), named moments (a click on the menu, a window mapped) go to stderr as
+// wall-clock nanoseconds.
 #pragma once
 
 #include <gtkmm/window.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace gv::gtk {
 
-inline bool MenuTraceOn() { return std::getenv("GV_FIGURES_TRACE_MENU") != nullptr; }
+// Off for a player; the program's start is its one writer.
+inline bool menuTraceOn = false;
+
+inline bool MenuTraceOn() { return menuTraceOn; }
 
 inline void MenuTrace(const char* what) {
   if (!MenuTraceOn()) return;
