@@ -5,11 +5,6 @@
 
 namespace gv {
 
-int& CSinglePlayerOptionsDlg::ColourCycleIndex() {
-  static int index = 0;
-  return index;
-}
-
 void CSinglePlayerOptionsDlg::OnInitDialog() {
   LoadTopChallengers(skill);
   easyChecked = hardChecked = false;
@@ -36,10 +31,7 @@ void CSinglePlayerOptionsDlg::OnSkill(int id) {
   hardChecked = id == kHard;
 }
 
-void CSinglePlayerOptionsDlg::OnTimer() {
-  int& index = ColourCycleIndex();
-  index = index >= 4 ? 0 : index + 1;
-}
+void CSinglePlayerOptionsDlg::OnTimer() { colourCycle = colourCycle >= 4 ? 0 : colourCycle + 1; }
 
 bool CSinglePlayerOptionsDlg::OnOk(const std::array<std::string, 3>& scoreFields) {
   static constexpr const char* kNames[3] = {"the first score", "the second score",

@@ -30,9 +30,9 @@ class CSinglePlayerOptionsDlg {
   std::string messageLabel;  // "<first name> says:"
   bool easyChecked = false, mediumChecked = false, hardChecked = false;
 
-  // Shared by every opening for the life of the program: a second opening flashes on from where
-  // the first stopped.
-  static int& ColourCycleIndex();
+  // The first row's place in the colour cycle. The caller keeps it from one opening to the next,
+  // so a second opening flashes on from where the first stopped.
+  int colourCycle = 0;
 
   // Loads the "normal" table and checks Medium.
   void OnInitDialog();
@@ -40,7 +40,7 @@ class CSinglePlayerOptionsDlg {
   void OnSkill(int id);
   // Timer 1: the next colour of the first row.
   void OnTimer();
-  Rgb FirstRowColour() const { return kCycleColours[ColourCycleIndex()]; }
+  Rgb FirstRowColour() const { return kCycleColours[colourCycle]; }
   // OK with the score fields' texts: false (the dialog stays open) when one holds no whole number.
   bool OnOk(const std::array<std::string, 3>& scoreFields);
   void OnCancel() { skill = kSkillNone; }

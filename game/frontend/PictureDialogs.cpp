@@ -6,16 +6,6 @@
 
 namespace gv {
 
-int& SplashTickCount() {
-  static int count = 0;
-  return count;
-}
-
-int& FatalityTickCount() {
-  static int count = 0;
-  return count;
-}
-
 // ---- Splash ----
 
 CSplashDlg::CSplashDlg(System& system)
@@ -25,8 +15,7 @@ void CSplashDlg::OnInit(ScreenHost& host) { host.SetTimer(kTimerId, 1000); }
 
 void CSplashDlg::OnTimer(ScreenHost& host, int id) {
   if (id != kTimerId) return;
-  // The count lives as long as the program, so the splash closes on the run's fourth tick.
-  if (++SplashTickCount() >= 4) Finish(host, kResultOk);
+  if (++ticks_ >= 4) Finish(host, kResultOk);
 }
 
 void CSplashDlg::OnKey(ScreenHost&, int key) {
@@ -46,14 +35,15 @@ void CTitleDlg::OnKey(ScreenHost& host, int) { host.Close(kResultOk); }
 
 // ---- Fatality ----
 
-CFatalityDlg::CFatalityDlg() : FixedPictureScreen("Fatality", pic::kFatality, 236, 136) {}
+CFatalityDlg::CFatalityDlg(int& ticks)
+    : FixedPictureScreen("Fatality", pic::kFatality, 236, 136), ticks_(ticks) {}
 
 void CFatalityDlg::OnInit(ScreenHost& host) { host.SetTimer(kTimerId, 1000); }
 
 void CFatalityDlg::OnTimer(ScreenHost& host, int id) {
   if (id != kTimerId) return;
-  if (++FatalityTickCount() >= 2) {
-    FatalityTickCount() = 0;
+  if (++ticks_ >= 2) {
+    ticks_ = 0;
     Finish(host, kResultOk);
   }
 }

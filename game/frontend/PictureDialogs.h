@@ -9,12 +9,6 @@
 
 namespace gv {
 
-// Program-wide tick counts of the splash and the fatality picture, alive for the whole run.
-// The splash's count is never reset (it is shown once per run); the fatality's goes back to 0
-// whenever its timer closes it.
-int& SplashTickCount();
-int& FatalityTickCount();
-
 // Start-up splash: a caption-less pop-up that closes itself after four seconds. Escape on it ends
 // the program before the main window ever shows.
 class CSplashDlg : public FixedPictureScreen {
@@ -24,9 +18,12 @@ class CSplashDlg : public FixedPictureScreen {
   void OnInit(ScreenHost& host) override;
   void OnTimer(ScreenHost& host, int id) override;
   void OnKey(ScreenHost& host, int key) override;
+  // Seconds shown so far; the splash shows once a run, so its count is never reset.
+  int Ticks() const { return ticks_; }
 
  private:
   System& system_;
+  int ticks_ = 0;
 };
 
 // The title picture, shown as the pause screen: it stays until a key is pressed.
@@ -39,14 +36,20 @@ class CTitleDlg : public FixedPictureScreen {
   void OnKey(ScreenHost& host, int key) override;
 };
 
-// The "Fatality" picture: two seconds, or until a key.
+// The "Fatality" picture: two seconds, or until a key. `ticks` is the caller's count of its
+// seconds, kept from one showing to the next: it goes back to 0 whenever the timer closes the
+// picture, and a key leaves it standing, so the picture after one closed early by a key goes after
+// a single second.
 class CFatalityDlg : public FixedPictureScreen {
  public:
-  CFatalityDlg();
+  explicit CFatalityDlg(int& ticks);
 
   void OnInit(ScreenHost& host) override;
   void OnTimer(ScreenHost& host, int id) override;
   void OnKey(ScreenHost& host, int key) override;
+
+ private:
+  int& ticks_;
 };
 
 }  // namespace gv

@@ -17,7 +17,7 @@ CMotdDlg::CMotdDlg(OnlineContext& online) : online_(online) {
     online_.settings.WriteString(kProfileSection, "TimeStamp", created);
   if (!newsFile_->Rewind())
     online_.ui.MessageBox(kTipsFileTrouble, "Gorlids Vrakka", MsgIcon::Exclamation, MsgButtons::Ok);
-  OnlineText() = ReadNextTip(*newsFile_, online_.ui);
+  online_.text = ReadNextTip(*newsFile_, online_.ui);
   tipText = ReadNextTip(*newsFile_, online_.ui);
 }
 
@@ -30,12 +30,12 @@ void CMotdDlg::OnOK() {
   online_.settings.WriteInt(kProfileSection, "StartUp", showAtStartup ? 0 : 1);
 }
 
-std::string CMotdDlg::Headline() {
-  const std::string& text = OnlineText();
+std::string CMotdDlg::Headline() const {
+  const std::string& text = online_.text;
   return text.empty() ? std::string() : text.substr(0, text.size() - 1);
 }
 
-MotdPicture CMotdDlg::Paint(int width, int height) {
+MotdPicture CMotdDlg::Paint(int width, int height) const {
   MotdPicture picture;
   picture.width = width;
   picture.height = height;

@@ -28,8 +28,8 @@ class CMotdDlg {
   static constexpr const char* kTitle = "Gorlids Message of the Day";
   static constexpr const char* kProfileSection = "Tip";
 
-  // Runs the three downloads, then opens "news.dat" and reads the headline (into OnlineText())
-  // and the message.
+  // Runs the three downloads, then opens "news.dat" and reads the headline (into the context's
+  // text) and the message.
   explicit CMotdDlg(OnlineContext& online);
   // However the dialog closed: the read position reached in "news.dat" goes to "FilePos".
   ~CMotdDlg();
@@ -43,9 +43,9 @@ class CMotdDlg {
   void OnOK();
 
   // The headline: the line read, without its last character (its line feed).
-  static std::string Headline();
+  std::string Headline() const;
   // The picture area of `width` x `height` pixels.
-  static MotdPicture Paint(int width, int height);
+  MotdPicture Paint(int width, int height) const;
 
  private:
   OnlineContext& online_;

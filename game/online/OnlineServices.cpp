@@ -47,11 +47,6 @@ std::string OnlineServer(UserSettings& settings) {
   return IsServerName(server) ? server : kDefaultOnlineServer;
 }
 
-std::string& OnlineText() {
-  static std::string text;
-  return text;
-}
-
 std::string OnlineUrl(UserSettings& settings, const char* path) {
   return "http://" + OnlineServer(settings) + path;
 }
@@ -61,24 +56,24 @@ void RunOnlineServices(OnlineContext& online) {
     return HttpFetch(online.transport, online.ui, OnlineUrl(online.settings, path), localFile);
   };
 
-  OnlineText() = fetch(kNewsPath, online.NewsFile());
+  online.text = fetch(kNewsPath, online.NewsFile());
   // Nothing at all (an empty news file too) means no connection: the version and the access list
   // are not asked for.
-  if (OnlineText().empty()) {
+  if (online.text.empty()) {
     WriteNotice(online, kNoConnection);
     return;
   }
 
-  OnlineText() = fetch(kVersionPath, std::nullopt);
-  if (OnlineText() != kVersionCode &&
+  online.text = fetch(kVersionPath, std::nullopt);
+  if (online.text != kVersionCode &&
       online.ui.MessageBox("UPGRADE AVAILABLE!\r\nWould you like to download it?", "Upgrade",
                            MsgIcon::None, MsgButtons::YesNo) == MsgResult::Yes) {
     // The upgrade runs beside the game; whether it started is not reported.
     online.system.StartProgram(online.folder + "/" + kUpgradeProgram);
   }
 
-  OnlineText() = fetch(kAccessPath, std::nullopt);
-  if (OnlineText() == kAccessAll || OnlineText() == kVersionCode) return;
+  online.text = fetch(kAccessPath, std::nullopt);
+  if (online.text == kAccessAll || online.text == kVersionCode) return;
   WriteNotice(online, kAccessDenied);
 }
 

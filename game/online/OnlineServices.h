@@ -30,13 +30,11 @@ struct OnlineContext {
   System& system;
   UserSettings& settings;
   std::string folder = ".";  // the game folder, where "news.dat" lives
+  // The last download's result; the message of the day later keeps its headline here.
+  std::string text{};
 
   std::string NewsFile() const { return folder + "/" + kNewsFile; }
 };
-
-// The last download's result, for the whole run; the message of the day later keeps its headline
-// here.
-std::string& OnlineText();
 
 // "http://" + the server + `path`.
 std::string OnlineUrl(UserSettings& settings, const char* path);

@@ -18,7 +18,7 @@ bool CGameDlg::RunCountdown(int round, int /*rounds*/) {
 }
 
 void CGameDlg::ShowFatality() {
-  CFatalityDlg fatality;
+  CFatalityDlg fatality(fatalityTicks_);
   gtk::PictureScreenHost(pictures_, fatality, this).Run();
 }
 

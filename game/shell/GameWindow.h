@@ -150,6 +150,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
                       }};
   std::unique_ptr<NetPlay> net_;  // the network match in progress, or its lobby
   FiguresSetup figures_;          // what a figures script asked for; off for a player
+  int optionsColourCycle_ = 0;  // Single Player Options' flashing row, from one opening to the next
+  int fatalityTicks_ = 0;  // the Fatality picture's seconds, carried from one showing to the next
 };
 
 }  // namespace gv

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "game/frontend/PictureDialogs.h"
 #include "game/dialogs/gtk/MapTrace.h"
+#include "game/frontend/PictureDialogs.h"
 #include "game/online/gtk/MessageOfTheDay.h"
 #include "game/shell/GameWindow.h"
 #include "game/sim/CheckedVector.h"

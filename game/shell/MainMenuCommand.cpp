@@ -9,7 +9,7 @@ namespace gv {
 // settings copy, filled by its setup dialogs or set up for the resume of a saved game; a network
 // game it chose goes to `net`.
 GameSettings CGameDlg::RunMainMenuScreen(NetRequest* net) {
-  return gtk::RunMainMenuScreen(pictures_, game_, wired_.cues, records_, this,
+  return gtk::RunMainMenuScreen(pictures_, game_, wired_.cues, records_, this, optionsColourCycle_,
                                 prefs_.rememberSetup ? &userSettings_ : nullptr, net);
 }
 

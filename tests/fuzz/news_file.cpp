@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     CMotdDlg dlg(online);
     CheckTip(dlg.tipText);
-    const std::string headline = CMotdDlg::Headline();
+    const std::string headline = dlg.Headline();
     if (headline.size() > 998) Broken("a headline longer than its line");
-    const MotdPicture picture = CMotdDlg::Paint(400, 60);
+    const MotdPicture picture = dlg.Paint(400, 60);
     if (picture.stripWidth != 400 - kBulbWidth || picture.headline != headline)
       Broken("the picture area");
     dlg.OnOK();

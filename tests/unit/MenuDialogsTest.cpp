@@ -439,15 +439,16 @@ TEST_F(SinglePlayerOptions, MissingBlockResetsAndKeepsTheShownTable) {
   EXPECT_EQ(world.ui.boxes.size(), 1u);
 }
 
-TEST(SinglePlayerOptionsCycle, SharedAcrossOpenings) {
-  int& index = CSinglePlayerOptionsDlg::ColourCycleIndex();
-  index = 3;
+// The cycle goes on from where the caller kept it, and wraps after the fifth colour.
+TEST(SinglePlayerOptionsCycle, GoesOnFromWhereTheLastOpeningStopped) {
   test::FakeUi ui;
   test::FakeWorld world;
   RecordsStore store(world.Platform_(), "/nonexistent-folder");
   CSinglePlayerOptionsDlg a(store, ui), b(store, ui);
+  a.colourCycle = 3;
   a.OnTimer();
   EXPECT_EQ(a.FirstRowColour(), (Rgb{255, 255, 255}));
+  b.colourCycle = a.colourCycle;
   b.OnTimer();
   EXPECT_EQ(b.FirstRowColour(), (Rgb{255, 0, 0}));
 }

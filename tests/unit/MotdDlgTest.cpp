@@ -18,7 +18,7 @@ class MotdDlgTest : public OnlineFolder {
 
 TEST_F(MotdDlgTest, NoConnectionShowsTheNotice) {
   CMotdDlg dlg(online);
-  EXPECT_EQ(CMotdDlg::Headline(), "INTERNET NOT FOUND!");
+  EXPECT_EQ(dlg.Headline(), "INTERNET NOT FOUND!");
   EXPECT_EQ(
       dlg.tipText,
       "You will be unable to compete for world records, download the latest news or check for "
@@ -47,7 +47,7 @@ TEST_F(MotdDlgTest, HeadlineAndMessageFromTheNews) {
     SCOPED_TRACE(c.news);
     Serve(c.news);
     CMotdDlg dlg(online);
-    EXPECT_EQ(CMotdDlg::Headline(), c.headline);
+    EXPECT_EQ(dlg.Headline(), c.headline);
     EXPECT_EQ(dlg.tipText, c.message);
   }
 }
@@ -59,7 +59,7 @@ TEST_F(MotdDlgTest, MissingNewsFileShowsString112) {
   CMotdDlg dlg(online);
   EXPECT_EQ(dlg.tipText, "Tips file does not exist in the prescribed directory");
   // The headline is what the last download left, less its last character.
-  EXPECT_EQ(CMotdDlg::Headline(), "AL");
+  EXPECT_EQ(dlg.Headline(), "AL");
   EXPECT_TRUE(settings.writes.empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(MotdDlgTest, TipReaderLimitsAndAFailedRewind) {
 TEST_F(MotdDlgTest, PictureAreaBulbAndHeadlineStrip) {
   Serve("Insects are here!\nMessage\n");
   CMotdDlg dlg(online);
-  const MotdPicture picture = CMotdDlg::Paint(340, 53);
+  const MotdPicture picture = dlg.Paint(340, 53);
   EXPECT_EQ(picture.bulbId, 107);
   EXPECT_EQ(picture.width, 340);
   EXPECT_EQ(picture.stripX, 40);

@@ -29,7 +29,7 @@ TEST_F(OnlineServicesTest, NoConnectionWritesTheNoticeAndAsksNothingElse) {
     EXPECT_EQ(NewsBytes(), kNoConnectionBytes);
     EXPECT_EQ(transport.Paths(), std::vector<std::string>{kNewsPath});
     EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(OnlineText(), "");
+    EXPECT_EQ(online.text, "");
   }
 }
 
@@ -43,7 +43,7 @@ TEST_F(OnlineServicesTest, OurVersionAndAllAccessKeepTheServersNews) {
   EXPECT_EQ(NewsBytes(), "Headline\r\r\nMessage\r");
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(system.started.empty());
-  EXPECT_EQ(OnlineText(), "ALL");
+  EXPECT_EQ(online.text, "ALL");
 }
 
 TEST_F(OnlineServicesTest, AnotherVersionAsksAboutTheUpgrade) {

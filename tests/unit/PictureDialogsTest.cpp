@@ -1,4 +1,5 @@
-// Splash, title and fatality pictures: their timers, their keys and the program-wide tick counts.
+// Splash, title and fatality pictures: their timers, their keys and the fatality's count carried
+// from one showing to the next.
 #include <gtest/gtest.h>
 
 #include "game/frontend/PictureDialogs.h"
@@ -13,11 +14,8 @@ using test::FakeScreenHost;
 
 class PictureDialogs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SplashTickCount() = 0;
-    FatalityTickCount() = 0;
-  }
   test::FakeSystem system;
+  int fatalityTicks = 0;
 };
 
 TEST_F(PictureDialogs, SplashClosesOnTheFourthSecondAndEnterDoesNothing) {
@@ -37,7 +35,7 @@ TEST_F(PictureDialogs, SplashClosesOnTheFourthSecondAndEnterDoesNothing) {
   EXPECT_TRUE(host.closed);
   EXPECT_EQ(host.result, kResultOk);
   EXPECT_EQ(host.nowMs, 4000);
-  EXPECT_EQ(SplashTickCount(), 4);  // never reset: the splash is shown once a run
+  EXPECT_EQ(dlg.Ticks(), 4);
 }
 
 TEST_F(PictureDialogs, EscapeOnTheSplashEndsTheProgramWithCode1) {
@@ -69,7 +67,7 @@ TEST_F(PictureDialogs, TitleWaitsForAnyKey) {
 }
 
 TEST_F(PictureDialogs, FatalityClosesAfterTwoSecondsEachTime) {
-  CFatalityDlg dlg;
+  CFatalityDlg dlg(fatalityTicks);
   EXPECT_EQ(dlg.Caption(), "Fatality");
   EXPECT_EQ(dlg.PictureId(), pic::kFatality);
   for (int showing = 0; showing < 2; ++showing) {
@@ -82,26 +80,28 @@ TEST_F(PictureDialogs, FatalityClosesAfterTwoSecondsEachTime) {
     EXPECT_TRUE(host.closed);
     EXPECT_EQ(host.result, kResultOk);
     EXPECT_EQ(host.nowMs, 2000);
-    EXPECT_EQ(FatalityTickCount(), 0);
+    EXPECT_EQ(fatalityTicks, 0);
   }
 }
 
 TEST_F(PictureDialogs, AKeyClosesTheFatalityAtOnceAndLeavesTheCountStanding) {
-  CFatalityDlg dlg;
-  FakeScreenHost host;
-  host.Open(dlg);
-  host.Tick(dlg);
-  host.Key(dlg, vk::kSpace);
-  EXPECT_TRUE(host.closed);
-  EXPECT_EQ(host.result, kResultOk);
-  EXPECT_EQ(FatalityTickCount(), 1);
-
-  // The count is the program's, not the window's: the next picture goes after one second.
+  {
+    CFatalityDlg dlg(fatalityTicks);
+    FakeScreenHost host;
+    host.Open(dlg);
+    host.Tick(dlg);
+    host.Key(dlg, vk::kSpace);
+    EXPECT_TRUE(host.closed);
+    EXPECT_EQ(host.result, kResultOk);
+    EXPECT_EQ(fatalityTicks, 1);
+  }
+  // The count is the caller's, not the picture's: the next picture goes after one second.
+  CFatalityDlg dlg(fatalityTicks);
   FakeScreenHost next;
   next.Open(dlg);
   next.Tick(dlg);
   EXPECT_TRUE(next.closed);
-  EXPECT_EQ(FatalityTickCount(), 0);
+  EXPECT_EQ(fatalityTicks, 0);
 }
 
 }  // namespace

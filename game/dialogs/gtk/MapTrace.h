@@ -1,6 +1,6 @@
 // Timing marks for tools/measure_menu.sh: while switched on (the program does it at start when
-// GV_FIGURES_TRACE_MENU is set), named moments (a click on the menu, a window mapped) go to stderr as
-// wall-clock nanoseconds.
+// GV_FIGURES_TRACE_MENU is set), named moments (a click on the menu, a window mapped) go to stderr
+// as wall-clock nanoseconds.
 #pragma once
 
 #include <gtkmm/window.h>

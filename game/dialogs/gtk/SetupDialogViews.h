@@ -11,8 +11,9 @@
 
 namespace gv::gtk {
 
-// CSinglePlayerOptionsDlg: the chosen skill, "none" when cancelled.
-std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui);
+// CSinglePlayerOptionsDlg: the chosen skill, "none" when cancelled; the first row's colour cycle
+// starts at `colourCycle` and is left where it stopped.
+std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui, int& colourCycle);
 // CMultiplayerSetupDlg, opening with the choices of `start`: every member ("none" in `speed` when
 // cancelled).
 MultiplayerChoice RunMultiplayerSetupDlg(Ui& ui, const MultiplayerChoice& start = {});

@@ -109,9 +109,12 @@ std::string SinglePlayerOptionsView::Run() {
   return behaviour_.skill;
 }
 
-std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui) {
+std::string RunSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui, int& colourCycle) {
   SinglePlayerOptionsView view(records, ui);
-  return view.Run();
+  view.behaviour().colourCycle = colourCycle;
+  const std::string skill = view.Run();
+  colourCycle = view.behaviour().colourCycle;
+  return skill;
 }
 
 }  // namespace gv::gtk

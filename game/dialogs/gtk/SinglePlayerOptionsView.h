@@ -28,6 +28,7 @@ class SinglePlayerOptionsView {
   // Runs the dialog until OK is accepted or it is cancelled: the chosen skill, "none" when
   // cancelled.
   std::string Run();
+  CSinglePlayerOptionsDlg& behaviour() { return behaviour_; }
 
  private:
   void Build();

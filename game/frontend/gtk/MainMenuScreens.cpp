@@ -50,7 +50,7 @@ class TracedMainMenu final : public CMainMenuDlg {
 }  // namespace
 
 std::string GtkMainMenuDialogs::RunSinglePlayerOptions() {
-  return RunSinglePlayerOptionsDlg(records_, ui_);
+  return RunSinglePlayerOptionsDlg(records_, ui_, colourCycle_);
 }
 
 int GtkMainMenuDialogs::RunNetOrLocal() {
@@ -84,9 +84,9 @@ MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber
 }
 
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
-                               RecordsService& records, Gtk::Window* parent, UserSettings* memory,
-                               NetRequest* net) {
-  GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui, memory);
+                               RecordsService& records, Gtk::Window* parent, int& colourCycle,
+                               UserSettings* memory, NetRequest* net) {
+  GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui, colourCycle, memory);
   TracedMainMenu menu(game, cues, records, dialogs);
   PictureScreenHost host(pictures, menu, parent);
   host.OnMapped([] { MenuTrace("menu-mapped"); });

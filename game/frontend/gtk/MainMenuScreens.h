@@ -13,9 +13,14 @@ namespace gv::gtk {
 class GtkMainMenuDialogs final : public MainMenuDialogs {
  public:
   // `memory`: where the last match setup is remembered; null when it is not.
-  GtkMainMenuDialogs(GtkPictures& pictures, RecordsStore& records, Ui& ui,
+  // `colourCycle`: where Single Player Options' flashing row stands between openings.
+  GtkMainMenuDialogs(GtkPictures& pictures, RecordsStore& records, Ui& ui, int& colourCycle,
                      UserSettings* memory = nullptr)
-      : pictures_(pictures), records_(records), ui_(ui), memory_(memory) {}
+      : pictures_(pictures),
+        records_(records),
+        ui_(ui),
+        colourCycle_(colourCycle),
+        memory_(memory) {}
   std::string RunSinglePlayerOptions() override;
   int RunNetOrLocal() override;
   MultiplayerChoice RunMultiplayerSetup() override;
@@ -27,14 +32,15 @@ class GtkMainMenuDialogs final : public MainMenuDialogs {
   GtkPictures& pictures_;
   RecordsStore& records_;
   Ui& ui_;
+  int& colourCycle_;
   SetupMemory memory_;
 };
 
 // Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled;
-// a network game it chose goes to `net`. `memory`: where the last match setup is remembered (null:
-// not remembered).
+// a network game it chose goes to `net`. `colourCycle`: Single Player Options' flashing row between
+// openings. `memory`: where the last match setup is remembered (null: not remembered).
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
-                               RecordsService& records, Gtk::Window* parent,
+                               RecordsService& records, Gtk::Window* parent, int& colourCycle,
                                UserSettings* memory = nullptr, NetRequest* net = nullptr);
 
 }  // namespace gv::gtk

@@ -35,9 +35,8 @@ std::string Shown(const std::string& text) {
 }
 
 void PaintPictureArea(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& area,
-                      GtkPictures& pictures) {
-  const MotdPicture picture =
-      CMotdDlg::Paint(area.get_allocated_width(), area.get_allocated_height());
+                      GtkPictures& pictures, const CMotdDlg& dialog) {
+  const MotdPicture picture = dialog.Paint(area.get_allocated_width(), area.get_allocated_height());
   cr->set_source_rgb(1, 1, 1);
   cr->rectangle(0, 0, picture.width, picture.height);
   cr->fill();
@@ -89,7 +88,7 @@ void RunMotdDlg(CMotdDlg& dialog, GtkPictures& pictures, const std::function<voi
   Gtk::DrawingArea picture;
   picture.set_size_request(kAreaWidth, kBulbHeight);
   picture.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>& cr) {
-    PaintPictureArea(cr, picture, pictures);
+    PaintPictureArea(cr, picture, pictures, dialog);
     return true;
   });
   Gtk::Label message(Shown(dialog.tipText));
