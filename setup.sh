@@ -9,7 +9,7 @@ fonts-dejavu-core fonts-dejavu-extra adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils libxtst-dev imagemagick xclip python3-pil openbox weston
 espeak-ng sox libsox-fmt-all
-desktop-file-utils appstream man-db dpkg-dev shared-mime-info libglib2.0-bin
+desktop-file-utils appstream man-db dpkg-dev lintian shared-mime-info libglib2.0-bin
 clang libclang-rt-14-dev clang-format
 vde2 nftables"
 PKGS=$PLAY

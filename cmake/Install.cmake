@@ -43,7 +43,7 @@ set(GV_SHARE ${CMAKE_INSTALL_DATADIR}/gorlids)
 install(DIRECTORY data/levels DESTINATION ${GV_SHARE} FILES_MATCHING PATTERN "*.gor")
 install(DIRECTORY data/sound DESTINATION ${GV_SHARE} FILES_MATCHING PATTERN "*.wav"
         PATTERN "null.wav" EXCLUDE PATTERN "null2.wav" EXCLUDE)
-install(FILES data/ReadMe.txt data/MyLevels.txt DESTINATION ${GV_SHARE})
+install(FILES data/ReadMe.txt data/Multiplayer.txt data/MyLevels.txt DESTINATION ${GV_SHARE})
 
 # The desktop entries start the programs by their installed path: /usr/games is not in every
 # PATH (root's, for one), and the desktop hides an entry whose program it cannot find.
@@ -81,6 +81,16 @@ endforeach()
 add_custom_target(gv_man_pages ALL DEPENDS ${GV_MAN_PAGES})
 install(FILES ${GV_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The copyright (machine-readable) and the changelog, where Debian keeps them for a package of its
+# own making (a native one: changelog.gz).
+set(GV_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${GV_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND ${GV_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/dist/debian/changelog > ${GV_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/dist/debian/changelog VERBATIM)
+add_custom_target(gv_changelog ALL DEPENDS ${GV_CHANGELOG})
+install(FILES dist/debian/copyright ${GV_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gorlids)
+
 # A build tree is laid out like an install: bin/ beside share/gorlids, which is the source's data/.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/share/gorlids SYMBOLIC)
@@ -91,7 +101,7 @@ set(CPACK_PACKAGE_VENDOR "The Gorlids Vrakka crew")
 set(CPACK_PACKAGE_CONTACT "The Gorlids Vrakka crew <crew@gorlids.net>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "worm arcade for up to four players in walled arenas")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Steer a hungry worm through walled arenas, eat food and insects, grow and\nmake for the exit gate. Up to four worms, steered at one keyboard or by the\ncomputer, fight deathmatch or vrakka matches. With the level editor GVedit\nand the record reset tool Nuke.")
+    "Steer a hungry worm through walled arenas, eat food and insects, grow and\nmake for the exit gate. Up to four worms, steered at one keyboard, on\ngamepads or by the computer, fight deathmatch or vrakka matches, on one\nmachine or in network play over two to four machines. With the level editor\nGVedit and the record reset tool Nuke.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package installs under /usr whatever prefix the build was configured with.
 set(CPACK_SET_DESTDIR ON)
@@ -103,6 +113,18 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the libraries the binaries link: the fonts the dialogs are set in and the icons of the
 # toolkit's buttons and file choosers, which no library pulls in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, adwaita-icon-theme")
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped and their debugging symbols go to a package of their own,
+# gorlids-dbgsym (a .ddeb, found by the programs' build ids). CPack strips them itself when it
+# takes the symbols out, so it must get them unstripped; the packaging script first drops the
+# compiler's notes that nothing reads, and adds the package's lintian overrides.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(GV_PACKAGE_SCRIPT ${CMAKE_BINARY_DIR}/PackageStage.cmake)
+find_program(GV_OBJCOPY objcopy REQUIRED)
+configure_file(cmake/PackageStage.cmake.in ${GV_PACKAGE_SCRIPT} @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${GV_PACKAGE_SCRIPT})
+configure_file(cmake/PackageDebugSymbols.cmake.in ${CMAKE_BINARY_DIR}/PackageDebugSymbols.cmake
+               @ONLY)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/PackageDebugSymbols.cmake)
 set(CPACK_GENERATOR DEB)
 include(CPack)

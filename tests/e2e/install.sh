@@ -91,7 +91,7 @@ desktop_icon "$main" gorlids
 pass "the installed game starts from an empty HOME, its windows with its desktop icon"
 
 [ -d "$PLAYER/levels" ] && [ -d "$PLAYER/sound" ] || fail "no player's folder $PLAYER"
-for f in levels/lev1.gor ReadMe.txt MyLevels.txt; do
+for f in levels/lev1.gor ReadMe.txt Multiplayer.txt MyLevels.txt; do
   [ -f "$PLAYER/$f" ] && [ ! -L "$PLAYER/$f" ] || fail "$f is not copied into the player's folder"
   cmp -s "$PLAYER/$f" "$SHIPPED/$f" || fail "$f in the player's folder differs from the shipped one"
 done

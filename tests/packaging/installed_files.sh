@@ -1,6 +1,7 @@
 #!/bin/bash
 # What `cmake --install` puts under /usr passes the desktop's own checks: the desktop entries
-# (desktop-file-validate), the AppStream metainfo (appstreamcli, offline), the man pages (man's
+# (desktop-file-validate), the AppStream metainfo (appstreamcli, offline and pedantic, with the
+# screenshots it names), the man pages (man's
 # warnings), the MIME type (".gor" files are level files once the MIME database is built), and
 # every icon the entries name is there at each size, as large as its folder says.
 # Usage: bash installed_files.sh BUILD_DIR SOURCE_DIR
@@ -74,18 +75,57 @@ grep -qx 'Exec=/opt/gorlids/bin/gorlids' "$work/opt/opt/gorlids/share/applicatio
 pass "installed under another prefix: programs in bin/, entries starting them there"
 
 meta="$share/metainfo/net.gorlids.Vrakka.metainfo.xml"
+# Clean even when pedantic, but for one remark kept on purpose: the component id has a capital
+# letter, and it is the game's identity in every software centre.
 if out=$(appstreamcli validate --no-net --pedantic --no-color "$meta" 2>&1); then
-  # Pedantic remarks are shown but only warnings and errors fail.
-  if echo "$out" | grep -E '^(E|W):' >/dev/null; then fail "appstreamcli: $out"; fi
+  remarks=$(echo "$out" | grep -E '^[EWIP]: ' | grep -v 'cid-contains-uppercase-letter net.gorlids.Vrakka$')
+  [ -z "$remarks" ] || fail "appstreamcli: $remarks"
 else
   fail "appstreamcli validate: $out"
 fi
-# The game has no web site: the metainfo names no address (a homepage or screenshot on a host that
-# does not exist fails every validation done on line).
-addresses=$(grep -Eo '[a-z]+://[^<" ]*' "$meta")
+# The screenshots are the ones in dist/screenshots, at the size the metainfo gives, published
+# on the game's site under their own names; no other address is named.
+shots=$(/usr/bin/python3 - "$meta" "$SOURCE_DIR/dist/screenshots" <<'PY'
+import glob, os, sys
+import xml.etree.ElementTree as ET
+from PIL import Image
+meta, folder = sys.argv[1], sys.argv[2]
+base = "https://gorlids.net/screenshots/"
+bad, named = [], set()
+for image in ET.parse(meta).getroot().iter("image"):
+    url = (image.text or "").strip()
+    name = url[len(base):]
+    if not url.startswith(base) or "/" in name:
+        bad.append("screenshot %s is not under %s" % (url, base))
+        continue
+    named.add(name)
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        bad.append("screenshot %s is not in dist/screenshots" % name)
+        continue
+    size = "%dx%d" % Image.open(path).size
+    said = "%sx%s" % (image.get("width"), image.get("height"))
+    if size != said:
+        bad.append("screenshot %s is %s, the metainfo says %s" % (name, size, said))
+for path in sorted(glob.glob(folder + "/*.png")):
+    if os.path.basename(path) not in named:
+        bad.append("dist/screenshots/%s is not in the metainfo" % os.path.basename(path))
+print("\n".join(bad))
+PY
+)
+[ -z "$shots" ] || fail "$shots"
+addresses=$(grep -Eo '[a-z]+://[^<" ]*' "$meta" | grep -v '^https://gorlids.net/screenshots/')
 [ -z "$addresses" ] || fail "the metainfo names addresses nobody serves: $addresses"
 grep -q '<release version="1.35"' "$meta" || fail "the metainfo has no release 1.35"
-pass "metainfo valid offline, naming no address"
+# The licence it gives is the one the package's copyright gives (MIT is Debian's Expat).
+license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "$meta")
+copyright="$share/doc/gorlids/copyright"
+deb_license=$(sed -n 's/^License: //p' "$copyright" 2>/dev/null | head -n 1)
+case "$license:$deb_license" in
+  MIT:Expat) ;;
+  *) fail "the metainfo's licence '$license' is not the copyright's '$deb_license'" ;;
+esac
+pass "metainfo valid offline and pedantic, its screenshots those of dist/screenshots"
 
 for page in gorlids GVedit Nuke; do
   file="$share/man/man6/$page.6.gz"

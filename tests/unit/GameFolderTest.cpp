@@ -32,6 +32,7 @@ class GameFolderTest : public ::testing::Test {
     Put(exe, "program");
     Put(shipped / "levels" / "lev1.gor", "normal\r\n0 ");
     Put(shipped / "ReadMe.txt", "help");
+    Put(shipped / "Multiplayer.txt", "match notes");
     Put(shipped / "MyLevels.txt", "dm1\r\n");
     Put(shipped / "sound" / "mk" / "fatality.wav", "RIFF1");
     Put(shipped / "sound" / "computer" / "connect.wav", "RIFF2");
@@ -79,6 +80,7 @@ TEST_F(GameFolderTest, ThePlayersFolderGetsLevelsAndTextsCopiedAndSoundsLinked) 
   EXPECT_EQ(Get(player / "levels" / "lev1.gor"), "normal\r\n0 ");
   EXPECT_FALSE(fs::is_symlink(player / "levels" / "lev1.gor")) << "levels are the player's to edit";
   EXPECT_EQ(Get(player / "ReadMe.txt"), "help");
+  EXPECT_EQ(Get(player / "Multiplayer.txt"), "match notes");
   EXPECT_EQ(Get(player / "MyLevels.txt"), "dm1\r\n");
   EXPECT_TRUE(fs::is_symlink(player / "sound" / "mk" / "fatality.wav"));
   EXPECT_EQ(Get(player / "sound" / "computer" / "connect.wav"), "RIFF2");

@@ -314,23 +314,28 @@ TEST(StandardLevels, SequenceFileNamesExistingLargeLevelsAndTextsUseCrLf) {
   }
   EXPECT_GT(count, 0);
 
-  const std::string help = ReadBytes(std::string(GV_SOURCE_DIR) + "/data/ReadMe.txt", ok);
-  ASSERT_TRUE(ok) << "data/ReadMe.txt is missing";
-  std::size_t start = 0, number = 1;
-  for (std::size_t i = 0; i < help.size(); ++i) {
-    if (help[i] == '\n') {
-      EXPECT_TRUE(i > 0 && help[i - 1] == '\r') << "ReadMe.txt line " << number << " lacks CR LF";
-      EXPECT_LT(i - start, 499u) << "ReadMe.txt line " << number << " is longer than the help "
-                                 << "dialog reads in one go";
-      start = i + 1;
-      ++number;
-    } else if (help[i] == '\r') {
-      EXPECT_TRUE(i + 1 < help.size() && help[i + 1] == '\n') << "stray CR in line " << number;
+  // The shipped texts are Windows text files: the help text the Help dialog reads line by line,
+  // and the multiplayer notes the Multiplayer Setup points to, which players open themselves.
+  for (const char* name : {"ReadMe.txt", "Multiplayer.txt"}) {
+    const std::string text = ReadBytes(std::string(GV_SOURCE_DIR) + "/data/" + name, ok);
+    ASSERT_TRUE(ok) << "data/" << name << " is missing";
+    std::size_t start = 0, number = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << name << " line " << number << " lacks CR LF";
+        EXPECT_LT(i - start, 499u) << name << " line " << number << " is longer than the help "
+                                   << "dialog reads in one go";
+        start = i + 1;
+        ++number;
+      } else if (text[i] == '\r') {
+        EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n')
+            << name << ": stray CR in line " << number;
+      }
+      EXPECT_NE(text[i], '\x1a') << name << " holds an end-of-file byte in line " << number;
     }
-    EXPECT_NE(help[i], '\x1a') << "ReadMe.txt holds an end-of-file byte in line " << number;
+    EXPECT_EQ(start, text.size()) << name << " must end with CR LF";
+    EXPECT_GT(number, 20u) << name << " looks too short to explain the game";
   }
-  EXPECT_EQ(start, help.size()) << "ReadMe.txt must end with CR LF";
-  EXPECT_GT(number, 20u) << "ReadMe.txt looks too short to explain the game";
 }
 
 // The checks above must themselves see the faults they are there for.
