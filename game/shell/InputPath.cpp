@@ -52,4 +52,10 @@ void InputPath::JoinNet(net::NetSession& session, net::NetMatch& match,
   command_ = std::move(command);
 }
 
+void InputPath::LeaveNet() {
+  session_ = nullptr;
+  match_ = nullptr;
+  command_ = nullptr;
+}
+
 }  // namespace gv

@@ -37,7 +37,7 @@ class InputPath : public sigc::trackable {
   // and F4 (leave the match, the boss key); it may call LeaveNet.
   void JoinNet(net::NetSession& session, net::NetMatch& match,
                std::function<void(int key)> command);
-  void LeaveNet() { session_ = nullptr, match_ = nullptr, command_ = nullptr; }
+  void LeaveNet();
   bool InNet() const { return session_ != nullptr; }
 
   // Called with every key command handed to the rules outside a network match, whatever its source,
