@@ -11,7 +11,7 @@ void ComputerPlayers::StartDemo() {
   game_.NewGameReset();  // starts the first level of the sequence...
   game_.match.levelIndex = current - 1;
   game_.StartLevel();  // ...and this goes back to the one we were on
-  game_.view().DrawArena(true);
+  game_.RedrawArena(true);
   Worm& slimey = game_.worms[1];
   slimey.computerSteered = 1;
   game_.settings.wormCount = 1;

@@ -93,8 +93,9 @@ void ArenaDrawing::DrawArena(bool full) {
       screen_.DrawPicture(pic::kWallHorizontal, 0, kWallBottomRow * kCell);
     }
   }
-  // The redraw has painted over the gate; the gate's own tick puts it back.
-  if (game_.match.gateState >= 1) game_.GateTick();
+  // The redraw has painted over the gate: it goes back as it stands (a redraw that a step asks for
+  // has moved the gate's turn on first, Game::RedrawArena).
+  if (game_.match.gateState >= 1) DrawGate();
 }
 
 void ArenaDrawing::DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse) {
@@ -134,12 +135,12 @@ void ArenaDrawing::DrawFood() {
   const Insect& insect = game_.match.insect;
   // A walking insect straddles cells: wipe the block round where it last stood back to what the
   // arena holds there. Only these nine cells can have been touched, so they are all that is
-  // repainted (barriers and the wall come back with them); the gate, whose cycle runs with every
-  // barrier repair, moves on as after one.
+  // repainted (barriers and the wall come back with them), then the gate, whose turn the step has
+  // moved on as for a barrier repair.
   const int c0 = insect.lastX / kCell, r0 = insect.lastY / kCell;
   for (int dr = -1; dr <= 1; ++dr)
     for (int dc = -1; dc <= 1; ++dc) PaintCell(c0 + dc, r0 + dr);
-  if (game_.match.gateState >= 1) game_.GateTick();
+  if (game_.match.gateState >= 1) DrawGate();
   if (insect.facing < 1 || insect.facing > 8) return;
   // A kind other than ladybug or ant (a saved game may hold any number) walks as a fly.
   const int kind = insect.kind == 1 || insect.kind == 2 ? insect.kind : 3;

@@ -9,7 +9,9 @@ namespace gv {
 
 class ArenaDrawing final : public ArenaView {
  public:
-  ArenaDrawing(Game& game, Screen& screen) : game_(game), screen_(screen) {}
+  // The drawing reads the game and never changes it: a redraw at any moment leaves the rules as
+  // they were.
+  ArenaDrawing(const Game& game, Screen& screen) : game_(game), screen_(screen) {}
 
   void DrawArena(bool full) override;
   void DrawWorm(int w) override;
@@ -26,7 +28,7 @@ class ArenaDrawing final : public ArenaView {
  private:
   void DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse);
 
-  Game& game_;
+  const Game& game_;
   Screen& screen_;
 };
 

@@ -20,7 +20,8 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       random_(random),
       screen_(pictures, arena_, kNormalArenaWidth, kNormalArenaHeight),
       timers_([this](int id) {
-        // The pads are read right before each step, the moment their turns count.
+        // The pads are read right before each step, the moment their turns count (their own
+        // timeout reads them between steps too); either way their commands take the input path.
         if (id == 1 || id == 2) {
           pads_.Poll();
           figures_.LogStep(game_, id);

@@ -18,6 +18,7 @@
 #include "game/net/LockstepTimers.h"
 #include "game/records/RecordsService.h"
 #include "game/shell/FiguresSetup.h"
+#include "game/shell/InputPath.h"
 #include "game/shell/WiredGame.h"
 #include "platform/gtk/ArenaScreen.h"
 #include "platform/gtk/GamePads.h"
@@ -58,6 +59,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Game& game() { return game_; }
   // What a figures script asked for (off for a player): set once, before the first game.
   void SetFigures(const FiguresSetup& figures);
+  // The one road of the keyboard's, the pads' and any other key commands to the game.
+  InputPath& Input() { return input_; }
   // The arena's screen (the latency probe watches its copies onto the window).
   gtk::ArenaScreen& Arena() { return screen_; }
 
@@ -108,8 +111,8 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void OnPadAction(int id, PadAction action);
   // NetPlayCommand.cpp
   bool OnNetTick();
-  // The network match's keys: this machine's worm by the green worm's keys; true when taken.
-  bool NetKey(int key);
+  // F3 and F4 in a network match: leave it, the boss key.
+  void NetCommand(int key);
   void ShowWaiting(const std::string& name);
   void HideWaiting();
   // Leaves the network match, if one is on; the window's own timers drive the game again.
@@ -134,6 +137,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
       timers_};      // the game's timers: the window's, or a network match's
   WiredGame wired_;  // the game and the parts connected to it
   Game& game_ = wired_.game;
+  InputPath input_{game_};
   gtk::GtkRecordsDialogs recordsDialogs_;
   RecordsService records_;         // statistics, highscores and saved games, for the whole run
   int targetX_ = 0, targetY_ = 0;  // where CentreOnScreen last moved the window

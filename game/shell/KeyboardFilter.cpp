@@ -22,9 +22,7 @@ bool CGameDlg::OnKeyPress(GdkEventKey* event) {
   }
   // The worms' own keys, by their place on the keyboard, reach the rules as the standard ones.
   const int steering = SteeringKeyFor(prefs_.keys, event->hardware_keycode, key);
-  // In a network match this machine's worm answers to the green worm's keys.
-  if (NetKey(steering)) return true;
-  game_.OnKeyDown(steering);
+  input_.Key(steering);
   return true;
 }
 

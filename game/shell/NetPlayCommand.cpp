@@ -59,6 +59,7 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
   if (!gtk::RunNetLobbyDlg(session, address, endMessage)) return backToMenu(endMessage);
 
   net_->playing = true;
+  input_.JoinNet(net_->session, net_->match, [this](int key) { NetCommand(key); });
   routedTimers_.RouteTo(&net_->lockstep);
   game_.settings.arenaSize = session.Start().settings.arenaSize;
   SizeForArena();
@@ -96,6 +97,9 @@ bool CGameDlg::OnNetTick() {
   const int64_t now = WallMs();
   if (now - net.wallBase - net.match.NextDueMs() > kMostBehindMs)
     net.wallBase = now - net.match.NextDueMs() - kMostBehindMs;
+  // The pads are read right before the steps, the moment their turns are taken.
+  if (net.match.NextDueMs() <= now - net.wallBase) pads_.Poll();
+  if (!net_) return false;
   bool ran = false;
   for (int n = 0; n < 20 && net_ && net.match.NextDueMs() <= now - net.wallBase; ++n) {
     const int64_t due = net.match.NextDueMs();
@@ -138,26 +142,19 @@ void CGameDlg::HideWaiting() {
   wired_.drawing.DrawGate();
 }
 
-bool CGameDlg::NetKey(int key) {
-  if (!net_ || !net_->playing) return false;
-  if (const int d = net::NetMatch::DirOfGreenKey(key)) {
-    net_->session.QueueLocalDir(static_cast<net::Dir>(d));
-    return true;
-  }
-  if (net_->match.InFrame()) return true;
+void CGameDlg::NetCommand(int key) {
   if (key == vk::kF3) {
     MainMenu();  // leaves the match first
   } else if (key == vk::kF4) {
     EndNetGame();
     BossKey();
   }
-  // New Game and Pause would take this machine out of step: swallowed.
-  return true;
 }
 
 void CGameDlg::EndNetGame() {
   if (!net_) return;
   std::unique_ptr<NetPlay> net = std::move(net_);
+  input_.LeaveNet();
   net->pump.disconnect();
   if (net->session.phase() != net::NetSession::Phase::Ended) net->session.Leave();
   net->transport.Flush();

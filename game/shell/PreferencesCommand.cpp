@@ -134,20 +134,8 @@ void CGameDlg::OnPadAction(int id, PadAction action) {
     gtk_widget_event(GTK_WIDGET(top->gobj()), reinterpret_cast<GdkEvent*>(&event));
     return;
   }
-  switch (action.kind) {
-    case PadAction::Steer: {
-      const int worm = PadWorm(id);
-      // A pad without a worm still ends the demo, as any key does.
-      game_.OnKeyDown(worm ? StandardKey(worm, action.direction) : vk::kNone);
-      break;
-    }
-    case PadAction::Pause:
-      // Not from inside the step that read the pad: the pause screen runs a loop of its own.
-      Glib::signal_idle().connect_once([this] { game_.OnKeyDown(vk::kSpace); });
-      break;
-    default:
-      break;
-  }
+  // In a network match a pad steers this machine's own worm, whichever pad it is.
+  input_.Pad(input_.InNet() ? 0 : PadWorm(id), action);
 }
 
 }  // namespace gv

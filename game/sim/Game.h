@@ -66,7 +66,14 @@ class Game {
   void KillWorm(int w);
   void PlaceFood();
   void InsectStep();
+  // The open gate's colour turn moves on one tick and the gate is drawn.
   void GateTick();
+  // The rules' part of a gate tick alone, for redraws that draw the gate themselves.
+  void AdvanceGate();
+  // The arena drawn again by the rules (DrawArena), the open gate's turn moving on with it: a
+  // redraw a step asks for. The window's own repaints draw the arena as it stands and change
+  // nothing.
+  void RedrawArena(bool full);
   // The title bar text for the current clock and banner step.
   std::string TitleText() const;
 

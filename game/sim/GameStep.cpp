@@ -18,7 +18,11 @@ void Game::GameStep() {
        (settings.wormCount == 1 && match.gateState < 1)))
     PlaceFood();
   if (match.foodState == kFoodInsect) InsectStep();
-  if (settings.mode != kModeVrakka) view().DrawFood();
+  if (settings.mode != kModeVrakka) {
+    // Where an insect walks, the gate's turn moves on with its redraw.
+    if (match.foodState == kFoodInsect && match.gateState >= 1) AdvanceGate();
+    view().DrawFood();
+  }
 
   // Anything below may run a dialog or restart the level, so every field is read afresh.
   for (int w = 1; w <= settings.wormCount; ++w) {
@@ -32,7 +36,7 @@ void Game::GameStep() {
         view().DrawShieldedWorm(w);
       } else if (worm.shield == kShieldMend) {
         // The shield has long gone: mend the barriers a shielded worm crawled over.
-        view().DrawArena(false);
+        RedrawArena(false);
         --worm.shield;
       } else if (worm.shield > kShieldMend) {
         --worm.shield;
@@ -147,7 +151,7 @@ void Game::OpenGate() {
   else
     PlaceGateBlock();
   match.gateState = 2;
-  view().DrawArena(false);
+  RedrawArena(false);
   match.foodX = match.foodY = kFoodGone;
 }
 
@@ -385,13 +389,23 @@ void Game::InsectStep() {
 }
 
 void Game::GateTick() {
+  AdvanceGate();
+  view().DrawGate();
+}
+
+void Game::AdvanceGate() {
   // While open the gate counts 40..2 and passes its colour on at each turn.
   if (--match.gateState == 1) {
     const int count = settings.wormCount > 0 ? settings.wormCount : 1;
     match.gateTurn = match.gateTurn % count + 1;
     match.gateState = 40;
   }
-  view().DrawGate();
+}
+
+void Game::RedrawArena(bool full) {
+  // The tick comes first; the redraw puts the gate back last, in its new colour.
+  if (match.gateState >= 1) AdvanceGate();
+  view().DrawArena(full);
 }
 
 }  // namespace gv

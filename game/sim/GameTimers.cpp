@@ -5,7 +5,7 @@
 namespace gv {
 
 void Game::StartGameTimers() {
-  view().DrawArena(true);
+  RedrawArena(true);
   const std::string& skill = settings.skill;
   if (skill == kSkillEasy) {
     platform.timers.SetTimer(kStepTimer, 60);

@@ -143,7 +143,7 @@ void Game::StartLevel() {
   LoadLevelFile(path);
 
   if (settings.wormCount > 1) {
-    view().DrawArena(true);
+    RedrawArena(true);
     if (hooks.RunCountdown(match.round, settings.rounds)) {
       hooks.ExitProgram();
       return;

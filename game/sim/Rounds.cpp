@@ -37,7 +37,7 @@ void Game::NewGame() {
   }
   StopGameTimers();
   NewGameReset();
-  view().DrawArena(true);
+  RedrawArena(true);
   if (settings.wormCount == 1 && hooks.RunCountdown(match.round, settings.rounds)) {
     hooks.ExitProgram();
     return;

@@ -2,7 +2,9 @@
 # head-to-head choice, "Net Game Setup", the usual setup and the lobby; the client through "Client
 # Setup" and the lobby. After the countdown both arenas show the same pictures, step after step,
 # and the client's key turns the client's (orange) worm on both; after the round's first death
-# both come through the next round's countdown and play on in step.
+# both come through the next round's countdown and play on in step, where the client's gamepad
+# turns its worm on both and its Start is swallowed. The client is the game with a virtual pad
+# plugged in (pad_game), its buttons pressed through a pipe.
 # Two framed arenas side by side need more than 1280 pixels.
 GV_E2E_SCREEN=1600x1024x24
 source "$(dirname "$0")/lib/common.bash"
@@ -50,8 +52,11 @@ pass "the host: Net Game Setup, the usual setup, the lobby"
 GAME_DIR="$WORK/game2"
 copy_shipped_game "$GAME_DIR"
 cp "$WORK/game/sound/computer/null.wav" "$GAME_DIR/sound/computer/null.wav"
-(cd "$GAME_DIR" && exec "$BIN_DIR/gorlids" "${GAME_ARGS[@]}" >"$WORK/game2.log" 2>&1) &
+mkfifo "$WORK/pad"
+exec 7<>"$WORK/pad"  # held open both ways: the game never reads an end of it
+(cd "$GAME_DIR" && exec "$BIN_DIR/pad_game" "${GAME_ARGS[@]}" <"$WORK/pad" >"$WORK/game2.log" 2>&1) &
 CLIENT_PID=$!
+pad() { echo "$1" >&7; }
 GAME_PID=$CLIENT_PID
 on_exit "kill $CLIENT_PID 2>/dev/null"
 menu2=$(wait_menu 20) || exit 1
@@ -143,13 +148,30 @@ while ! counting; do
   sleep 0.05
 done
 keep_shot next_round
+# The client's pad: Up, as the key did in the first round, then Left again, and Start, which in a
+# match pauses nothing (and opens no "Can't Pause" box).
 wait_countdown_over
-film 2 "$WORK/film2"
+film 2 "$WORK/film2" &
+FILM=$!
+pad up
+sleep 0.25
+pad left
+pad start
+wait "$FILM"
 same_film "$WORK/film2" "the next round"
+read -r _ _ _ _ top_host top_client <"$WORK/film2"
+[ "$top_host" -ge 0 ] && [ "$top_host" -lt 14 ] && [ "$top_client" -ge 0 ] && [ "$top_client" -lt 14 ] ||
+  fail "after the pad's Up the orange worm went up to row $top_host on the host, $top_client on the client"
+pass "the client's pad turned the orange worm on both machines"
+! xdotool search --onlyvisible --name "^Can't Pause$" 2>/dev/null | grep -q . ||
+  fail "the pad's Start reached the game"
+keep_shot pad_turned
 ! xdotool search --onlyvisible --name '^Network Game$' 2>/dev/null | grep -q . ||
   fail "a game left the match in the next round"
 
-# The host leaves by the Main Menu command: the client is told and goes back to its menu.
+# The host leaves by the Main Menu command (not during a countdown, which holds the match and
+# takes no commands): the client is told and goes back to its menu.
+wait_countdown_over
 send_keys "$host_main" F3
 GAME_PID=$CLIENT_PID
 box=$(wait_window '^Network Game$' 15) || exit 1

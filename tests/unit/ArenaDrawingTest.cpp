@@ -111,11 +111,22 @@ TEST_F(ArenaDrawing, RedrawWithTheGateOpenPutsTheGateBackLast) {
   wired.drawing.DrawArena(false);
   EXPECT_EQ(Pictures(), (std::vector<Pic>{{164, 80, 80}}));  // closed: no gate
 
-  world.screen.Clear();
+  const std::vector<Pic> withGate{{164, 80, 80}, {260, 0, 80}, {260, 0, 96}};
   game.match.gateState = 10;
-  wired.drawing.DrawArena(false);
-  EXPECT_EQ(game.match.gateState, 9);  // the redraw ran one gate tick
-  EXPECT_EQ(Pictures(), (std::vector<Pic>{{164, 80, 80}, {260, 0, 80}, {260, 0, 96}}));
+  for (bool full : {false, true}) {
+    // The window's own repaint (an expose, fullscreen) draws the gate and leaves its turn alone.
+    world.screen.Clear();
+    wired.drawing.DrawArena(full);
+    EXPECT_EQ(game.match.gateState, 10) << full;
+    if (!full) {
+      EXPECT_EQ(Pictures(), withGate);
+    }
+  }
+  // A redraw the rules ask for moves the turn on once and draws the same.
+  world.screen.Clear();
+  game.RedrawArena(false);
+  EXPECT_EQ(game.match.gateState, 9);
+  EXPECT_EQ(Pictures(), withGate);
 }
 
 struct WormCase {

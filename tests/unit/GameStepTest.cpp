@@ -279,6 +279,34 @@ TEST_F(StepTest, GateTickCyclesFrom40AndPassesTheColourRound) {
   EXPECT_EQ(turns, (std::vector<int>{1, 2, 1}));
 }
 
+// The open gate's turn moves on with the redraws a step makes: its own tick, and the insect's
+// repair of its old block; the gate is drawn back over that block before the insect.
+TEST_F(StepTest, TheGateTurnsWithTheStepsOwnRedraws) {
+  for (const bool insect : {false, true}) {
+    Play("deathmatch", "large", 2);
+    Lay(1, {{10, 10}, {9, 10}}, "right");
+    Lay(2, {{10, 30}, {9, 30}}, "right");
+    g.match.gateState = 30;
+    g.match.gateCells = {Cell{40, 2}, Cell{41, 2}, Cell{40, 3}, Cell{41, 3}};
+    if (insect) {
+      g.match.foodState = kFoodInsect;
+      g.match.foodX = g.match.foodY = 400;
+      Insect& in = g.match.insect;
+      in.kind = 1, in.moveChance = 0, in.pace = 10, in.moveDir = 0, in.facing = 1, in.wait = 9;
+      in.lastX = in.lastY = 400;
+    }
+    sim.world.screen.Clear();
+    g.GameStep();
+    EXPECT_EQ(g.match.gateState, insect ? 28 : 29) << insect;
+    if (!insect) continue;
+    // Of the insect's redraw: nine cells, the gate's four, then the insect.
+    const auto& ops = sim.world.screen.ops;
+    ASSERT_GE(ops.size(), 14u);
+    for (int i = 9; i < 13; ++i) EXPECT_EQ(ops[i].id, pic::kGate[0]) << i;
+    EXPECT_EQ(ops[13].kind, DrawOp::PicturePart);
+  }
+}
+
 TEST_F(StepTest, GrowthBeyondTheBodyIsUsedUpWithoutLengthening) {
   Play("vrakka", "large", 2);
   Lay(1, {{10, 10}}, "right");
