@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/net/NetMatch.h"
+#include "platform/PortMapping.h"
 #include "platform/enet/EnetTransport.h"
 
 namespace gv {
@@ -18,6 +19,9 @@ struct NetPlay {
   NetPlay(Game& game, CRandom& random)
       : session(transport, WallMs), match(game, random, lockstep, session) {}
   EnetTransport transport;
+  // The host's port on its home router while the lobby and the match last (null: not asked); it is
+  // taken back when this goes, and by the game's exit.
+  std::unique_ptr<PortMapping> mapping;
   net::NetSession session;
   net::LockstepTimers lockstep;
   net::NetMatch match;

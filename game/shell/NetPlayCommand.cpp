@@ -14,6 +14,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/LocalAddresses.h"
 #include "platform/gtk/KeyFileSettings.h"
+#include "platform/upnp/HomeRouter.h"
 
 namespace gv {
 
@@ -50,13 +51,17 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
     if (!net::CollectLevelTexts(s, "", texts, error) || !session.Host(port, s, texts, error))
       return backToMenu(error);
     address = LocalAddresses().front() + ":" + std::to_string(port);
+    // Friends in other homes need the router to let them in; it is asked while the lobby opens.
+    if (net::AskRouter(settings))
+      net_->mapping = std::make_unique<PortMapping>(MakeHomeRouter(), port, WallMs);
   } else {
     address = request.host + ":" + std::to_string(request.port);
     if (!session.Join(address, port, request.name, error)) return backToMenu(error);
   }
   // The lobby keeps the connections alive itself; from the start the window's timer does.
   std::string endMessage;
-  if (!gtk::RunNetLobbyDlg(session, address, endMessage)) return backToMenu(endMessage);
+  if (!gtk::RunNetLobbyDlg(session, address, endMessage, net_->mapping.get()))
+    return backToMenu(endMessage);
 
   net_->playing = true;
   routedTimers_.RouteTo(&net_->lockstep);
@@ -80,6 +85,7 @@ bool CGameDlg::OnNetTick() {
   if (!net_) return false;
   NetPlay& net = *net_;
   net.session.Pump();
+  if (net.mapping) net.mapping->Poll();  // the lease renewed while the match lasts
   for (const std::string& notice : net.session.TakeNotices()) {
     net.notice = notice;
     net.noticeUntil = WallMs() + 6000;

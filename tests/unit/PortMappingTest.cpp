@@ -10,7 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "game/dialogs/NetDialogs.h"
 #include "game/net/HostAddress.h"
+#include "platform/LoopbackTransport.h"
 #include "platform/PortMapping.h"
 
 namespace gv {
@@ -269,6 +271,37 @@ TEST_F(PortMappingTest, TakenBackWhicheverWayTheMatchOrTheGameEnds) {
     m.reset();
     EXPECT_EQ(log->unmaps, 5);
   }
+}
+
+TEST_F(PortMappingTest, TheHostsLobbyShowsTheRoutersNewsAsItComes) {
+  LoopbackNetwork network;
+  LoopbackTransport side{network, "host"};
+  net::NetSession session{side, [] { return int64_t{0}; }};
+  GameSettings s;
+  s.wormCount = 2;
+  s.wormNames[1] = "Hosta";
+  std::string error;
+  ASSERT_TRUE(session.Host(8135, s, {}, error));
+  log->hold = true;
+  auto m = Make({Answer(RouterAnswer::Kind::Mapped, "203.0.113.7")});
+  CNetLobbyDlg lobby(session, "192.168.1.5:8135", m.get());
+  lobby.OnInitDialog();
+  EXPECT_EQ(lobby.outsideText, "Asking your router to open port 8135...");
+  EXPECT_EQ(lobby.addressText, "In your home: 192.168.1.5:8135");
+  EXPECT_EQ(lobby.copyText, "");
+  EXPECT_TRUE(lobby.OnTimer());
+  {
+    std::lock_guard<std::mutex> held(log->lock);
+    log->hold = false;
+    log->changed.notify_all();
+  }
+  for (int i = 0; i < 400 && lobby.copyText.empty(); ++i) {
+    EXPECT_TRUE(lobby.OnTimer());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(lobby.outsideText, "From outside your home: 203.0.113.7:8135");
+  EXPECT_EQ(lobby.copyText, "203.0.113.7:8135");
+  EXPECT_EQ(lobby.addressText, "In your home: 192.168.1.20:8135");
 }
 
 }  // namespace
