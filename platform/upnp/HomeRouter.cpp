@@ -16,7 +16,8 @@ namespace gv {
 namespace {
 
 // Every home router answers its own home in milliseconds: these are for routers that do not.
-constexpr int kDiscoverMs = 1500;
+// (miniupnpc waits this long for each kind of device it searches when none answers.)
+constexpr int kDiscoverMs = 1000;
 constexpr int kNatPmpMs = 2000;
 constexpr const char* kDescription = "Gorlids Vrakka";
 
@@ -33,7 +34,17 @@ class HomeRouter : public Router {
       way_ = Way::NatPmp;
       return pmp;
     }
-    // The more telling of the two refusals: a router that answered beats one that did not.
+    // The more telling of the two refusals: an outside address inside another network says why
+    // (a router may tell it one way and not the other), and a router that answered beats one
+    // that did not.
+    auto behindAnother = [](const RouterAnswer& a) {
+      const AddressKind kind = ClassifyIPv4(a.externalAddress);
+      return kind != AddressKind::Public && kind != AddressKind::Invalid;
+    };
+    if (behindAnother(pmp) && !behindAnother(answer)) {
+      if (pmp.internalAddress.empty()) pmp.internalAddress = answer.internalAddress;
+      return pmp;
+    }
     if (answer.kind == RouterAnswer::Kind::Refused) return answer;
     return pmp;
   }
