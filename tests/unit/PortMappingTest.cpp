@@ -216,6 +216,9 @@ TEST_F(PortMappingTest, TheLeaseIsRenewedAtHalfTimeWhileItLasts) {
   ASSERT_TRUE(PollUntil(*m, [&] { return m->state() == PortMapping::State::Closed; }));
   EXPECT_EQ(log->maps, 3);
   EXPECT_EQ(m->why(), PortMapping::Why::NoRouter);
+  // What the router opened before it went quiet is still asked back at the end.
+  m.reset();
+  EXPECT_EQ(log->unmaps, 1);
 }
 
 TEST_F(PortMappingTest, TakenBackWhicheverWayTheMatchOrTheGameEnds) {
