@@ -6,6 +6,7 @@
 #include <sigc++/connection.h>
 
 #include <string>
+#include <vector>
 
 #include "game/net/NetMatch.h"
 #include "platform/PortMapping.h"
@@ -22,6 +23,7 @@ struct NetPlay {
   // The host's port on its home router while the lobby and the match last (null: not asked); it is
   // taken back when this goes, and by the game's exit.
   std::unique_ptr<PortMapping> mapping;
+  std::vector<guint> signalWatches;  // while the mapping stands: the end signals, through Exit
   net::NetSession session;
   net::LockstepTimers lockstep;
   net::NetMatch match;

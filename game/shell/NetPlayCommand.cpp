@@ -3,7 +3,10 @@
 // moments of a step (countdown, match board, sounds heard to their end), which simply hold the
 // lockstep; the steps themselves run only outside them, at the pace of the step clock. Inside such
 // a moment the timer runs again within its own call, and then takes only the news.
+#include <glib-unix.h>
 #include <glibmm/main.h>
+
+#include <csignal>
 
 #include "game/dialogs/gtk/NetDialogViews.h"
 #include "game/net/LevelTexts.h"
@@ -52,8 +55,19 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
       return backToMenu(error);
     address = LocalAddresses().front() + ":" + std::to_string(port);
     // Friends in other homes need the router to let them in; it is asked while the lobby opens.
-    if (net::AskRouter(settings))
+    if (net::AskRouter(settings)) {
       net_->mapping = std::make_unique<PortMapping>(MakeHomeRouter(), port, WallMs);
+      // Told to end while the port stands open (a logout, Ctrl+C in its terminal), the game ends
+      // through its own exit, which takes the mapping back.
+      for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        net_->signalWatches.push_back(g_unix_signal_add(
+            sig,
+            [](gpointer self) -> gboolean {
+              static_cast<CGameDlg*>(self)->system_.Exit(1);
+              return G_SOURCE_REMOVE;
+            },
+            this));
+    }
   } else {
     address = request.host + ":" + std::to_string(request.port);
     if (!session.Join(address, port, request.name, error)) return backToMenu(error);
@@ -165,6 +179,7 @@ void CGameDlg::EndNetGame() {
   if (!net_) return;
   std::unique_ptr<NetPlay> net = std::move(net_);
   net->pump.disconnect();
+  for (guint watch : net->signalWatches) g_source_remove(watch);
   if (net->session.phase() != net::NetSession::Phase::Ended) net->session.Leave();
   net->transport.Flush();
   routedTimers_.RouteTo(nullptr);
