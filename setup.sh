@@ -5,13 +5,14 @@
 set -e
 PLAY="build-essential cmake pkg-config
 libgtkmm-3.0-dev libsdl2-dev libcurl4-gnutls-dev libglib2.0-dev-bin libenet-dev libx11-dev
+libminiupnpc-dev libnatpmp-dev
 fonts-dejavu-core fonts-dejavu-extra adwaita-icon-theme"
 TESTS="git libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool x11-utils libxtst-dev imagemagick xclip python3-pil openbox weston
 espeak-ng sox libsox-fmt-all
 desktop-file-utils appstream man-db dpkg-dev lintian shared-mime-info libglib2.0-bin
 clang libclang-rt-14-dev clang-format
-vde2 nftables"
+vde2 nftables miniupnpd-nftables miniupnpc"
 PKGS=$PLAY
 [ "${1:-}" = "--tests" ] && PKGS="$PLAY $TESTS"
 missing=""

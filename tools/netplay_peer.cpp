@@ -8,6 +8,10 @@
 //   netplay_peer GAME_FOLDER client HOST:PORT NAME STEPS
 //   netplay_peer GAME_FOLDER solo - 1 STEPS SPEED
 //       the same match with no network (the other worms the computer's): the CPU baseline
+//   netplay_peer --ask-router GAME_FOLDER host ...
+//       the host asks its home router to open its port, as the game's lobby does, and prints each
+//       news of it as the lobby shows it ("router: From outside your home: A.B.C.D:PORT", ...);
+//       the mapping is taken back when the program ends ("router: taken back")
 //
 // Writes "step hash" every 20 steps to hashes-NAME.txt in the working directory (and both states to
 // desync-NAME.log when two machines differ) and prints one line
@@ -27,11 +31,14 @@
 #include <string>
 #include <thread>
 
+#include "game/net/HostAddress.h"
 #include "game/net/LevelTexts.h"
 #include "game/net/NetMatch.h"
 #include "game/shell/HeadlessNetMachine.h"
+#include "platform/LocalAddresses.h"
 #include "platform/LoopbackTransport.h"
 #include "platform/enet/EnetTransport.h"
+#include "platform/upnp/HomeRouter.h"
 
 namespace {
 
@@ -52,16 +59,40 @@ double CpuSeconds() {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: netplay_peer FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]\n"
-               "       netplay_peer FOLDER client HOST:PORT NAME STEPS\n"
-               "       netplay_peer FOLDER solo - 1 STEPS SPEED\n");
+  std::fprintf(
+      stderr,
+      "usage: netplay_peer [--ask-router] FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]\n"
+      "       netplay_peer FOLDER client HOST:PORT NAME STEPS\n"
+      "       netplay_peer FOLDER solo - 1 STEPS SPEED\n");
   return 2;
 }
 
 }  // namespace
 
+// The host's port on its router, told as the lobby tells it, and taken back at the end.
+struct RouterNews {
+  std::unique_ptr<PortMapping> mapping;
+  std::string home;
+  void Poll() {
+    if (!mapping || !mapping->Poll()) return;
+    const HostAddressText text = DescribeHostAddress(mapping.get(), home, mapping->port());
+    std::printf("router: %s\nrouter: %s\n", text.outside.c_str(), text.inside.c_str());
+    std::fflush(stdout);
+  }
+  ~RouterNews() {
+    if (!mapping) return;
+    mapping->Remove();
+    std::printf("router: taken back\n");
+    std::fflush(stdout);
+  }
+};
+
 int main(int argc, char** argv) {
+  const bool askRouter = argc > 1 && std::string(argv[1]) == "--ask-router";
+  if (askRouter) {
+    --argc;
+    ++argv;
+  }
   if (argc < 6 || (std::string(argv[2]) != "client" && argc < 7)) return Usage();
   if (chdir(argv[1]) != 0) {
     std::fprintf(stderr, "netplay_peer: cannot enter %s\n", argv[1]);
@@ -78,6 +109,7 @@ int main(int argc, char** argv) {
   else
     transport = std::make_unique<EnetTransport>();
   HeadlessNetMachine m(*transport, NowMs);
+  RouterNews router;
   std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
   m.session.SetLogPath("desync-" + name + ".log");
 
@@ -101,10 +133,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "netplay_peer: %s\n", error.c_str());
       return 1;
     }
+    if (askRouter && host) {
+      const int port = std::stoi(argv[3]);
+      router.home = LocalAddresses().front();
+      router.mapping = std::make_unique<PortMapping>(MakeHomeRouter(), port, NowMs);
+      const HostAddressText text = DescribeHostAddress(router.mapping.get(), router.home, port);
+      std::printf("router: %s\n", text.outside.c_str());
+      std::fflush(stdout);
+    }
     // Everybody in, then two seconds of pings for the round trip.
     int64_t allIn = -1;
     for (;;) {
       m.session.Pump();
+      router.Poll();
       if (m.session.CanStart() && allIn < 0) allIn = NowMs();
       if (allIn >= 0 && NowMs() - allIn >= (solo ? 0 : 2000)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -140,6 +181,7 @@ int main(int argc, char** argv) {
   int stalls = 0;
   while (m.match.FramesRun() < steps) {
     m.session.Pump();
+    router.Poll();
     if (m.session.phase() == NetSession::Phase::Ended) {
       std::printf("%s: ENDED after %u steps: %s\n", name.c_str(), m.match.FramesRun(),
                   m.session.EndMessage().c_str());

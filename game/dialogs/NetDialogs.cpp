@@ -1,6 +1,8 @@
 // The network game's dialogs: server or client, the client's setup, the lobby.
 #include "game/dialogs/NetDialogs.h"
 
+#include "game/net/HostAddress.h"
+
 namespace gv {
 
 namespace {
@@ -29,7 +31,17 @@ bool CClientSetupDlg::OnConnect(const std::string& nameField, const std::string&
 void CNetLobbyDlg::OnInitDialog() {
   isHost = session_.role() == net::NetSession::Role::Host;
   addressText = isHost ? "Others connect to: " + address_ : "Connecting to " + address_ + "...";
+  if (isHost && mapping_) ShowHostAddress();
   Refresh();
+}
+
+void CNetLobbyDlg::ShowHostAddress() {
+  // The address is this machine's "host:port".
+  const std::string home = address_.substr(0, address_.rfind(':'));
+  const net::HostAddressText text = net::DescribeHostAddress(mapping_, home, mapping_->port());
+  addressText = text.inside;
+  outsideText = text.outside;
+  copyText = text.copyText;
 }
 
 void CNetLobbyDlg::Refresh() {
@@ -63,6 +75,7 @@ void CNetLobbyDlg::Refresh() {
 
 bool CNetLobbyDlg::OnTimer() {
   session_.Pump();
+  if (isHost && mapping_ && mapping_->Poll()) ShowHostAddress();
   for (const std::string& notice : session_.TakeNotices()) status = notice;
   Refresh();
   switch (session_.phase()) {

@@ -9,6 +9,7 @@
 
 #include "game/net/NetSession.h"
 #include "platform/Platform.h"
+#include "platform/PortMapping.h"
 
 namespace gv {
 
@@ -52,8 +53,10 @@ class CNetLobbyDlg {
  public:
   static constexpr int kTimerMs = 50;
 
-  CNetLobbyDlg(net::NetSession& session, std::string address)
-      : session_(session), address_(std::move(address)) {}
+  // `mapping`: the host's port on its home router, asked for as the lobby opens (null: the router
+  // is not asked, and the lobby shows this machine's address alone).
+  CNetLobbyDlg(net::NetSession& session, std::string address, PortMapping* mapping = nullptr)
+      : session_(session), address_(std::move(address)), mapping_(mapping) {}
 
   // What the view shows, refreshed by OnInitDialog and every timer tick.
   struct Row {
@@ -65,6 +68,9 @@ class CNetLobbyDlg {
   std::array<Row, 5> rows;  // worms [1..4]
   std::string caption = "Network Game";
   std::string addressText;  // the host: what the others type; a client: where it connects
+  std::string outsideText;  // the host asking its router: what friends in other homes type, or why
+                            // they cannot join ("" when the router is not asked)
+  std::string copyText;     // the outside address for the clipboard ("" while there is none)
   std::string status;       // the last news
   bool startEnabled = false;
   bool isHost = false;
@@ -84,8 +90,10 @@ class CNetLobbyDlg {
 
  private:
   void Refresh();
+  void ShowHostAddress();
   net::NetSession& session_;
   std::string address_;
+  PortMapping* mapping_;
 };
 
 }  // namespace gv

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "game/net/NetSettings.h"
 #include "platform/KeyCodes.h"
 
 namespace gv {
@@ -133,6 +134,7 @@ Preferences LoadPreferences(UserSettings& settings) {
   p.fullscreen = settings.GetInt(kDisplay, "Fullscreen", 0) != 0;
   p.scale = InRange(settings.GetInt(kDisplay, "Scale", kScaleDesktop), kScaleDesktop, kScaleFit,
                     kScaleDesktop);
+  p.askRouter = net::AskRouter(settings);
   return p;
 }
 
@@ -149,6 +151,8 @@ void SavePreferences(UserSettings& settings, const Preferences& now, const Prefe
   if (now.fullscreen != before.fullscreen)
     settings.WriteInt(kDisplay, "Fullscreen", now.fullscreen ? 1 : 0);
   if (now.scale != before.scale) settings.WriteInt(kDisplay, "Scale", now.scale);
+  if (now.askRouter != before.askRouter)
+    settings.WriteInt("Network", "AskRouter", now.askRouter ? 1 : 0);
 }
 
 RememberedMatch LoadRememberedMatch(UserSettings& settings) {

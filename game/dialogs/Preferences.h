@@ -40,6 +40,8 @@ struct Preferences {
   // [Display]
   bool fullscreen = false;
   int scale = kScaleDesktop;
+  // [Network]: the host asks its home router to open its port for friends in other homes.
+  bool askRouter = true;
 
   bool operator==(const Preferences&) const = default;
 };

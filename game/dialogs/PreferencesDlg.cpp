@@ -68,6 +68,10 @@ void CPreferencesDlg::SetRememberSetup(bool on) {
   Change([&](Preferences& p) { p.rememberSetup = on; });
 }
 
+void CPreferencesDlg::SetAskRouter(bool on) {
+  Change([&](Preferences& p) { p.askRouter = on; });
+}
+
 void CPreferencesDlg::SetPadWorm(const std::string& guid, int worm) {
   Change([&](Preferences& p) {
     if (worm >= 1 && worm <= 4)

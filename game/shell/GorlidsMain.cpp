@@ -13,6 +13,7 @@
 #include "game/online/gtk/MessageOfTheDay.h"
 #include "game/shell/GameWindow.h"
 #include "game/sim/CheckedVector.h"
+#include "platform/PortMapping.h"
 #include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PictureScreenHost.h"
@@ -58,6 +59,8 @@ class CGorlidsApp {
   explicit CGorlidsApp(std::vector<std::string> args) : args_(std::move(args)) {
     random_.Seed(static_cast<uint32_t>(system_.Now()));
     system_.AtExit([this] { sound_.Shutdown(); });
+    // The host's port on its home router is taken back however the game ends.
+    system_.AtExit([] { PortMapping::RemoveAll(); });
     // A bad level index ends the program through the same exit as everything else.
     CheckedVectorExit() = [this](int code) { system_.Exit(code); };
   }

@@ -6,8 +6,10 @@
 #include <sigc++/connection.h>
 
 #include <string>
+#include <vector>
 
 #include "game/net/NetMatch.h"
+#include "platform/PortMapping.h"
 #include "platform/enet/EnetTransport.h"
 
 namespace gv {
@@ -18,6 +20,10 @@ struct NetPlay {
   NetPlay(Game& game, CRandom& random)
       : session(transport, WallMs), match(game, random, lockstep, session) {}
   EnetTransport transport;
+  // The host's port on its home router while the lobby and the match last (null: not asked); it is
+  // taken back when this goes, and by the game's exit.
+  std::unique_ptr<PortMapping> mapping;
+  std::vector<guint> signalWatches;  // while the mapping stands: the end signals, through Exit
   net::NetSession session;
   net::LockstepTimers lockstep;
   net::NetMatch match;

@@ -3,7 +3,10 @@
 // moments of a step (countdown, match board, sounds heard to their end), which simply hold the
 // lockstep; the steps themselves run only outside them, at the pace of the step clock. Inside such
 // a moment the timer runs again within its own call, and then takes only the news.
+#include <glib-unix.h>
 #include <glibmm/main.h>
+
+#include <csignal>
 
 #include "game/dialogs/gtk/NetDialogViews.h"
 #include "game/net/LevelTexts.h"
@@ -14,6 +17,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/LocalAddresses.h"
 #include "platform/gtk/KeyFileSettings.h"
+#include "platform/upnp/HomeRouter.h"
 
 namespace gv {
 
@@ -50,13 +54,28 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
     if (!net::CollectLevelTexts(s, "", texts, error) || !session.Host(port, s, texts, error))
       return backToMenu(error);
     address = LocalAddresses().front() + ":" + std::to_string(port);
+    // Friends in other homes need the router to let them in; it is asked while the lobby opens.
+    if (net::AskRouter(settings)) {
+      net_->mapping = std::make_unique<PortMapping>(MakeHomeRouter(), port, WallMs);
+      // Told to end while the port stands open (a logout, Ctrl+C in its terminal), the game ends
+      // through its own exit, which takes the mapping back.
+      for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        net_->signalWatches.push_back(g_unix_signal_add(
+            sig,
+            [](gpointer self) -> gboolean {
+              static_cast<CGameDlg*>(self)->system_.Exit(1);
+              return G_SOURCE_REMOVE;
+            },
+            this));
+    }
   } else {
     address = request.host + ":" + std::to_string(request.port);
     if (!session.Join(address, port, request.name, error)) return backToMenu(error);
   }
   // The lobby keeps the connections alive itself; from the start the window's timer does.
   std::string endMessage;
-  if (!gtk::RunNetLobbyDlg(session, address, endMessage)) return backToMenu(endMessage);
+  if (!gtk::RunNetLobbyDlg(session, address, endMessage, net_->mapping.get()))
+    return backToMenu(endMessage);
 
   net_->playing = true;
   input_.JoinNet(net_->session, net_->match, [this](int key) { NetCommand(key); });
@@ -81,6 +100,7 @@ bool CGameDlg::OnNetTick() {
   if (!net_) return false;
   NetPlay& net = *net_;
   net.session.Pump();
+  if (net.mapping) net.mapping->Poll();  // the lease renewed while the match lasts
   for (const std::string& notice : net.session.TakeNotices()) {
     net.notice = notice;
     net.noticeUntil = WallMs() + 6000;
@@ -156,6 +176,7 @@ void CGameDlg::EndNetGame() {
   std::unique_ptr<NetPlay> net = std::move(net_);
   input_.LeaveNet();
   net->pump.disconnect();
+  for (guint watch : net->signalWatches) g_source_remove(watch);
   if (net->session.phase() != net::NetSession::Phase::Ended) net->session.Leave();
   net->transport.Flush();
   routedTimers_.RouteTo(nullptr);

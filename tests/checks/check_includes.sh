@@ -38,7 +38,8 @@ bad=$(echo "$edges" | awk -v table="$table" '
   $2 != $3 && !(($2, $3) in ok) { print $1 ": " $2 " may not include " $4 }')
 
 # The desktop's libraries by their headers: a folder includes GTK, GLib, SDL, curl, ENet or Xlib only
-# when its row names it (<gtk>, <glib>, <sdl>, <curl>, <enet>, <x11>); the rules name none.
+# when its row names it (<gtk>, <glib>, <sdl>, <curl>, <enet>, <x11>), the home router's
+# (miniupnpc, libnatpmp) when it names <upnp>; the rules name none.
 outside=$(find game platform editor nuke -name '*.h' -o -name '*.cpp' | sort |
   xargs grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' |
   sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1:\2 \3/' |
@@ -49,6 +50,7 @@ outside=$(find game platform editor nuke -name '*.h' -o -name '*.cpp' | sort |
          else if (h ~ /^curl\//) lib = "<curl>";
          else if (h ~ /^enet\//) lib = "<enet>";
          else if (h ~ /^X11\//) lib = "<x11>";
+         else if (h ~ /^(miniupnpc\/|natpmp)/) lib = "<upnp>";
          else next;
          print $1, from, lib, h }')
 bad=$bad$(echo "$outside" | awk -v table="$table" '

@@ -16,6 +16,7 @@ cd "$build" || exit 1
 libs="platform:platform/libgv_platform.a
 platform/gtk:platform/libgv_platform_gtk.a
 platform/enet:platform/libgv_platform_enet.a
+platform/upnp:platform/libgv_platform_upnp.a
 game/sim:game/libgv_sim.a
 game/ai:game/libgv_ai.a
 game/present:game/libgv_present.a

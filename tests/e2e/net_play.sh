@@ -23,7 +23,8 @@ wait_pid_window() {
 }
 
 PORT=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf '\n[Network]\nPort=%s\n' "$PORT" >>"$XDG_CONFIG_HOME/gorlids/gorlids.ini"
+# The host asks no router: nothing of a test may reach beyond this machine.
+printf '\n[Network]\nPort=%s\nAskRouter=0\n' "$PORT" >>"$XDG_CONFIG_HOME/gorlids/gorlids.ini"
 
 # The host.
 start_game

@@ -41,6 +41,18 @@ TEST(Preferences, MissingOrDamagedValuesAreTheDefaultsAndAChangeWritesOnlyItself
   EXPECT_EQ(LoadPreferences(settings), now);
 }
 
+TEST(Preferences, AskingTheRouterIsOnUnlessTheFileOrTheBoxTurnsItOff) {
+  MemorySettings settings;
+  EXPECT_TRUE(LoadPreferences(settings).askRouter);
+  settings.values["Network/AskRouter"] = "0";
+  EXPECT_FALSE(LoadPreferences(settings).askRouter);
+  MemorySettings saved;
+  CPreferencesDlg dlg(saved, Preferences{}, nullptr);
+  dlg.SetAskRouter(false);
+  EXPECT_EQ(saved.writes, std::vector<std::string>{"Network/AskRouter=0"});
+  EXPECT_FALSE(LoadPreferences(saved).askRouter);
+}
+
 TEST(Preferences, TodaysKeysReachTheRulesAsThemselves) {
   const WormKeys keys = DefaultWormKeys();
   struct Case {

@@ -5,6 +5,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
@@ -88,16 +89,32 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   return false;
 }
 
-bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage) {
-  CNetLobbyDlg behaviour(session, address);
+bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage,
+                    PortMapping* mapping) {
+  CNetLobbyDlg behaviour(session, address, mapping);
   behaviour.OnInitDialog();
   ModalDialog dlg(behaviour.caption, ModalDialog::kFrameCentred);
   ApplyDarkColours(dlg, EditColour::Default);
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
   page.set_border_width(12);
-  Gtk::Label addressLabel, status;
+  Gtk::Label addressLabel, status, outsideLabel;
   addressLabel.set_halign(Gtk::ALIGN_START);
   addressLabel.set_selectable(true);
+  // Friends in other homes: the router's outside address with a button that copies it, or why they
+  // cannot join. Only the host that asks its router has the line.
+  outsideLabel.set_halign(Gtk::ALIGN_START);
+  outsideLabel.set_xalign(0);
+  outsideLabel.set_selectable(true);
+  outsideLabel.set_line_wrap(true);
+  outsideLabel.set_max_width_chars(60);
+  Gtk::Button copy("Copy");
+  copy.set_tooltip_text("Copy the outside address, to send to friends in other homes");
+  copy.signal_clicked().connect([&] {
+    if (!behaviour.copyText.empty()) Gtk::Clipboard::get()->set_text(behaviour.copyText);
+  });
+  Gtk::Box outsideRow(Gtk::ORIENTATION_HORIZONTAL, 10);
+  outsideRow.pack_start(outsideLabel, Gtk::PACK_SHRINK);
+  outsideRow.pack_start(copy, Gtk::PACK_SHRINK);
   status.set_halign(Gtk::ALIGN_START);
   Gtk::Grid grid;
   grid.set_row_spacing(6);
@@ -116,6 +133,7 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
     grid.attach(who[w], 1, w);
     grid.attach(computer[w], 2, w);
   }
+  page.pack_start(outsideRow, Gtk::PACK_SHRINK);
   page.pack_start(addressLabel, Gtk::PACK_SHRINK);
   page.pack_start(grid, Gtk::PACK_SHRINK);
   page.pack_start(status, Gtk::PACK_SHRINK);
@@ -130,6 +148,9 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
 
   auto show = [&] {
     addressLabel.set_text(behaviour.addressText);
+    outsideLabel.set_text(behaviour.outsideText);
+    outsideRow.set_visible(!behaviour.outsideText.empty());
+    copy.set_visible(!behaviour.copyText.empty());
     status.set_text(behaviour.status);
     for (int w = 1; w <= 4; ++w) {
       colours[w].set_text(behaviour.rows[w].colour);

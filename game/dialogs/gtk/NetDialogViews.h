@@ -6,6 +6,7 @@
 
 #include "game/net/NetSession.h"
 #include "platform/Platform.h"
+#include "platform/PortMapping.h"
 
 namespace gv::gtk {
 
@@ -14,7 +15,9 @@ int RunNetGameSetupDlg();
 // CClientSetupDlg: true after CONNECT, with the name and where to connect; false after Escape.
 bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& host, int& port);
 // CNetLobbyDlg over `session` (already hosting or joining): true when the match has started;
-// otherwise `endMessage` says why the lobby closed (empty: the player cancelled).
-bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage);
+// otherwise `endMessage` says why the lobby closed (empty: the player cancelled). `mapping`: the
+// host's port on its router, whose news the lobby shows with a button to copy the outside address.
+bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage,
+                    PortMapping* mapping = nullptr);
 
 }  // namespace gv::gtk

@@ -87,12 +87,14 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
     }
   }
   Gtk::CheckButton remember("Remember the last match setup");
+  Gtk::CheckButton askRouter("Ask the router to open the port for friends in other homes");
   Gtk::Box padsBox(Gtk::ORIENTATION_VERTICAL, 2);
   Gtk::Box controls(Gtk::ORIENTATION_VERTICAL, 6);
   controls.pack_start(keys, Gtk::PACK_SHRINK);
   controls.pack_start(word, Gtk::PACK_SHRINK);
   controls.pack_start(padsBox, Gtk::PACK_SHRINK);
   controls.pack_start(remember, Gtk::PACK_SHRINK);
+  controls.pack_start(askRouter, Gtk::PACK_SHRINK);
 
   std::vector<std::unique_ptr<Gtk::Widget>> padWidgets;
   bool filling = false;
@@ -170,6 +172,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
     const Preferences& p = behaviour.Prefs();
     showKeys();
     remember.set_active(p.rememberSetup);
+    askRouter.set_active(p.askRouter);
     soundOn.set_active(p.soundOn);
     volume.set_value(p.volume);
     fullscreen.set_active(p.fullscreen);
@@ -178,6 +181,9 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   };
   remember.signal_toggled().connect([&] {
     if (!syncing) behaviour.SetRememberSetup(remember.get_active());
+  });
+  askRouter.signal_toggled().connect([&] {
+    if (!syncing) behaviour.SetAskRouter(askRouter.get_active());
   });
   soundOn.signal_toggled().connect([&] {
     if (!syncing) behaviour.SetSoundOn(soundOn.get_active());
