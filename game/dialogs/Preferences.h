@@ -31,8 +31,8 @@ struct Preferences {
   // [Controls]
   WormKeys keys = DefaultWormKeys();
   bool rememberSetup = true;
-  // A pad's worm, by the pad's identity (SDL's GUID text); a pad not listed takes the first human
-  // worm that has no pad.
+  // A pad's worm, by the pad's key (SDL's GUID text, and "#2", "#3"... for the second, third...
+  // pad of the same make); a pad not listed takes the first human worm that has no pad.
   std::map<std::string, int> padWorms;
   // [Sound]
   int volume = 100;  // percent

@@ -68,12 +68,12 @@ void CPreferencesDlg::SetRememberSetup(bool on) {
   Change([&](Preferences& p) { p.rememberSetup = on; });
 }
 
-void CPreferencesDlg::SetPadWorm(const std::string& guid, int worm) {
+void CPreferencesDlg::SetPadWorm(const std::string& key, int worm) {
   Change([&](Preferences& p) {
     if (worm >= 1 && worm <= 4)
-      p.padWorms[guid] = worm;
+      p.padWorms[key] = worm;
     else
-      p.padWorms.erase(guid);
+      p.padWorms.erase(key);
   });
 }
 

@@ -99,7 +99,7 @@ void CGameDlg::ShowPreferences() {
   auto pads = [this] {
     std::vector<gtk::PadRow> rows;
     for (const PadInfo& p : pads_.Steering().Pads())
-      rows.push_back({p.guid, p.name, PadWorm(p.id)});
+      rows.push_back({p.key, p.name, PadWorm(p.id)});
     return rows;
   };
   gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_);

@@ -115,12 +115,12 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
       auto* choice = Gtk::make_managed<Gtk::ComboBoxText>();
       choice->append("First free worm");
       for (int w = 1; w <= 4; ++w) choice->append(kWormTitles[w]);
-      auto fixed = behaviour.Prefs().padWorms.find(row.guid);
+      auto fixed = behaviour.Prefs().padWorms.find(row.key);
       choice->set_active(fixed == behaviour.Prefs().padWorms.end() ? 0 : fixed->second);
-      const std::string guid = row.guid;
-      choice->signal_changed().connect([&, guid, choice] {
+      const std::string key = row.key;
+      choice->signal_changed().connect([&, key, choice] {
         if (filling) return;
-        behaviour.SetPadWorm(guid, choice->get_active_row_number());
+        behaviour.SetPadWorm(key, choice->get_active_row_number());
         Glib::signal_idle().connect_once([&] {
           if (padsChanged && *padsChanged) (*padsChanged)();
         });

@@ -12,8 +12,8 @@ namespace gv::gtk {
 
 // A plugged pad as the dialog lists it.
 struct PadRow {
-  std::string guid, name;
-  int worm = 0;  // the worm it steers now (0: none)
+  std::string key, name;  // what its worm is kept by (PadInfo::key), and its name
+  int worm = 0;           // the worm it steers now (0: none)
 };
 
 // Runs the dialog modally over the current top window. `pads` lists the pads plugged in (asked
