@@ -81,10 +81,12 @@ void CGameDlg::ApplyWindowScale(int scale) {
     // Nothing was ever set: the desktop's own stays as it is.
     if (windowScale_ == 0) return;
     wanted = 1;
-  } else if (scale == kScaleFit) {
+  } else {
+    // Held to the screen's work area as --scale is: the largest window (and so every dialog) fits.
     int w = 0, h = 0;
+    const int asked = scale == kScaleFit ? 4 : scale;
     wanted = gtk::WorkArea(w, h)
-                 ? gtk::FitScale(4, w, h, gtk::kLargestWindowWidth, gtk::kLargestWindowHeight)
+                 ? gtk::FitScale(asked, w, h, gtk::kLargestWindowWidth, gtk::kLargestWindowHeight)
                  : 1;
   }
   if (wanted == windowScale_) return;

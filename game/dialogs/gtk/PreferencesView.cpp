@@ -3,6 +3,7 @@
 #include "game/dialogs/gtk/PreferencesView.h"
 
 #include <gdk/gdk.h>
+#include <gdkmm/monitor.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -13,6 +14,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -28,6 +30,26 @@ namespace {
 constexpr std::array<const char*, 5> kWormTitles{"", "Green", "Orange", "Blue", "Red"};
 constexpr std::array<const char*, 6> kScaleTitles{"As the desktop", "1 x", "2 x", "3 x", "4 x",
                                                   "Fit the screen"};
+
+// Moves `dlg` back inside its monitor's work area where it stands out of it (a new window scale
+// makes it larger where it stands).
+void KeepOnScreen(Gtk::Window& dlg) {
+  auto window = dlg.get_window();
+  if (!window) return;
+  Glib::RefPtr<Gdk::Monitor> monitor = dlg.get_display()->get_monitor_at_window(window);
+  if (!monitor) return;
+  Gdk::Rectangle area;
+  monitor->get_workarea(area);
+  Gdk::Rectangle frame;
+  window->get_frame_extents(frame);
+  const int x =
+      std::clamp(frame.get_x(), area.get_x(),
+                 std::max(area.get_x(), area.get_x() + area.get_width() - frame.get_width()));
+  const int y =
+      std::clamp(frame.get_y(), area.get_y(),
+                 std::max(area.get_y(), area.get_y() + area.get_height() - frame.get_height()));
+  if (x != frame.get_x() || y != frame.get_y()) dlg.move(x, y);
+}
 
 }  // namespace
 
@@ -165,6 +187,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   close->grab_default();
 
   bool syncing = false;
+  sigc::connection keeping;  // the dialog put back on screen after a new scale
   auto showAll = [&] {
     syncing = true;
     const Preferences& p = behaviour.Prefs();
@@ -189,7 +212,11 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
     if (!syncing) behaviour.SetFullscreen(fullscreen.get_active());
   });
   scale.signal_changed().connect([&] {
-    if (!syncing) behaviour.SetScale(scale.get_active_row_number());
+    if (syncing) return;
+    behaviour.SetScale(scale.get_active_row_number());
+    // Once the dialog has its new size.
+    keeping.disconnect();
+    keeping = Glib::signal_timeout().connect_once([&dlg] { KeepOnScreen(dlg); }, 200);
   });
   restore->signal_clicked().connect([&] {
     behaviour.RestoreDefaults();
@@ -227,6 +254,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   // "Restore defaults" keeps the dialog open.
   while (dlg.RunAsShown() == Gtk::RESPONSE_APPLY) {
   }
+  keeping.disconnect();
   if (padsChanged) *padsChanged = nullptr;
 }
 
