@@ -211,59 +211,56 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   fullscreen.signal_toggled().connect([&] {
     if (!syncing) behaviour.SetFullscreen(fullscreen.get_active());
   });
-  scale.signal_changed().connect(
-      [&] {
-        if (syncing) return;
-        behaviour.SetScale(scale.get_active_row_number());
-        // Once the dialog has its new size.
-        keeping.disconnect();
-        keeping = Glib::signal_timeout().connect(
-            [&dlg] {
-              KeepOnScreen(dlg);
-              return false;
-            },
-            200);
+  scale.signal_changed().connect([&] {
+    if (syncing) return;
+    behaviour.SetScale(scale.get_active_row_number());
+    // Once the dialog has its new size.
+    keeping.disconnect();
+    keeping = Glib::signal_timeout().connect(
+        [&dlg] {
+          KeepOnScreen(dlg);
+          return false;
+        },
+        200);
+  });
+  restore->signal_clicked().connect([&] {
+    behaviour.RestoreDefaults();
+    waitingWorm = 0;
+    word.set_text("Today's keys and settings are back.");
+    showAll();
+    showPads();
+  });
+  // While a key is awaited, the next key press is that key, Escape keeps the old one.
+  dlg.signal_key_press_event().connect(
+      [&](GdkEventKey* event) -> bool {
+        if (!waitingWorm) return false;
+        const int key = VirtualKeyOf(event);
+        const int worm = waitingWorm, direction = waitingDirection;
+        waitingWorm = 0;
+        if (key == vk::kEscape) {
+          word.set_text("Key kept.");
+        } else {
+          const std::string refusal =
+              behaviour.CaptureKey(worm, direction, event->hardware_keycode, key);
+          word.set_text(refusal.empty()
+                            ? std::string(kWormTitles[worm]) + " " + kDirectionNames[direction] +
+                                  ": " + KeyName(event->hardware_keycode) + "."
+                            : refusal);
+        }
+        showKeys();
+        return true;
       },
-      200);
-});
-restore->signal_clicked().connect([&] {
-  behaviour.RestoreDefaults();
-  waitingWorm = 0;
-  word.set_text("Today's keys and settings are back.");
+      false);
+  if (padsChanged) *padsChanged = [&] { showPads(); };
+
   showAll();
   showPads();
-});
-// While a key is awaited, the next key press is that key, Escape keeps the old one.
-dlg.signal_key_press_event().connect(
-    [&](GdkEventKey* event) -> bool {
-      if (!waitingWorm) return false;
-      const int key = VirtualKeyOf(event);
-      const int worm = waitingWorm, direction = waitingDirection;
-      waitingWorm = 0;
-      if (key == vk::kEscape) {
-        word.set_text("Key kept.");
-      } else {
-        const std::string refusal =
-            behaviour.CaptureKey(worm, direction, event->hardware_keycode, key);
-        word.set_text(refusal.empty()
-                          ? std::string(kWormTitles[worm]) + " " + kDirectionNames[direction] +
-                                ": " + KeyName(event->hardware_keycode) + "."
-                          : refusal);
-      }
-      showKeys();
-      return true;
-    },
-    false);
-if (padsChanged) *padsChanged = [&] { showPads(); };
-
-showAll();
-showPads();
-dlg.show_all();
-// "Restore defaults" keeps the dialog open.
-while (dlg.RunAsShown() == Gtk::RESPONSE_APPLY) {
-}
-keeping.disconnect();
-if (padsChanged) *padsChanged = nullptr;
+  dlg.show_all();
+  // "Restore defaults" keeps the dialog open.
+  while (dlg.RunAsShown() == Gtk::RESPONSE_APPLY) {
+  }
+  keeping.disconnect();
+  if (padsChanged) *padsChanged = nullptr;
 }
 
 }  // namespace gv::gtk
