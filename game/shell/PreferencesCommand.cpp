@@ -5,6 +5,8 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/dialog.h>
 
+#include <map>
+
 #include "game/dialogs/gtk/PreferencesView.h"
 #include "game/shell/GameWindow.h"
 #include "platform/KeyCodes.h"
@@ -96,15 +98,18 @@ void CGameDlg::ApplyWindowScale(int scale) {
 }
 
 void CGameDlg::ShowPreferences() {
+  // The game stands while the dialog is open, its clock too, and goes on where it was: no step
+  // (and so no death, no countdown, no board) comes up behind it.
+  const std::map<int, int> held = timers_.HoldAll();
   CPreferencesDlg behaviour(userSettings_, prefs_,
                             [this](const Preferences& p) { ApplyPreferences(p); });
   auto pads = [this] {
     std::vector<gtk::PadRow> rows;
-    for (const PadInfo& p : pads_.Steering().Pads())
-      rows.push_back({p.key, p.name, PadWorm(p.id)});
+    for (const PadInfo& p : pads_.Steering().Pads()) rows.push_back({p.key, p.name, PadWorm(p.id)});
     return rows;
   };
   gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_);
+  timers_.Resume(held);
 }
 
 int CGameDlg::PadWorm(int id) const {

@@ -2,6 +2,7 @@
 // size for both arenas.
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/dialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
@@ -16,6 +17,7 @@
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/SdlSound.h"
+#include "platform/gtk/TopWindow.h"
 
 namespace gv {
 namespace {
@@ -167,6 +169,40 @@ TEST_F(GameWindow, OwnKeysSteerByPlaceWhateverTheLayout) {
   EXPECT_EQ(green.heading, kDirRight);
   window.ApplyPreferences(Preferences{});
   window.hide();
+}
+
+// The top window's dialog closed with `response`, from inside its own loop.
+void AnswerTopDialog(int response) {
+  if (auto* dialog = dynamic_cast<Gtk::Dialog*>(gtk::CurrentTopWindow()))
+    dialog->response(response);
+}
+
+// Behind Preferences the game stands, its clock too, and goes on when it closes.
+TEST_F(GameWindow, TheGameStandsWhilePreferencesIsOpen) {
+  Game& game = window.game();
+  game.settings.skill.clear();  // no step timer: only the one-second clock runs
+  game.StartGameTimers();
+  MatchState& match = game.match;
+  const int start = match.seconds;
+  ASSERT_TRUE(gtktest::RunUntil([&] { return match.seconds != start; }, 3000)) << "no clock";
+  int open = -1, after = -1;
+  Glib::signal_timeout().connect_once(
+      [&] {
+        open = match.seconds;
+        Glib::signal_timeout().connect_once(
+            [&] {
+              after = match.seconds;
+              AnswerTopDialog(Gtk::RESPONSE_CLOSE);
+            },
+            2500);
+      },
+      300);
+  window.OnCommand(cmd::kPreferences);
+  EXPECT_EQ(after, open) << "the clock ran on behind Preferences";
+  const int closed = match.seconds;
+  EXPECT_TRUE(gtktest::RunUntil([&] { return match.seconds != closed; }, 3000))
+      << "the clock did not go on after Preferences";
+  game.platform.timers.KillTimer(Game::kClockTimer);
 }
 
 }  // namespace
