@@ -8,6 +8,7 @@
 #include "game/records/PlayerName.h"
 #include "game/resources/Pictures.h"
 #include "game/shell/NetPlay.h"
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv {
@@ -48,9 +49,12 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   signal_delete_event().connect([this](GdkEventAny*) -> bool { ExitProgram(); });
   gtk::PushTopWindow(this);
   ApplyPreferences(prefs_);
+  // F11 over the picture screens and the dialogs switches this window's fullscreen as well.
+  gtk::SetFullscreenSwitch([this] { SetFullscreen(!fullscreen_); });
 }
 
 CGameDlg::~CGameDlg() {
+  gtk::SetFullscreenSwitch(nullptr);
   EndNetGame();
   timers_.KillAll();
   gtk::RemoveTopWindow(this);

@@ -72,7 +72,8 @@ void CGameDlg::SetFullscreen(bool on) {
     get_style_context()->remove_class("gv-fullscreen");
     unfullscreen();
     set_resizable(false);
-    if (arena_.get_visible()) SizeForArena();
+    // Not while the main menu stands in its place: the window comes back with the next game.
+    if (get_visible() && arena_.get_visible()) SizeForArena();
   }
 }
 

@@ -7,9 +7,15 @@
 #endif
 
 #include <algorithm>
+#include <utility>
 
 namespace gv::gtk {
 namespace {
+
+std::function<void()>& FullscreenSwitch() {
+  static std::function<void()> flip;
+  return flip;
+}
 
 bool& Fullscreen() {
   static bool on = false;
@@ -67,5 +73,16 @@ int WindowScale() {
 
 void SetPictureScreensFullscreen(bool on) { Fullscreen() = on; }
 bool PictureScreensFullscreen() { return Fullscreen(); }
+
+void SetFullscreenSwitch(std::function<void()> flip) { FullscreenSwitch() = std::move(flip); }
+
+bool TakeFullscreenKey(const GdkEventKey* event) {
+  if (!event || event->type != GDK_KEY_PRESS || event->keyval != GDK_KEY_F11) return false;
+  // A copy: the switch may set a new one while it runs.
+  const std::function<void()> flip = FullscreenSwitch();
+  if (!flip) return false;
+  flip();
+  return true;
+}
 
 }  // namespace gv::gtk

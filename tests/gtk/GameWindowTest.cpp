@@ -177,6 +177,62 @@ void AnswerTopDialog(int response) {
     dialog->response(response);
 }
 
+// A key press with X keycode `keycode` sent to `window`, as the X server would.
+void PressKey(Gtk::Window& window, guint16 keycode, guint keyval) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = static_cast<GdkWindow*>(g_object_ref(window.get_window()->gobj()));
+  event->key.send_event = TRUE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.hardware_keycode = keycode;
+  event->key.keyval = keyval;
+  gdk_event_set_device(
+      event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+// F11 switches fullscreen over the pause picture (which it does not close) and over a message
+// box, and changes nothing else there.
+TEST_F(GameWindow, F11SwitchesFullscreenAtThePauseAndInADialog) {
+  std::vector<bool> seen;  // fullscreen after each F11, the screen still open
+  auto f11 = [&] {
+    Gtk::Window* top = gtk::CurrentTopWindow();
+    if (!top || top == &window) {
+      seen.push_back(false);  // nothing open over the game any more
+      return;
+    }
+    PressKey(*top, 95, GDK_KEY_F11);
+    seen.push_back(window.Fullscreen() && gtk::CurrentTopWindow() == top);
+  };
+  Glib::signal_timeout().connect_once(
+      [&] {
+        f11();
+        gtktest::RunFor(300);
+        f11();
+        seen.back() = !seen.back() && gtk::CurrentTopWindow() != &window;
+        if (gtk::CurrentTopWindow() != &window)  // any other key ends the pause
+          PressKey(*gtk::CurrentTopWindow(), 38, GDK_KEY_a);
+      },
+      500);
+  window.ShowPauseScreen();
+  EXPECT_EQ(seen, (std::vector<bool>{true, true})) << "F11 at the pause";
+  EXPECT_FALSE(window.Fullscreen());
+
+  seen.clear();
+  Glib::signal_timeout().connect_once(
+      [&] {
+        f11();
+        f11();  // and back: the settings file says so as it did
+        AnswerTopDialog(Gtk::RESPONSE_OK);
+      },
+      500);
+  EXPECT_EQ(
+      window.game().platform.ui.MessageBox("Some news", "News", MsgIcon::None, MsgButtons::Ok),
+      MsgResult::Ok);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false})) << "F11 in a message box";
+  EXPECT_FALSE(window.Fullscreen());
+}
+
 // Behind Preferences the game stands, its clock too, and goes on when it closes.
 TEST_F(GameWindow, TheGameStandsWhilePreferencesIsOpen) {
   Game& game = window.game();

@@ -233,6 +233,11 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   // While a key is awaited, the next key press is that key, Escape keeps the old one.
   dlg.signal_key_press_event().connect(
       [&](GdkEventKey* event) -> bool {
+        // F11 here goes through the check box, so the dialog's view of fullscreen stays true.
+        if (!waitingWorm && event->keyval == GDK_KEY_F11) {
+          fullscreen.set_active(!fullscreen.get_active());
+          return true;
+        }
         if (!waitingWorm) return false;
         const int key = VirtualKeyOf(event);
         const int worm = waitingWorm, direction = waitingDirection;
