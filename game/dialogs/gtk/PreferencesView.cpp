@@ -82,29 +82,35 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   keys.set_row_spacing(2);
   keys.set_column_spacing(6);
   for (int d = 0; d < 4; ++d) keys.attach(*StaticText(kDirectionNames[d]), d + 1, 0);
-  std::array<std::array<Gtk::Button*, 4>, 5> keyButtons{};
-  Gtk::Label word;  // the refusal, or what to do
+  std::array<std::array<Gtk::Label*, 4>, 5> keyLabels{};  // the key buttons' texts
+  Gtk::Label word;                                        // the refusal, or what to do
   word.set_halign(Gtk::ALIGN_START);
   word.set_text("Click a key, then press the new one (Escape: keep it).");
   int waitingWorm = 0, waitingDirection = 0;
   auto showKeys = [&] {
     for (int w = 1; w <= 4; ++w)
-      for (int d = 0; d < 4; ++d)
-        keyButtons[w][d]->set_label(KeyName(behaviour.Prefs().keys[w][d]));
+      for (int d = 0; d < 4; ++d) keyLabels[w][d]->set_text(KeyName(behaviour.Prefs().keys[w][d]));
   };
   for (int w = 1; w <= 4; ++w) {
     keys.attach(*StaticText(kWormTitles[w]), 0, w);
     for (int d = 0; d < 4; ++d) {
+      // Every key's button as wide as any of them, whatever it shows ("press a key" while one is
+      // awaited, a long key name): the table keeps its size.
       auto* button = Gtk::make_managed<Gtk::Button>();
       button->set_size_request(80, -1);
-      button->signal_clicked().connect([&, w, d, button] {
+      auto* label = Gtk::make_managed<Gtk::Label>();
+      label->set_width_chars(11);
+      label->set_max_width_chars(11);
+      label->set_ellipsize(Pango::ELLIPSIZE_END);
+      button->add(*label);
+      keyLabels[w][d] = label;
+      button->signal_clicked().connect([&, w, d, label] {
         waitingWorm = w;
         waitingDirection = d;
-        button->set_label("press a key");
+        label->set_text("press a key");
         word.set_text(std::string("Press the ") + kWormTitles[w] + " worm's " + kDirectionNames[d] +
                       " key.");
       });
-      keyButtons[w][d] = button;
       keys.attach(*button, d + 1, w);
     }
   }
