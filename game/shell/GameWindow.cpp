@@ -63,6 +63,7 @@ CGameDlg::~CGameDlg() {
 void CGameDlg::OnInitDialog() {
   game_.match.keyCommand = kCommandNone;
   pads_.Start();
+  TellUnreadableSettings();
   MainMenu();
 }
 

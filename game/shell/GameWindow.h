@@ -73,6 +73,9 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   gtk::GamePads& Pads() { return pads_; }
   // The worm pad `id` steers now (0: none).
   int PadWorm(int id) const;
+  // Once a run (at the start): a settings file that cannot be read is told, naming it, and when
+  // the player agrees it is kept beside and a fresh one started. Never written over unasked.
+  void TellUnreadableSettings();
 
   // ---- GameHooks ----
   bool RunCountdown(int round, int rounds) override;
@@ -103,6 +106,9 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SetFullscreen(bool on);
   void ApplyWindowScale(int scale);
   void OnPadAction(int id, PadAction action);
+  // What is wrong with the settings file (empty: nothing), and the fresh start in its place.
+  std::string SettingsFileTrouble();
+  std::string StartFreshSettings();
   // NetPlayCommand.cpp
   bool OnNetTick();
   // The network match's keys: this machine's worm by the green worm's keys; true when taken.
@@ -139,6 +145,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Gtk::CheckMenuItem* soundItem_ = nullptr;
   bool syncingSoundItem_ = false;
   bool fullscreen_ = false;
+  bool settingsTold_ = false;
   int windowScale_ = 0;                // the scale last set from the preferences (0: none set)
   std::function<void()> padsChanged_;  // the open Preferences dialog's pad list
   gtk::GamePads pads_{[this](int id, PadAction a) { OnPadAction(id, a); },

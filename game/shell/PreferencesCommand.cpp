@@ -98,6 +98,35 @@ void CGameDlg::ApplyWindowScale(int scale) {
   if (arena_.get_visible() && !fullscreen_) SizeForArena();
 }
 
+std::string CGameDlg::SettingsFileTrouble() {
+  std::string why;
+  if (userSettings_.Check(&why) != gtk::KeyFileSettings::State::Unreadable) return {};
+  return "The settings file " + userSettings_.Path() + " cannot be read (" + why +
+         "): changes to the settings are not kept.";
+}
+
+std::string CGameDlg::StartFreshSettings() {
+  const std::string aside = userSettings_.SetAside();
+  if (aside.empty())
+    return "The settings file could not be moved aside: changes are still not kept.";
+  // The fresh file holds what the player has now.
+  SavePreferences(userSettings_, prefs_, Preferences{});
+  return "The old settings file is kept as " + aside + "; a fresh one keeps your changes.";
+}
+
+void CGameDlg::TellUnreadableSettings() {
+  if (settingsTold_) return;
+  settingsTold_ = true;
+  const std::string trouble = SettingsFileTrouble();
+  if (trouble.empty()) return;
+  const MsgResult answer =
+      ui_.MessageBox(trouble + "\n\nKeep it beside as " + userSettings_.Path() +
+                         ".unreadable and start a fresh settings file?",
+                     "Settings not read", MsgIcon::Exclamation, MsgButtons::YesNo);
+  if (answer == MsgResult::Yes)
+    ui_.MessageBox(StartFreshSettings(), "Settings", MsgIcon::None, MsgButtons::Ok);
+}
+
 void CGameDlg::ShowPreferences() {
   // The game stands while the dialog is open, its clock too, and goes on where it was: no step
   // (and so no death, no countdown, no board) comes up behind it.
@@ -109,7 +138,8 @@ void CGameDlg::ShowPreferences() {
     for (const PadInfo& p : pads_.Steering().Pads()) rows.push_back({p.key, p.name, PadWorm(p.id)});
     return rows;
   };
-  gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_);
+  gtk::SettingsNotice notice{SettingsFileTrouble(), [this] { return StartFreshSettings(); }};
+  gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_, notice);
   timers_.Resume(held);
 }
 

@@ -7,13 +7,16 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/messagedialog.h>
 #include <gtkmm/separatormenuitem.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GtkTestSupport.h"
 #include "game/shell/GameWindow.h"
+#include "platform/TextFile.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/SdlSound.h"
@@ -231,6 +234,72 @@ TEST_F(GameWindow, F11SwitchesFullscreenAtThePauseAndInADialog) {
       MsgResult::Ok);
   EXPECT_EQ(seen, (std::vector<bool>{true, false})) << "F11 in a message box";
   EXPECT_FALSE(window.Fullscreen());
+}
+
+// The text of the message box on top, answered with `response` after `ms`; "no box" when none.
+void AnswerBoxLater(std::vector<std::string>& told, int response, int ms) {
+  Glib::signal_timeout().connect_once(
+      [&told, response] {
+        auto* box = dynamic_cast<Gtk::MessageDialog*>(gtk::CurrentTopWindow());
+        told.push_back(box ? std::string(box->property_text().get_value()) : "no box");
+        if (box) box->response(response);
+      },
+      ms);
+}
+
+// F6 pressed in `window`: the sound switched, and the settings asked to keep it.
+void PressF6(CGameDlg& window) {
+  GdkEventKey event{};
+  event.type = GDK_KEY_PRESS;
+  event.window = window.get_window()->gobj();
+  event.send_event = TRUE;
+  event.keyval = GDK_KEY_F6;
+  event.hardware_keycode = 72;
+  gtk_widget_event(GTK_WIDGET(window.gobj()), reinterpret_cast<GdkEvent*>(&event));
+}
+
+// A settings file that cannot be read is told once a run, naming it, and never written over; when
+// the player agrees it is kept beside whole and a fresh one keeps the changes.
+TEST_F(GameWindow, AnUnreadableSettingsFileIsToldOnceAndNeverWrittenOverUnasked) {
+  const std::string path = gtk::KeyFileSettings::DefaultPath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string broken = "[Sound]\nVolume=40\nnot a setting\n";
+  ASSERT_TRUE(WriteBinaryFile(path, broken));
+  window.show();
+  ASSERT_TRUE(gtktest::RunUntil([&] { return static_cast<bool>(window.get_window()); }, 2000));
+
+  std::vector<std::string> told;
+  AnswerBoxLater(told, Gtk::RESPONSE_NO, 300);
+  window.TellUnreadableSettings();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("not kept"), std::string::npos) << told[0];
+  PressF6(window);
+  EXPECT_EQ(ReadBinaryFile(path), broken) << "written over unasked";
+  AnswerBoxLater(told, Gtk::RESPONSE_OK, 300);
+  window.TellUnreadableSettings();
+  gtktest::RunFor(400);
+  EXPECT_EQ(told.back(), "no box") << "told twice";
+
+  // The next run, and the player agrees.
+  {
+    CGameDlg next(gtk::GtkPictures::Shared(), sound, system, random);
+    told.clear();
+    AnswerBoxLater(told, Gtk::RESPONSE_YES, 300);
+    AnswerBoxLater(told, Gtk::RESPONSE_OK, 700);
+    next.TellUnreadableSettings();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find(path + ".unreadable"), std::string::npos) << told[1];
+    EXPECT_EQ(ReadBinaryFile(path + ".unreadable"), broken);
+    next.show();
+    ASSERT_TRUE(gtktest::RunUntil([&] { return static_cast<bool>(next.get_window()); }, 2000));
+    PressF6(next);
+    EXPECT_EQ(ReadBinaryFile(path), std::string("[Sound]\nOn=0\n"));
+    PressF6(next);
+  }
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + ".unreadable");
+  window.hide();
 }
 
 // Behind Preferences the game stands, its clock too, and goes on when it closes.

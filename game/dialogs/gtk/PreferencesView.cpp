@@ -73,7 +73,7 @@ std::string KeyName(unsigned keycode) {
 }
 
 void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vector<PadRow>()>& pads,
-                       std::function<void()>* padsChanged) {
+                       std::function<void()>* padsChanged, const SettingsNotice& notice) {
   ModalDialog dlg("Preferences", ModalDialog::kFrameCentred);
   ApplyDarkColours(dlg, EditColour::Default);
 
@@ -183,6 +183,22 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
 
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
   page.set_border_width(10);
+  // A settings file that cannot be read: said first, with the way out.
+  Gtk::Box troubleRow(Gtk::ORIENTATION_HORIZONTAL, 8);
+  Gtk::Label trouble(notice.trouble);
+  Gtk::Button startFresh("Keep it beside, start afresh");
+  if (!notice.trouble.empty()) {
+    trouble.set_line_wrap(true);
+    trouble.set_max_width_chars(50);
+    trouble.set_xalign(0);
+    troubleRow.pack_start(trouble, Gtk::PACK_EXPAND_WIDGET);
+    if (notice.startFresh) troubleRow.pack_end(startFresh, Gtk::PACK_SHRINK);
+    startFresh.signal_clicked().connect([&] {
+      trouble.set_text(notice.startFresh());
+      startFresh.hide();
+    });
+    page.pack_start(troubleRow, Gtk::PACK_SHRINK);
+  }
   page.pack_start(*GroupBox("Controls", controls), Gtk::PACK_SHRINK);
   page.pack_start(*GroupBox("Sound", sound), Gtk::PACK_SHRINK);
   page.pack_start(*GroupBox("Display", display), Gtk::PACK_SHRINK);
