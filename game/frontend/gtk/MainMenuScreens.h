@@ -4,6 +4,8 @@
 
 #include <gtkmm/window.h>
 
+#include <functional>
+
 #include "game/dialogs/Preferences.h"
 #include "game/frontend/MainMenuDlg.h"
 #include "platform/gtk/GtkPictures.h"
@@ -13,28 +15,38 @@ namespace gv::gtk {
 class GtkMainMenuDialogs final : public MainMenuDialogs {
  public:
   // `memory`: where the last match setup is remembered; null when it is not.
+  // `preferences`: what opens the Preferences dialog (none: nothing).
   GtkMainMenuDialogs(GtkPictures& pictures, RecordsStore& records, Ui& ui,
-                     UserSettings* memory = nullptr)
-      : pictures_(pictures), records_(records), ui_(ui), memory_(memory) {}
+                     UserSettings* memory = nullptr, std::function<void()> preferences = {})
+      : pictures_(pictures),
+        records_(records),
+        ui_(ui),
+        memory_(memory),
+        preferences_(std::move(preferences)) {}
   std::string RunSinglePlayerOptions() override;
   int RunNetOrLocal() override;
   MultiplayerChoice RunMultiplayerSetup() override;
   PlayerEntry RunPlayerEntry(int playerNumber, const std::string& playerName) override;
   int RunNetGameSetup() override;
   bool RunClientSetup(std::string& name, std::string& host, int& port) override;
+  void RunPreferences() override {
+    if (preferences_) preferences_();
+  }
 
  private:
   GtkPictures& pictures_;
   RecordsStore& records_;
   Ui& ui_;
   SetupMemory memory_;
+  std::function<void()> preferences_;
 };
 
 // Runs the main menu screen modally, centred on `parent`, and returns the settings copy it filled;
 // a network game it chose goes to `net`. `memory`: where the last match setup is remembered (null:
-// not remembered).
+// not remembered). `preferences` opens the Preferences dialog from the menu.
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
                                RecordsService& records, Gtk::Window* parent,
-                               UserSettings* memory = nullptr, NetRequest* net = nullptr);
+                               UserSettings* memory = nullptr, NetRequest* net = nullptr,
+                               std::function<void()> preferences = {});
 
 }  // namespace gv::gtk
