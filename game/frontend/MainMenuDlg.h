@@ -64,9 +64,9 @@ class CMainMenuDlg : public PictureScreenBehaviour {
   static constexpr ClickArea kSinglePlayerArea{19, 135, 84, 250};
   static constexpr ClickArea kHeadToHeadArea{210, 335, 84, 250};
   // The small labelled spot right of the quit button that opens Preferences, as the P key does.
-  static constexpr ClickArea kPreferencesArea{236, 340, 262, 284};
+  static constexpr ClickArea kPreferencesArea{210, 345, 262, 284};
   static constexpr int kPreferencesKey = 'P';
-  static constexpr int kPreferencesX = 240, kPreferencesY = 266;
+  static constexpr int kPreferencesX = 214, kPreferencesY = 266;
   static constexpr const char* kPreferencesLabel = "Preferences (P)";
   // Where the statistics go over the picture.
   static constexpr int kSingleGamesX = 30, kMultiGamesX = 225, kCountersY = 62;

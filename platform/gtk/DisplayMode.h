@@ -25,6 +25,10 @@ int WindowScale();
 // Whether the picture screens (main menu, pause, Fatality...) open fullscreen.
 void SetPictureScreensFullscreen(bool on);
 bool PictureScreensFullscreen();
+// `changed` runs whenever that changes (an open picture screen follows it) until forgotten by the
+// number this gives.
+int FollowPictureScreensFullscreen(std::function<void()> changed);
+void ForgetPictureScreensFullscreen(int follower);
 
 // What F11 does wherever the game has the keyboard: the main window sets it (null: nothing).
 void SetFullscreenSwitch(std::function<void()> flip);

@@ -44,6 +44,7 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
                                            false);
   window_.signal_delete_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnDelete));
   FollowFullscreen();
+  follower_ = FollowPictureScreensFullscreen([this] { FollowFullscreen(); });
   window_.signal_map_event().connect([this](GdkEventAny*) {
     if (mapped_) mapped_();
     return false;
@@ -51,6 +52,7 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
 }
 
 PictureScreenHost::~PictureScreenHost() {
+  ForgetPictureScreensFullscreen(follower_);
   open_ = false;
   timers_.KillAll();
   RemoveTopWindow(&window_);
@@ -127,17 +129,18 @@ void PictureScreenHost::FollowFullscreen() {
     window_.set_resizable(false);
     window_.set_type_hint(hint_);
   }
-  if (shown) window_.show();
+  if (!shown) return;
+  window_.show();
+  // A dialog that stood over it (F11 in Preferences over the menu) stays over it.
+  if (Gtk::Window* top = CurrentTopWindow(); top && top != &window_ && top->get_visible())
+    top->present();
 }
 
 bool PictureScreenHost::OnKeyPress(GdkEventKey* event) {
   if (!open_) return true;
   if (!IsKeyDown(event)) return false;
-  // F11 switches fullscreen here too, and is no key of the screen's.
-  if (TakeFullscreenKey(event)) {
-    FollowFullscreen();
-    return true;
-  }
+  // F11 switches fullscreen here too (the screen follows), and is no key of the screen's.
+  if (TakeFullscreenKey(event)) return true;
   behaviour_.OnKey(*this, VirtualKeyOf(event));
   return true;
 }

@@ -62,6 +62,7 @@ class PictureScreenHost final : public ScreenHost {
   std::function<void()> mapped_;
   bool open_ = false;
   bool fullscreen_ = false;
+  int follower_ = 0;  // its place among those told of a new fullscreen
   Gdk::WindowTypeHint hint_ = Gdk::WINDOW_TYPE_HINT_DIALOG;  // its kind when not fullscreen
   int result_ = kResultCancel;
 };

@@ -112,12 +112,12 @@ TEST_F(MainMenu, PreferencesFromItsSpotOrThePKey) {
   auto texts = host.canvas.Texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0].text, "Preferences (P)");
-  EXPECT_EQ(std::make_pair(texts[0].x, texts[0].y), std::make_pair(240, 266));
+  EXPECT_EQ(std::make_pair(texts[0].x, texts[0].y), std::make_pair(214, 266));
   struct Case {
     int x, y;
     bool opens;
-  } cases[] = {{236, 262, true},  {340, 284, true},  {290, 270, true}, {235, 270, false},
-               {341, 270, false}, {290, 261, false}, {290, 285, false}};
+  } cases[] = {{210, 262, true},  {345, 284, true},  {290, 270, true}, {209, 270, false},
+               {346, 270, false}, {290, 261, false}, {290, 285, false}};
   for (const Case& c : cases) {
     dialogs.log.clear();
     menu.OnClick(host, c.x, c.y, false);
