@@ -57,6 +57,11 @@ int SteeringKeyFor(const WormKeys& keys, unsigned keycode, int key);
 // The standard virtual-key code of worm's direction (the game's rules know these).
 int StandardKey(int worm, int direction);
 
+// The game window's size as the player made it, in [Display] (0 x 0: the arena's own), and
+// whether it was maximised.
+void LoadWindowSize(UserSettings& settings, int& width, int& height, bool& maximized);
+void SaveWindowSize(UserSettings& settings, int width, int height, bool maximized);
+
 // The last multiplayer setup of this user, kept in [LastMatch]: the choice of the setup dialog
 // and the four player entries. `known` is false until a setup was remembered once.
 struct RememberedMatch {

@@ -100,6 +100,9 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void HideForMenu();
   void CentreOnScreen(int width, int height);
   void AwaitGeometry(int width, int height);
+  // The size the player gave the window (resized or maximised), kept in the settings.
+  void OnWindowSized();
+  void KeepWindowSize();
   // Preferences: the dialog, the Sound item and F6, fullscreen and F11.
   void ShowPreferences();
   void SwitchSound(bool on);
@@ -146,7 +149,12 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   bool syncingSoundItem_ = false;
   bool fullscreen_ = false;
   bool settingsTold_ = false;
-  int windowScale_ = 0;                // the scale last set from the preferences (0: none set)
+  bool sizing_ = false;           // SizeForArena at work: the size is the game's, not the player's
+  sigc::connection keepingSize_;  // the player's size kept a moment after the last change
+  int keptWidth_ = 0, keptHeight_ = 0;  // the size kept (0: the arena's own)
+  bool keptMaximized_ = false;
+  gint64 sizedUntil_ = 0;  // changes of size before then (monotonic µs) are the game's own
+  int windowScale_ = 0;    // the scale last set from the preferences (0: none set)
   std::function<void()> padsChanged_;  // the open Preferences dialog's pad list
   gtk::GamePads pads_{[this](int id, PadAction a) { OnPadAction(id, a); },
                       [this] {

@@ -55,8 +55,8 @@ void CGameDlg::SetFullscreen(bool on) {
   if (fullscreen_ == on) return;
   fullscreen_ = on;
   gtk::SetPictureScreensFullscreen(on);
-  // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it.
-  gtk_box_set_child_packing(box_.gobj(), GTK_WIDGET(arena_.gobj()), on, on, 0, GTK_PACK_START);
+  // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it,
+  // as it does in a window made larger.
   // Black behind the arena, and behind the menu screen when the arena is hidden.
   static const Glib::RefPtr<Gtk::CssProvider> black = [] {
     auto css = Gtk::CssProvider::create();
@@ -66,12 +66,10 @@ void CGameDlg::SetFullscreen(bool on) {
   get_style_context()->add_provider(black, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   if (on) {
     get_style_context()->add_class("gv-fullscreen");
-    set_resizable(true);
     fullscreen();
   } else {
     get_style_context()->remove_class("gv-fullscreen");
     unfullscreen();
-    set_resizable(false);
     // Not while the main menu stands in its place: the window comes back with the next game.
     if (get_visible() && arena_.get_visible()) SizeForArena();
   }

@@ -1,5 +1,6 @@
 // The main game window as GTK shows it: the menu read back from the real menu bar, and the window's
 // size for both arenas.
+#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/dialog.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "GtkTestSupport.h"
+#include "game/resources/Pictures.h"
 #include "game/shell/GameWindow.h"
 #include "platform/TextFile.h"
 #include "platform/gtk/GtkPictures.h"
@@ -300,6 +302,90 @@ TEST_F(GameWindow, AnUnreadableSettingsFileIsToldOnceAndNeverWrittenOverUnasked)
   std::filesystem::remove(path);
   std::filesystem::remove(path + ".unreadable");
   window.hide();
+}
+
+// The player makes the window larger: the arena is drawn at the largest whole scale that fits,
+// centred on black, every pixel a square block; the size is kept for the next game and the next
+// run, F11 comes back to it, and back at the arena's own size nothing is kept.
+TEST_F(GameWindow, AWindowMadeLargerDrawsTheArenaScaledAndKeepsItsSize) {
+  window.show();
+  window.game().settings.arenaSize = kArenaNormal;
+  window.SizeForArena();
+  int menuMinimum = 0, menuHeight = 0;
+  MenuBar()->get_preferred_height(menuMinimum, menuHeight);
+  auto sizedAt = [&](CGameDlg& w, int width, int height) {
+    return gtktest::RunUntil(
+        [&] {
+          int x = 0, y = 0;
+          w.get_size(x, y);
+          return x == width && y == height;
+        },
+        3000);
+  };
+  ASSERT_TRUE(sizedAt(window, 640, 464 + menuHeight));
+
+  window.resize(1300, 1000);  // as the player drags its corner
+  ASSERT_TRUE(sizedAt(window, 1300, 1000)) << "the window cannot be made larger";
+  Gtk::Widget* arena = Arena();
+  ASSERT_TRUE(gtktest::RunUntil([&] { return arena->get_allocated_width() == 1300; }, 3000));
+  const int areaHeight = arena->get_allocated_height();
+  const int x0 = (1300 - 1280) / 2, y0 = (areaHeight - 928) / 2;
+  int sx = 0, sy = 0;
+  window.Arena().ToSurface(x0 + 2 * 100 + 1, y0 + 2 * 50 + 1, sx, sy);
+  EXPECT_EQ(std::make_pair(sx, sy), std::make_pair(100, 50));
+  // On screen: the food picture at cell (10, 10) as 2 x 2 blocks, black around the arena.
+  window.Arena().DrawPicture(pic::kFood, 160, 160);
+  gtktest::RunFor(300);
+  auto surface = window.Arena().Snapshot();
+  auto shown = Gdk::Pixbuf::create(arena->get_window(), 0, 0, 1300, areaHeight);
+  ASSERT_TRUE(shown);
+  auto onScreen = [&](int x, int y) {
+    const guint8* p =
+        shown->get_pixels() + y * shown->get_rowstride() + x * shown->get_n_channels();
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  };
+  auto inSurface = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(surface->get_data() + y * surface->get_stride())[x] &
+           0xffffff;
+  };
+  int same = 0;
+  for (int y = 160; y < 176; ++y)
+    for (int x = 160; x < 176; ++x)
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+          same += onScreen(x0 + 2 * x + dx, y0 + 2 * y + dy) == inSurface(x, y);
+  EXPECT_EQ(same, 16 * 16 * 4) << "not drawn twice as large, pixel for pixel";
+  EXPECT_EQ(onScreen(x0 / 2, areaHeight / 2), 0u) << "no black beside the arena";
+
+  // Kept: in the next game, through fullscreen and back, and in the next run (at a size a new
+  // window may have on this screen, frame and all).
+  window.resize(900, 700);
+  ASSERT_TRUE(sizedAt(window, 900, 700));
+  gtktest::RunFor(1800);
+  window.SizeForArena();
+  EXPECT_TRUE(sizedAt(window, 900, 700)) << "the next game forgot the size";
+  PressKey(window, 95, GDK_KEY_F11);
+  EXPECT_TRUE(window.Fullscreen());
+  gtktest::RunFor(500);
+  PressKey(window, 95, GDK_KEY_F11);
+  EXPECT_FALSE(window.Fullscreen());
+  EXPECT_TRUE(sizedAt(window, 900, 700)) << "F11 did not come back to the size";
+  window.hide();
+  {
+    CGameDlg next(gtk::GtkPictures::Shared(), sound, system, random);
+    next.game().settings.arenaSize = kArenaNormal;
+    next.SizeForArena();
+    EXPECT_TRUE(sizedAt(next, 900, 700)) << "the next run forgot the size";
+    next.resize(640, 464 + menuHeight);
+    EXPECT_TRUE(sizedAt(next, 640, 464 + menuHeight));
+    gtktest::RunFor(1800);
+  }
+  gtk::KeyFileSettings settings(gtk::KeyFileSettings::DefaultPath());
+  int width = -1, height = -1;
+  bool maximized = true;
+  LoadWindowSize(settings, width, height, maximized);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(0, 0)) << "the arena's own size was kept";
+  std::filesystem::remove(gtk::KeyFileSettings::DefaultPath());
 }
 
 // Behind Preferences the game stands, its clock too, and goes on when it closes.
