@@ -133,7 +133,13 @@ void CGameDlg::ShowPreferences() {
                             [this](const Preferences& p) { ApplyPreferences(p); });
   auto pads = [this] {
     std::vector<gtk::PadRow> rows;
-    for (const PadInfo& p : pads_.Steering().Pads()) rows.push_back({p.key, p.name, PadWorm(p.id)});
+    for (const PadInfo& p : pads_.Steering().Pads()) {
+      // Two pads of one make are told apart by their place: "Pad", "Pad (2)".
+      const auto mark = p.key.rfind('#');
+      const std::string name =
+          mark == std::string::npos ? p.name : p.name + " (" + p.key.substr(mark + 1) + ")";
+      rows.push_back({p.key, name, PadWorm(p.id)});
+    }
     return rows;
   };
   gtk::SettingsNotice notice{SettingsFileTrouble(), [this] { return StartFreshSettings(); }};
