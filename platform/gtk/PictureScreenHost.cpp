@@ -29,9 +29,7 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   window_.set_decorated(!caption.empty());
   hint_ = caption.empty() ? Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN : Gdk::WINDOW_TYPE_HINT_DIALOG;
   window_.set_type_hint(hint_);
-  // One with a caption bar may be made larger, as the game window may: the picture is then drawn at
-  // the largest whole scale that fits, centred on black, as fullscreen draws it.
-  window_.set_resizable(true);
+  window_.set_resizable(false);
   window_.set_modal(true);
   window_.set_skip_taskbar_hint(!caption.empty());
   PlaceOver(window_, parent_);
@@ -124,9 +122,11 @@ void PictureScreenHost::FollowFullscreen() {
   if (shown) window_.hide();
   if (on) {
     window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
+    window_.set_resizable(true);
     window_.fullscreen();
   } else {
     window_.unfullscreen();
+    window_.set_resizable(false);
     window_.set_type_hint(hint_);
   }
   if (!shown) return;
