@@ -93,7 +93,8 @@ void CGameDlg::ApplyWindowScale(int scale) {
   if (wanted == windowScale_) return;
   if (!gtk::SetWindowScale(wanted)) return;
   windowScale_ = wanted;
-  if (arena_.get_visible() && !fullscreen_) SizeForArena();
+  // Not while the main menu stands in the window's place: the window comes back with the next game.
+  if (get_visible() && arena_.get_visible() && !fullscreen_) SizeForArena();
 }
 
 std::string CGameDlg::SettingsFileTrouble() {

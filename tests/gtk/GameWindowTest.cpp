@@ -388,6 +388,24 @@ TEST_F(GameWindow, AWindowMadeLargerDrawsTheArenaScaledAndKeepsItsSize) {
   std::filesystem::remove(gtk::KeyFileSettings::DefaultPath());
 }
 
+// While the main menu stands in its place the window stays out of sight, whatever the preferences
+// change (the scale, fullscreen and back): it comes back with the next game.
+TEST_F(GameWindow, NewDisplayPreferencesAtTheMainMenuLeaveTheWindowHidden) {
+  window.hide();
+  Preferences prefs = window.Prefs();
+  for (int scale : {2, kScaleFit, 1}) {
+    prefs.scale = scale;
+    window.ApplyPreferences(prefs);
+  }
+  prefs.fullscreen = true;
+  window.ApplyPreferences(prefs);
+  prefs.fullscreen = false;
+  window.ApplyPreferences(prefs);
+  gtktest::RunFor(200);
+  EXPECT_FALSE(window.get_visible());
+  window.ApplyPreferences(Preferences{});
+}
+
 // Behind Preferences the game stands, its clock too, and goes on when it closes.
 TEST_F(GameWindow, TheGameStandsWhilePreferencesIsOpen) {
   Game& game = window.game();

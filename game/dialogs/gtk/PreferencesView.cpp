@@ -209,7 +209,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   close->grab_default();
 
   bool syncing = false;
-  sigc::connection keeping;  // the dialog put back on screen after a new scale
+  sigc::connection keeping;  // the dialog put back on screen after a new size
   auto showAll = [&] {
     syncing = true;
     const Preferences& p = behaviour.Prefs();
@@ -236,15 +236,18 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   scale.signal_changed().connect([&] {
     if (syncing) return;
     behaviour.SetScale(scale.get_active_row_number());
-    // Once the dialog has its new size.
-    keeping.disconnect();
-    keeping = Glib::signal_timeout().connect(
-        [&dlg] {
+  });
+  // Whenever it gets a new size (a new scale makes it larger where it stands), put back on screen.
+  dlg.signal_configure_event().connect(
+      [&](GdkEventConfigure*) {
+        keeping.disconnect();
+        keeping = Glib::signal_idle().connect([&dlg] {
           KeepOnScreen(dlg);
           return false;
-        },
-        200);
-  });
+        });
+        return false;
+      },
+      false);
   restore->signal_clicked().connect([&] {
     behaviour.RestoreDefaults();
     waitingWorm = 0;
