@@ -57,8 +57,8 @@ int SteeringKeyFor(const WormKeys& keys, unsigned keycode, int key);
 // The standard virtual-key code of worm's direction (the game's rules know these).
 int StandardKey(int worm, int direction);
 
-// The game window's size as the player made it, in [Display] (0 x 0: the arena's own), and
-// whether it was maximised.
+// The game window's size as the player made it, in screen pixels, in [Display] (0 x 0: the
+// arena's own), and whether it was maximised.
 void LoadWindowSize(UserSettings& settings, int& width, int& height, bool& maximized);
 void SaveWindowSize(UserSettings& settings, int width, int height, bool maximized);
 

@@ -132,8 +132,11 @@ void CGameDlg::SizeForArena() {
   }
   int minimum = 0, menuHeight = 0;
   menuBar_.get_preferred_height(minimum, menuHeight);
-  // The size the player gave it, where that holds the arena; else the arena's own.
-  const int width = std::max(w, keptWidth_), height = std::max(h + menuHeight, keptHeight_);
+  // The size the player gave it, where that holds the arena; else the arena's own. It is kept in
+  // screen pixels, so that a new window scale does not make it larger on the screen.
+  const int factor = std::max(get_scale_factor(), 1);
+  const int width = std::max(w, keptWidth_ / factor);
+  const int height = std::max(h + menuHeight, keptHeight_ / factor);
   sizing_ = true;
   resize(width, height);
   CentreOnScreen(width, height);
@@ -176,6 +179,9 @@ void CGameDlg::KeepWindowSize() {
     menuBar_.get_preferred_height(minimum, menuHeight);
     // Back at the arena's own size: nothing of the player's to keep.
     if (width == screen_.Width() && height == screen_.Height() + menuHeight) width = height = 0;
+    const int factor = std::max(get_scale_factor(), 1);
+    width *= factor;
+    height *= factor;
   }
   if (width == keptWidth_ && height == keptHeight_ && maximized == keptMaximized_) return;
   keptWidth_ = width;

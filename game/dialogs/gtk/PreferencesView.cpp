@@ -21,6 +21,7 @@
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/DialogKit.h"
 #include "platform/KeyCodes.h"
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/KeyMap.h"
 
 namespace gv::gtk {
@@ -235,7 +236,13 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   });
   scale.signal_changed().connect([&] {
     if (syncing) return;
-    behaviour.SetScale(scale.get_active_row_number());
+    const int asked = scale.get_active_row_number();
+    behaviour.SetScale(asked);
+    // Held to the screen (or fixed by --scale): the player hears what it is now.
+    if (asked >= 1 && asked <= 4 && WindowScale() != asked)
+      word.set_text(std::string("\"") + kScaleTitles[asked] +
+                    "\" does not fit: the windows are drawn at " + std::to_string(WindowScale()) +
+                    " x.");
   });
   // Whenever it gets a new size (a new scale makes it larger where it stands), put back on screen.
   dlg.signal_configure_event().connect(
