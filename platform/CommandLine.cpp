@@ -109,6 +109,7 @@ CommandLine ParseCommandLine(const ProgramInfo& p, const std::vector<std::string
       if (value.empty() || *end || n < 1 || n > 4)
         return Fail(p, "invalid scale '" + value + "': give a whole number from 1 to 4");
       out.scale = static_cast<int>(n);
+      out.scaleGiven = true;
     } else if (IsToolkitOption(a, takesValue)) {
       out.passOn.push_back(a);
       if (takesValue && i + 1 < args.size()) out.passOn.push_back(args[++i]);

@@ -19,11 +19,12 @@ struct ProgramInfo {
 struct CommandLine {
   enum class Action { Run, Exit };
   Action action = Action::Run;
-  int exitCode = 0;    // with Action::Exit
-  std::string output;  // what to print before leaving: to stdout with code 0, stderr otherwise
-  std::string folder;  // --folder DIR, empty when not given
-  int scale = 1;       // --scale N, 1 to 4
-  std::string file;    // the editor's level file, empty when none
+  int exitCode = 0;         // with Action::Exit
+  std::string output;       // what to print before leaving: to stdout with code 0, stderr otherwise
+  std::string folder;       // --folder DIR, empty when not given
+  int scale = 1;            // --scale N, 1 to 4
+  bool scaleGiven = false;  // --scale was on the command line (at 1 too)
+  std::string file;         // the editor's level file, empty when none
   std::vector<std::string> passOn;  // the arguments left for the toolkit and the program
 };
 

@@ -8,7 +8,8 @@ namespace gv {
 
 void PadSteering::Added(int id, const std::string& guid, const std::string& name) {
   Removed(id);
-  pads_.push_back({id, guid, name});
+  pads_.push_back({id, guid, name, guid});
+  NumberPads();
 }
 
 void PadSteering::Removed(int id) {
@@ -16,19 +17,28 @@ void PadSteering::Removed(int id) {
       std::remove_if(pads_.begin(), pads_.end(), [id](const PadInfo& p) { return p.id == id; }),
       pads_.end());
   sticks_.erase(id);
+  NumberPads();
+}
+
+void PadSteering::NumberPads() {
+  std::map<std::string, int> seen;
+  for (PadInfo& p : pads_) {
+    const int n = ++seen[p.guid];
+    p.key = n == 1 ? p.guid : p.guid + "#" + std::to_string(n);
+  }
 }
 
 int PadSteering::WormOf(int id, const std::array<bool, 5>& humans,
                         const std::map<std::string, int>& fixed) const {
   std::array<bool, 5> taken{};
   for (const PadInfo& p : pads_) {
-    auto f = fixed.find(p.guid);
+    auto f = fixed.find(p.key);
     if (f == fixed.end()) continue;
     if (p.id == id) return f->second;
     taken[f->second] = true;
   }
   for (const PadInfo& p : pads_) {
-    if (fixed.count(p.guid)) continue;
+    if (fixed.count(p.key)) continue;
     int worm = 0;
     for (int w = 1; w <= 4 && !worm; ++w)
       if (humans[w] && !taken[w]) worm = w;

@@ -26,6 +26,9 @@ struct PadAction {
 struct PadInfo {
   int id = 0;  // the pad's instance id while it is plugged in
   std::string guid, name;
+  // What its worm is remembered by: the GUID for the first pad of a make plugged in, the GUID and
+  // "#2", "#3"... for the second, third... of the same make (two pads of one model share a GUID).
+  std::string key;
 };
 
 class PadSteering {
@@ -34,7 +37,7 @@ class PadSteering {
   void Removed(int id);
   const std::vector<PadInfo>& Pads() const { return pads_; }
 
-  // The worm pad `id` steers: its preferred worm when `fixed` names one for its GUID, else the
+  // The worm pad `id` steers: its preferred worm when `fixed` names one for its key, else the
   // first worm in `humans` ([1..4] true: a human steers it) that no pad has, green first, the pads
   // taken in the order they were plugged in. 0: none.
   int WormOf(int id, const std::array<bool, 5>& humans,
@@ -56,6 +59,8 @@ class PadSteering {
     int x = 0, y = 0;
     int held = -1;  // the direction the stick turned to last; -1 at rest
   };
+  // Each pad's key from its place among the pads of its make, in the order they were plugged in.
+  void NumberPads();
   std::vector<PadInfo> pads_;
   std::map<int, StickState> sticks_;
 };

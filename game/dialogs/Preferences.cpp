@@ -155,6 +155,21 @@ void SavePreferences(UserSettings& settings, const Preferences& now, const Prefe
     settings.WriteInt("Network", "AskRouter", now.askRouter ? 1 : 0);
 }
 
+void LoadWindowSize(UserSettings& settings, int& width, int& height, bool& maximized) {
+  width = InRange(settings.GetInt(kDisplay, "WindowWidth", 0), 0, 100000, 0);
+  height = InRange(settings.GetInt(kDisplay, "WindowHeight", 0), 0, 100000, 0);
+  maximized = settings.GetInt(kDisplay, "Maximized", 0) != 0;
+}
+
+void SaveWindowSize(UserSettings& settings, int width, int height, bool maximized) {
+  int w = 0, h = 0;
+  bool m = false;
+  LoadWindowSize(settings, w, h, m);
+  if (w != width) settings.WriteInt(kDisplay, "WindowWidth", width);
+  if (h != height) settings.WriteInt(kDisplay, "WindowHeight", height);
+  if (m != maximized) settings.WriteInt(kDisplay, "Maximized", maximized ? 1 : 0);
+}
+
 RememberedMatch LoadRememberedMatch(UserSettings& settings) {
   RememberedMatch m;
   MultiplayerChoice& c = m.choice;

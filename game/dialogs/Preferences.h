@@ -31,8 +31,8 @@ struct Preferences {
   // [Controls]
   WormKeys keys = DefaultWormKeys();
   bool rememberSetup = true;
-  // A pad's worm, by the pad's identity (SDL's GUID text); a pad not listed takes the first human
-  // worm that has no pad.
+  // A pad's worm, by the pad's key (SDL's GUID text, and "#2", "#3"... for the second, third...
+  // pad of the same make); a pad not listed takes the first human worm that has no pad.
   std::map<std::string, int> padWorms;
   // [Sound]
   int volume = 100;  // percent
@@ -58,6 +58,11 @@ void SavePreferences(UserSettings& settings, const Preferences& now, const Prefe
 int SteeringKeyFor(const WormKeys& keys, unsigned keycode, int key);
 // The standard virtual-key code of worm's direction (the game's rules know these).
 int StandardKey(int worm, int direction);
+
+// The game window's size as the player made it, in screen pixels, in [Display] (0 x 0: the
+// arena's own), and whether it was maximised.
+void LoadWindowSize(UserSettings& settings, int& width, int& height, bool& maximized);
+void SaveWindowSize(UserSettings& settings, int width, int height, bool maximized);
 
 // The last multiplayer setup of this user, kept in [LastMatch]: the choice of the setup dialog
 // and the four player entries. `known` is false until a setup was remembered once.

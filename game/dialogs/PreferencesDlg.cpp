@@ -72,12 +72,12 @@ void CPreferencesDlg::SetAskRouter(bool on) {
   Change([&](Preferences& p) { p.askRouter = on; });
 }
 
-void CPreferencesDlg::SetPadWorm(const std::string& guid, int worm) {
+void CPreferencesDlg::SetPadWorm(const std::string& key, int worm) {
   Change([&](Preferences& p) {
     if (worm >= 1 && worm <= 4)
-      p.padWorms[guid] = worm;
+      p.padWorms[key] = worm;
     else
-      p.padWorms.erase(guid);
+      p.padWorms.erase(key);
   });
 }
 

@@ -30,8 +30,8 @@ class CPreferencesDlg {
   void SetScale(int scale);
   void SetRememberSetup(bool on);
   void SetAskRouter(bool on);
-  // The pad with identity `guid` steers `worm` (0: the first human worm without a pad).
-  void SetPadWorm(const std::string& guid, int worm);
+  // The pad with key `key` (PadInfo::key) steers `worm` (0: the first human worm without a pad).
+  void SetPadWorm(const std::string& key, int worm);
   void RestoreDefaults();
 
  private:

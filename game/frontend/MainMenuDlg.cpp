@@ -14,7 +14,8 @@
 namespace gv {
 
 namespace {
-constexpr Rgb kCounterColour{200, 0, 0}, kPlayTimeColour{0, 255, 0}, kBlack{0, 0, 0};
+constexpr Rgb kCounterColour{200, 0, 0}, kPlayTimeColour{0, 255, 0}, kBlack{0, 0, 0},
+    kPreferencesColour{190, 190, 190};
 constexpr const char* kDefaultNames[5] = {"", "Green Worm", "Orange Worm", "Blue Worm", "Red Worm"};
 }  // namespace
 
@@ -22,6 +23,8 @@ void CMainMenuDlg::OnInit(ScreenHost& host) {
   records_.DeleteWorkingCopy();
   userName = MenuUserName(game_.platform.system);
   if (!CheckRecords(host)) return;
+  host.Canvas().DrawText(kPreferencesX, kPreferencesY, kPreferencesLabel, kPreferencesColour, true,
+                         kBlack);
   host.SetTimer(kTimerId, kTimerMs);
 }
 
@@ -55,7 +58,9 @@ void CMainMenuDlg::DrawStatistics(Screen& canvas) const {
 }
 
 void CMainMenuDlg::OnKey(ScreenHost& /*host*/, int key) {
-  // Enter goes to a hidden button that does nothing; Escape leaves the program.
+  // Enter goes to a hidden button that does nothing; P opens Preferences; Escape leaves the
+  // program.
+  if (key == kPreferencesKey && !closed_) dialogs_.RunPreferences();
   if (key != vk::kEscape) return;
   cues_.PlayFarewellTaunt();
   game_.platform.system.Exit(1);
@@ -68,6 +73,8 @@ void CMainMenuDlg::OnClick(ScreenHost& host, int x, int y, bool right) {
     SinglePlayer(host);
   else if (kHeadToHeadArea.Contains(x, y))
     HeadToHead(host);
+  else if (kPreferencesArea.Contains(x, y))
+    dialogs_.RunPreferences();
 }
 
 void CMainMenuDlg::Quit() {

@@ -38,6 +38,8 @@ class MainMenuDialogs {
   virtual bool RunClientSetup(std::string& /*name*/, std::string& /*host*/, int& /*port*/) {
     return false;
   }
+  // The Preferences dialog (keys, pads, sound, display), as the game's Options menu opens it.
+  virtual void RunPreferences() {}
 };
 
 // A network game the menu chose: the main window runs its lobby and plays it.
@@ -61,6 +63,11 @@ class CMainMenuDlg : public PictureScreenBehaviour {
   static constexpr ClickArea kQuitArea{150, 200, 254, 285};
   static constexpr ClickArea kSinglePlayerArea{19, 135, 84, 250};
   static constexpr ClickArea kHeadToHeadArea{210, 335, 84, 250};
+  // The small labelled spot right of the quit button that opens Preferences, as the P key does.
+  static constexpr ClickArea kPreferencesArea{210, 345, 262, 284};
+  static constexpr int kPreferencesKey = 'P';
+  static constexpr int kPreferencesX = 214, kPreferencesY = 266;
+  static constexpr const char* kPreferencesLabel = "Preferences (P)";
   // Where the statistics go over the picture.
   static constexpr int kSingleGamesX = 30, kMultiGamesX = 225, kCountersY = 62;
   static constexpr int kPlayTimeX = 20, kPlayTimeY = 260;

@@ -121,8 +121,9 @@ void CGameDlg::BuildMenu() {
 
 void CGameDlg::OnCommand(int id) {
   // In a network match New Game, Pause, Slimey and the About box's hidden game would change this
-  // machine's game alone.
-  if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey || id == cmd::kAbout))
+  // machine's game alone; Preferences would stop this machine's game while the others wait.
+  if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey ||
+               id == cmd::kAbout || id == cmd::kPreferences))
     return;
   switch (id) {
     case cmd::kNewGame:

@@ -5,9 +5,12 @@
 #include <gdkmm/pixbuf.h>
 #include <glibmm/main.h>
 
+#include <algorithm>
+
 #include "game/records/PlayerName.h"
 #include "game/resources/Pictures.h"
 #include "game/shell/NetPlay.h"
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv {
@@ -32,13 +35,16 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
       recordsDialogs_(game_.platform),
       records_(game_.platform, recordsDialogs_) {
   set_title("Gorlids Vrakka");
-  set_resizable(false);
+  // The player may resize or maximise it: the arena is drawn at the largest whole scale that fits,
+  // centred on black, as fullscreen draws it. It never gets smaller than the arena.
+  set_resizable(true);
   set_position(Gtk::WIN_POS_CENTER);
 
   prefs_ = LoadPreferences(userSettings_);
+  LoadWindowSize(userSettings_, keptWidth_, keptHeight_, keptMaximized_);
   BuildMenu();
   box_.pack_start(menuBar_, Gtk::PACK_SHRINK);
-  box_.pack_start(arena_, Gtk::PACK_SHRINK);
+  box_.pack_start(arena_, Gtk::PACK_EXPAND_WIDGET);
   add(box_);
   box_.show_all();
 
@@ -48,13 +54,29 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   arena_.signal_button_press_event().connect(sigc::mem_fun(*this, &CGameDlg::OnArenaButtonPress));
   // Before any default handling: the keyboard filter sees every key first.
   signal_key_press_event().connect(sigc::mem_fun(*this, &CGameDlg::OnKeyPress), false);
+  signal_configure_event().connect(
+      [this](GdkEventConfigure*) {
+        OnWindowSized();
+        return false;
+      },
+      false);
+  signal_window_state_event().connect(
+      [this](GdkEventWindowState*) {
+        OnWindowSized();
+        return false;
+      },
+      false);
   // The close box runs the exit routine.
   signal_delete_event().connect([this](GdkEventAny*) -> bool { ExitProgram(); });
   gtk::PushTopWindow(this);
   ApplyPreferences(prefs_);
+  // F11 over the picture screens and the dialogs switches this window's fullscreen as well.
+  gtk::SetFullscreenSwitch([this] { SetFullscreen(!fullscreen_); });
 }
 
 CGameDlg::~CGameDlg() {
+  keepingSize_.disconnect();
+  gtk::SetFullscreenSwitch(nullptr);
   EndNetGame();
   timers_.KillAll();
   gtk::RemoveTopWindow(this);
@@ -69,6 +91,7 @@ void CGameDlg::SetFigures(const FiguresSetup& figures) {
 void CGameDlg::OnInitDialog() {
   game_.match.keyCommand = kCommandNone;
   pads_.Start();
+  TellUnreadableSettings();
   MainMenu();
 }
 
@@ -119,11 +142,62 @@ void CGameDlg::SizeForArena() {
   }
   int minimum = 0, menuHeight = 0;
   menuBar_.get_preferred_height(minimum, menuHeight);
-  resize(w, h + menuHeight);
-  CentreOnScreen(w, h + menuHeight);
+  // The size the player gave it, where that holds the arena; else the arena's own. It is kept in
+  // screen pixels, so that a new window scale does not make it larger on the screen.
+  const int factor = std::max(get_scale_factor(), 1);
+  const int width = std::max(w, keptWidth_ / factor);
+  const int height = std::max(h + menuHeight, keptHeight_ / factor);
+  sizing_ = true;
+  resize(width, height);
+  CentreOnScreen(width, height);
+  if (keptMaximized_) maximize();
   // Shown once it has its size and place, and given the keyboard: the game is played in it.
   present();
-  AwaitGeometry(w, h + menuHeight);
+  if (!keptMaximized_) AwaitGeometry(width, height);
+  sizing_ = false;
+  // What the window manager still sends of the change (the way back from fullscreen) is the
+  // game's too.
+  sizedUntil_ = g_get_monotonic_time() + 1000 * 1000;
+}
+
+// A size the player chose is kept, a moment after the last change (a drag sends many); the
+// arena's own size, or fullscreen, keeps nothing.
+void CGameDlg::OnWindowSized() {
+  if (fullscreen_ || !get_visible()) return;
+  keepingSize_.disconnect();
+  keepingSize_ = Glib::signal_timeout().connect(
+      [this] {
+        KeepWindowSize();
+        return false;
+      },
+      500);
+}
+
+void CGameDlg::KeepWindowSize() {
+  if (sizing_ || fullscreen_ || !get_visible() || !get_window()) return;
+  const Gdk::WindowState state = get_window()->get_state();
+  if ((state & Gdk::WINDOW_STATE_FULLSCREEN) != 0) return;
+  if (g_get_monotonic_time() < sizedUntil_) {
+    OnWindowSized();  // looked at again once the game's own change is over
+    return;
+  }
+  const bool maximized = (state & Gdk::WINDOW_STATE_MAXIMIZED) != 0;
+  int width = keptWidth_, height = keptHeight_;
+  if (!maximized) {
+    get_size(width, height);
+    int minimum = 0, menuHeight = 0;
+    menuBar_.get_preferred_height(minimum, menuHeight);
+    // Back at the arena's own size: nothing of the player's to keep.
+    if (width == screen_.Width() && height == screen_.Height() + menuHeight) width = height = 0;
+    const int factor = std::max(get_scale_factor(), 1);
+    width *= factor;
+    height *= factor;
+  }
+  if (width == keptWidth_ && height == keptHeight_ && maximized == keptMaximized_) return;
+  keptWidth_ = width;
+  keptHeight_ = height;
+  keptMaximized_ = maximized;
+  SaveWindowSize(userSettings_, width, height, maximized);
 }
 
 }  // namespace gv

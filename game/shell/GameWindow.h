@@ -79,6 +79,9 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   gtk::GamePads& Pads() { return pads_; }
   // The worm pad `id` steers now (0: none).
   int PadWorm(int id) const;
+  // Once a run (at the start): a settings file that cannot be read is told, naming it, and when
+  // the player agrees it is kept beside and a fresh one started. Never written over unasked.
+  void TellUnreadableSettings();
 
   // ---- GameHooks ----
   bool RunCountdown(int round, int rounds) override;
@@ -103,12 +106,18 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void HideForMenu();
   void CentreOnScreen(int width, int height);
   void AwaitGeometry(int width, int height);
+  // The size the player gave the window (resized or maximised), kept in the settings.
+  void OnWindowSized();
+  void KeepWindowSize();
   // Preferences: the dialog, the Sound item and F6, fullscreen and F11.
   void ShowPreferences();
   void SwitchSound(bool on);
   void SetFullscreen(bool on);
   void ApplyWindowScale(int scale);
   void OnPadAction(int id, PadAction action);
+  // What is wrong with the settings file (empty: nothing), and the fresh start in its place.
+  std::string SettingsFileTrouble();
+  std::string StartFreshSettings();
   // NetPlayCommand.cpp
   bool OnNetTick();
   // F3 and F4 in a network match: leave it, the boss key.
@@ -146,7 +155,13 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   Gtk::CheckMenuItem* soundItem_ = nullptr;
   bool syncingSoundItem_ = false;
   bool fullscreen_ = false;
-  int windowScale_ = 0;                // the scale last set from the preferences (0: none set)
+  bool settingsTold_ = false;
+  bool sizing_ = false;           // SizeForArena at work: the size is the game's, not the player's
+  sigc::connection keepingSize_;  // the player's size kept a moment after the last change
+  int keptWidth_ = 0, keptHeight_ = 0;  // the size kept (0: the arena's own)
+  bool keptMaximized_ = false;
+  gint64 sizedUntil_ = 0;  // changes of size before then (monotonic µs) are the game's own
+  int windowScale_ = 0;    // the scale last set from the preferences (0: none set)
   std::function<void()> padsChanged_;  // the open Preferences dialog's pad list
   gtk::GamePads pads_{[this](int id, PadAction a) { OnPadAction(id, a); },
                       [this] {

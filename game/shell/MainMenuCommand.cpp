@@ -9,8 +9,11 @@ namespace gv {
 // settings copy, filled by its setup dialogs or set up for the resume of a saved game; a network
 // game it chose goes to `net`.
 GameSettings CGameDlg::RunMainMenuScreen(NetRequest* net) {
+  // Preferences from the menu too, before any game: keys, pads and sound set up first. (Whether the
+  // last setup is remembered counts from the menu's next opening.)
   return gtk::RunMainMenuScreen(pictures_, game_, wired_.cues, records_, this, optionsColourCycle_,
-                                prefs_.rememberSetup ? &userSettings_ : nullptr, net);
+                                prefs_.rememberSetup ? &userSettings_ : nullptr, net,
+                                [this] { ShowPreferences(); });
 }
 
 // Takes over what the menu chose, field by field. `levelSequence` is left out on purpose: the menu

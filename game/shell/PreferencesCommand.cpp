@@ -5,6 +5,8 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/dialog.h>
 
+#include <map>
+
 #include "game/dialogs/gtk/PreferencesView.h"
 #include "game/shell/GameWindow.h"
 #include "platform/KeyCodes.h"
@@ -53,8 +55,8 @@ void CGameDlg::SetFullscreen(bool on) {
   if (fullscreen_ == on) return;
   fullscreen_ = on;
   gtk::SetPictureScreensFullscreen(on);
-  // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it.
-  gtk_box_set_child_packing(box_.gobj(), GTK_WIDGET(arena_.gobj()), on, on, 0, GTK_PACK_START);
+  // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it,
+  // as it does in a window made larger.
   // Black behind the arena, and behind the menu screen when the arena is hidden.
   static const Glib::RefPtr<Gtk::CssProvider> black = [] {
     auto css = Gtk::CssProvider::create();
@@ -64,13 +66,12 @@ void CGameDlg::SetFullscreen(bool on) {
   get_style_context()->add_provider(black, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   if (on) {
     get_style_context()->add_class("gv-fullscreen");
-    set_resizable(true);
     fullscreen();
   } else {
     get_style_context()->remove_class("gv-fullscreen");
     unfullscreen();
-    set_resizable(false);
-    if (arena_.get_visible()) SizeForArena();
+    // Not while the main menu stands in its place: the window comes back with the next game.
+    if (get_visible() && arena_.get_visible()) SizeForArena();
   }
 }
 
@@ -81,28 +82,70 @@ void CGameDlg::ApplyWindowScale(int scale) {
     // Nothing was ever set: the desktop's own stays as it is.
     if (windowScale_ == 0) return;
     wanted = 1;
-  } else if (scale == kScaleFit) {
+  } else {
+    // Held to the screen's work area as --scale is: the largest window (and so every dialog) fits.
     int w = 0, h = 0;
+    const int asked = scale == kScaleFit ? 4 : scale;
     wanted = gtk::WorkArea(w, h)
-                 ? gtk::FitScale(4, w, h, gtk::kLargestWindowWidth, gtk::kLargestWindowHeight)
+                 ? gtk::FitScale(asked, w, h, gtk::kLargestWindowWidth, gtk::kLargestWindowHeight)
                  : 1;
   }
   if (wanted == windowScale_) return;
   if (!gtk::SetWindowScale(wanted)) return;
   windowScale_ = wanted;
-  if (arena_.get_visible() && !fullscreen_) SizeForArena();
+  // Not while the main menu stands in the window's place: the window comes back with the next game.
+  if (get_visible() && arena_.get_visible() && !fullscreen_) SizeForArena();
+}
+
+std::string CGameDlg::SettingsFileTrouble() {
+  std::string why;
+  if (userSettings_.Check(&why) != gtk::KeyFileSettings::State::Unreadable) return {};
+  return "The settings file " + userSettings_.Path() + " cannot be read (" + why +
+         "): changes to the settings are not kept.";
+}
+
+std::string CGameDlg::StartFreshSettings() {
+  const std::string aside = userSettings_.SetAside();
+  if (aside.empty())
+    return "The settings file could not be moved aside: changes are still not kept.";
+  // The fresh file holds what the player has now.
+  SavePreferences(userSettings_, prefs_, Preferences{});
+  return "The old settings file is kept as " + aside + "; a fresh one keeps your changes.";
+}
+
+void CGameDlg::TellUnreadableSettings() {
+  if (settingsTold_) return;
+  settingsTold_ = true;
+  const std::string trouble = SettingsFileTrouble();
+  if (trouble.empty()) return;
+  const MsgResult answer =
+      ui_.MessageBox(trouble + "\n\nKeep it beside as " + userSettings_.Path() +
+                         ".unreadable and start a fresh settings file?",
+                     "Settings not read", MsgIcon::Exclamation, MsgButtons::YesNo);
+  if (answer == MsgResult::Yes)
+    ui_.MessageBox(StartFreshSettings(), "Settings", MsgIcon::None, MsgButtons::Ok);
 }
 
 void CGameDlg::ShowPreferences() {
+  // The game stands while the dialog is open, its clock too, and goes on where it was: no step
+  // (and so no death, no countdown, no board) comes up behind it.
+  const std::map<int, int> held = timers_.HoldAll();
   CPreferencesDlg behaviour(userSettings_, prefs_,
                             [this](const Preferences& p) { ApplyPreferences(p); });
   auto pads = [this] {
     std::vector<gtk::PadRow> rows;
-    for (const PadInfo& p : pads_.Steering().Pads())
-      rows.push_back({p.guid, p.name, PadWorm(p.id)});
+    for (const PadInfo& p : pads_.Steering().Pads()) {
+      // Two pads of one make are told apart by their place: "Pad", "Pad (2)".
+      const auto mark = p.key.rfind('#');
+      const std::string name =
+          mark == std::string::npos ? p.name : p.name + " (" + p.key.substr(mark + 1) + ")";
+      rows.push_back({p.key, name, PadWorm(p.id)});
+    }
     return rows;
   };
-  gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_);
+  gtk::SettingsNotice notice{SettingsFileTrouble(), [this] { return StartFreshSettings(); }};
+  gtk::RunPreferencesDlg(behaviour, pads, &padsChanged_, notice);
+  timers_.Resume(held);
 }
 
 int CGameDlg::PadWorm(int id) const {

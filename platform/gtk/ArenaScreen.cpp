@@ -390,8 +390,10 @@ bool ArenaScreen::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) {
   surface_->flush();
   cr->save();
   const Fit fit = Placement();
-  if (fit.x > 0 || fit.y > 0) {
-    // A larger area (fullscreen): black around the picture.
+  const bool larger = widget_ && (widget_->get_allocated_width() > width_ * fit.scale ||
+                                  widget_->get_allocated_height() > height_ * fit.scale);
+  if (larger) {
+    // A larger area (fullscreen, a window made larger): black around the picture.
     cr->set_source_rgb(0, 0, 0);
     cr->paint();
     cr->translate(fit.x, fit.y);

@@ -7,9 +7,21 @@
 #endif
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace gv::gtk {
 namespace {
+
+std::function<void()>& FullscreenSwitch() {
+  static std::function<void()> flip;
+  return flip;
+}
+
+std::map<int, std::function<void()>>& Followers() {
+  static std::map<int, std::function<void()>> followers;
+  return followers;
+}
 
 bool& Fullscreen() {
   static bool on = false;
@@ -65,7 +77,33 @@ int WindowScale() {
   return monitor ? std::max(gdk_monitor_get_scale_factor(monitor), 1) : 1;
 }
 
-void SetPictureScreensFullscreen(bool on) { Fullscreen() = on; }
+void SetPictureScreensFullscreen(bool on) {
+  if (Fullscreen() == on) return;
+  Fullscreen() = on;
+  // A copy: a follower may come or go while they are told.
+  const auto followers = Followers();
+  for (const auto& [id, changed] : followers)
+    if (Followers().count(id)) changed();
+}
+
+int FollowPictureScreensFullscreen(std::function<void()> changed) {
+  static int next = 0;
+  Followers()[++next] = std::move(changed);
+  return next;
+}
+
+void ForgetPictureScreensFullscreen(int follower) { Followers().erase(follower); }
 bool PictureScreensFullscreen() { return Fullscreen(); }
+
+void SetFullscreenSwitch(std::function<void()> flip) { FullscreenSwitch() = std::move(flip); }
+
+bool TakeFullscreenKey(const GdkEventKey* event) {
+  if (!event || event->type != GDK_KEY_PRESS || event->keyval != GDK_KEY_F11) return false;
+  // A copy: the switch may set a new one while it runs.
+  const std::function<void()> flip = FullscreenSwitch();
+  if (!flip) return false;
+  flip();
+  return true;
+}
 
 }  // namespace gv::gtk

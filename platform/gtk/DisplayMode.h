@@ -2,6 +2,10 @@
 // larger, pictures copied pixel for pixel) and whether the picture screens fill the screen.
 #pragma once
 
+#include <gdk/gdk.h>
+
+#include <functional>
+
 namespace gv::gtk {
 
 // The largest window the game shows, in its own pixels: the large arena under the menu bar.
@@ -21,5 +25,15 @@ int WindowScale();
 // Whether the picture screens (main menu, pause, Fatality...) open fullscreen.
 void SetPictureScreensFullscreen(bool on);
 bool PictureScreensFullscreen();
+// `changed` runs whenever that changes (an open picture screen follows it) until forgotten by the
+// number this gives.
+int FollowPictureScreensFullscreen(std::function<void()> changed);
+void ForgetPictureScreensFullscreen(int follower);
+
+// What F11 does wherever the game has the keyboard: the main window sets it (null: nothing).
+void SetFullscreenSwitch(std::function<void()> flip);
+// For a key press: F11, with a switch set, runs the switch and is taken (true); any other key is
+// left alone.
+bool TakeFullscreenKey(const GdkEventKey* event);
 
 }  // namespace gv::gtk

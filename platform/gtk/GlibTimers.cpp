@@ -101,7 +101,7 @@ void GlibTimers::SetTimer(int id, int periodMs) {
   g_source_set_name(source, "gv window timer");
   const unsigned sourceId = g_source_attach(source, nullptr);
   g_source_unref(source);
-  running_[id] = Entry{sourceId, generation};
+  running_[id] = Entry{sourceId, generation, periodMs};
 }
 
 void GlibTimers::KillTimer(int id) {
@@ -115,6 +115,17 @@ void GlibTimers::KillTimer(int id) {
 
 void GlibTimers::KillAll() {
   while (!running_.empty()) KillTimer(running_.begin()->first);
+}
+
+std::map<int, int> GlibTimers::HoldAll() {
+  std::map<int, int> held;
+  for (const auto& [id, entry] : running_) held[id] = entry.periodMs;
+  KillAll();
+  return held;
+}
+
+void GlibTimers::Resume(const std::map<int, int>& held) {
+  for (const auto& [id, period] : held) SetTimer(id, period);
 }
 
 }  // namespace gv::gtk

@@ -46,6 +46,10 @@ class GlibTimers final : public Timers {
   void KillTimer(int id) override;
   void KillAll();
   bool Running(int id) const { return running_.count(id) != 0; }
+  // Stops every running timer and gives back their periods by id, for Resume to start them again
+  // (each one period after Resume).
+  std::map<int, int> HoldAll();
+  void Resume(const std::map<int, int>& held);
 
  private:
   friend struct TimerSourceFuncs;
@@ -55,6 +59,7 @@ class GlibTimers final : public Timers {
   struct Entry {
     unsigned sourceId = 0;
     unsigned generation = 0;
+    int periodMs = 0;
   };
   std::function<void(int)> onTimer_;
   Clock clock_;

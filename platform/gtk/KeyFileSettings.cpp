@@ -2,8 +2,10 @@
 // is.
 #include "platform/gtk/KeyFileSettings.h"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <stdio.h>
 
 #include <cerrno>
 #include <functional>
@@ -21,17 +23,24 @@ constexpr size_t kMaxSettingsBytes = 1024 * 1024;
 // file at the name (a FIFO, a device) is never waited on and counts as missing, so that the next
 // write puts a settings file in its place; a regular file that cannot be read or parsed is left
 // as it is.
-GKeyFile* Load(const std::string& path, bool* missing) {
+GKeyFile* Load(const std::string& path, bool* missing, std::string* why = nullptr) {
   const FileRead read = ReadFileCapped(path, kMaxSettingsBytes);
   if (missing)
     *missing = read.outcome == ReadOutcome::Missing ||
                (read.outcome == ReadOutcome::NotRegular && read.error != EISDIR);
-  if (!read.Ok()) return nullptr;
+  if (!read.Ok()) {
+    if (why)
+      *why = read.outcome == ReadOutcome::TooLarge ? "it is larger than 1 MB" : read.Reason();
+    return nullptr;
+  }
   GKeyFile* file = g_key_file_new();
   const GKeyFileFlags flags =
       static_cast<GKeyFileFlags>(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
-  if (g_key_file_load_from_data(file, read.bytes.data(), read.bytes.size(), flags, nullptr))
+  GError* error = nullptr;
+  if (g_key_file_load_from_data(file, read.bytes.data(), read.bytes.size(), flags, &error))
     return file;
+  if (why) *why = error && error->message ? error->message : "it is no settings file";
+  if (error) g_error_free(error);
   if (missing) *missing = false;
   g_key_file_free(file);
   return nullptr;
@@ -58,6 +67,28 @@ void Change(const std::string& path, const std::function<void(GKeyFile*)>& chang
 }
 
 }  // namespace
+
+KeyFileSettings::State KeyFileSettings::Check(std::string* why) const {
+  bool missing = false;
+  GKeyFile* file = Load(path_, &missing, why);
+  if (file) {
+    g_key_file_free(file);
+    return State::Fine;
+  }
+  return missing ? State::Missing : State::Unreadable;
+}
+
+std::string KeyFileSettings::SetAside() {
+  if (Check() != State::Unreadable) return {};
+  for (int n = 1; n < 100; ++n) {
+    const std::string aside = path_ + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
+    // Never over another file: a name that is taken is passed by.
+    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return aside;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
 
 std::string KeyFileSettings::DefaultPath() {
   gchar* path = g_build_filename(g_get_user_config_dir(), "gorlids", "gorlids.ini", nullptr);

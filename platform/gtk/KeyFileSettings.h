@@ -26,6 +26,16 @@ class KeyFileSettings final : public UserSettings {
 
   const std::string& Path() const { return path_; }
 
+  // Whether the file can be read as settings now. An unreadable one (a line that is no setting,
+  // more than 1 MB, a folder at its name, no right to read it) is never written over: every
+  // change is then not kept, and `why` says what is wrong with it.
+  enum class State { Fine, Missing, Unreadable };
+  State Check(std::string* why = nullptr) const;
+  // Moves an unreadable file aside, beside it as "gorlids.ini.unreadable" (".unreadable-2"...
+  // when that name is taken), so that the next change starts a fresh file. The name it now has;
+  // empty when it could not be moved (or was readable after all).
+  std::string SetAside();
+
  private:
   std::string path_;
 };

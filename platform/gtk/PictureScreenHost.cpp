@@ -27,10 +27,8 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   const std::string caption = behaviour_.Caption();
   window_.set_title(caption);
   window_.set_decorated(!caption.empty());
-  if (caption.empty())
-    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN);
-  else
-    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  hint_ = caption.empty() ? Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN : Gdk::WINDOW_TYPE_HINT_DIALOG;
+  window_.set_type_hint(hint_);
   window_.set_resizable(false);
   window_.set_modal(true);
   window_.set_skip_taskbar_hint(!caption.empty());
@@ -45,13 +43,8 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   window_.signal_key_press_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnKeyPress),
                                            false);
   window_.signal_delete_event().connect(sigc::mem_fun(*this, &PictureScreenHost::OnDelete));
-  // Fullscreen, the picture is drawn at the largest whole scale that fits, centred on black.
-  // (A window manager leaves a splash or a dialog at its size: a normal window it fills.)
-  if (PictureScreensFullscreen()) {
-    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
-    window_.set_resizable(true);
-    window_.fullscreen();
-  }
+  FollowFullscreen();
+  follower_ = FollowPictureScreensFullscreen([this] { FollowFullscreen(); });
   window_.signal_map_event().connect([this](GdkEventAny*) {
     if (mapped_) mapped_();
     return false;
@@ -59,6 +52,7 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
 }
 
 PictureScreenHost::~PictureScreenHost() {
+  ForgetPictureScreensFullscreen(follower_);
   open_ = false;
   timers_.KillAll();
   RemoveTopWindow(&window_);
@@ -117,9 +111,36 @@ void PictureScreenHost::Close(int result) {
   if (loop_) loop_->quit();
 }
 
+// Fullscreen, the picture is drawn at the largest whole scale that fits, centred on black. A window
+// manager leaves a splash or a dialog at its size (a normal window it fills), and the kind of a
+// window counts only when it is mapped: one on screen is taken down and shown again as the other.
+void PictureScreenHost::FollowFullscreen() {
+  const bool on = PictureScreensFullscreen();
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  const bool shown = window_.get_visible();
+  if (shown) window_.hide();
+  if (on) {
+    window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
+    window_.set_resizable(true);
+    window_.fullscreen();
+  } else {
+    window_.unfullscreen();
+    window_.set_resizable(false);
+    window_.set_type_hint(hint_);
+  }
+  if (!shown) return;
+  window_.show();
+  // A dialog that stood over it (F11 in Preferences over the menu) stays over it.
+  if (Gtk::Window* top = CurrentTopWindow(); top && top != &window_ && top->get_visible())
+    top->present();
+}
+
 bool PictureScreenHost::OnKeyPress(GdkEventKey* event) {
   if (!open_) return true;
   if (!IsKeyDown(event)) return false;
+  // F11 switches fullscreen here too (the screen follows), and is no key of the screen's.
+  if (TakeFullscreenKey(event)) return true;
   behaviour_.OnKey(*this, VirtualKeyOf(event));
   return true;
 }

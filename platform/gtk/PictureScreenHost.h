@@ -44,6 +44,8 @@ class PictureScreenHost final : public ScreenHost {
   static constexpr int kFirstFrameWaitMs = 5000;
 
   void AwaitFirstFrame();
+  // Fullscreen or not, as the picture screens are now.
+  void FollowFullscreen();
   bool OnKeyPress(GdkEventKey* event);
   bool OnButtonPress(GdkEventButton* event);
   bool OnDelete(GdkEventAny* event);
@@ -59,6 +61,9 @@ class PictureScreenHost final : public ScreenHost {
   Glib::RefPtr<Glib::MainLoop> loop_;
   std::function<void()> mapped_;
   bool open_ = false;
+  bool fullscreen_ = false;
+  int follower_ = 0;  // its place among those told of a new fullscreen
+  Gdk::WindowTypeHint hint_ = Gdk::WINDOW_TYPE_HINT_DIALOG;  // its kind when not fullscreen
   int result_ = kResultCancel;
 };
 

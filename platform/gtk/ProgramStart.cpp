@@ -62,8 +62,9 @@ ProgramStart::ProgramStart(const ProgramInfo& program, int argc, char** argv) : 
 
 bool ProgramStart::Begin(bool makePlayerFolder) {
   // The toolkit's own scaling: every window, its pictures and its text at N times the size, the
-  // pictures copied pixel for pixel.
-  if (line_.scale > 1) g_setenv("GDK_SCALE", std::to_string(line_.scale).c_str(), TRUE);
+  // pictures copied pixel for pixel. Any --scale, 1 too, wins over the desktop's and the player's
+  // preference for this run.
+  if (line_.scaleGiven) g_setenv("GDK_SCALE", std::to_string(line_.scale).c_str(), TRUE);
   kit_ = std::make_unique<Gtk::Main>(argc_, argvPointer_);
   int areaWidth = 0, areaHeight = 0;
   if (line_.scale > 1 && fitWidth_ > 0 && WorkArea(areaWidth, areaHeight)) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gtk/DisplayMode.h"
+
 namespace gv::gtk {
 namespace {
 
@@ -26,7 +28,11 @@ void RemoveTopWindow(Gtk::Window* window) {
 
 int RunOnTop(Gtk::Dialog& dialog) {
   PushTopWindow(&dialog);
+  // F11 switches fullscreen over every dialog and message box too, before the dialog sees it.
+  sigc::connection f11 = dialog.signal_key_press_event().connect(
+      [](GdkEventKey* event) { return TakeFullscreenKey(event); }, false);
   const int response = dialog.run();
+  f11.disconnect();
   RemoveTopWindow(&dialog);
   return response;
 }

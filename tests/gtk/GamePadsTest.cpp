@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "GtkTestSupport.h"
+#include "game/dialogs/PreferencesDlg.h"
 #include "game/shell/GameWindow.h"
 #include "platform/gtk/GamePads.h"
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/SdlSound.h"
 #include "platform/gtk/TopWindow.h"
+#include "unit/OnlineFakes.h"
 
 namespace gv {
 namespace {
@@ -182,6 +184,49 @@ TEST(GamePads, TwoPadsSteerTwoWormsAndTheSecondTakesGreenWhenTheFirstGoes) {
   second.Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   window.Pads().Poll();
   EXPECT_EQ(game.worms[1].heading, kDirRight);
+}
+
+// Two pads of one model share SDL's GUID: each keeps a worm of its own, remembered by its place
+// among the pads of that make, and the choice survives a restart of the game.
+TEST(GamePads, TwoPadsOfOneMakeKeepAWormEach) {
+  gtktest::EnsureGtk();
+  gtk::SdlSound sound;
+  gtk::PosixSystem system;
+  CRandom random;
+  CGameDlg window(gtk::GtkPictures::Shared(), sound, system, random);
+  ASSERT_TRUE(window.Pads().Start());
+  Game& game = window.game();
+  game.settings.mode = kModeDeathmatch;
+  game.settings.wormCount = 4;
+  for (int w = 1; w <= 4; ++w) game.worms[w].computerSteered = 0;
+
+  VirtualPad first, second;
+  window.Pads().Poll();
+  const auto& list = window.Pads().Steering().Pads();
+  ASSERT_EQ(list.size(), 2u);
+  ASSERT_EQ(list[0].guid, list[1].guid) << "virtual pads of one kind share a GUID";
+  EXPECT_NE(list[0].key, list[1].key);
+
+  // "Red" chosen on the second pad's row: the second steers red, the first stays green.
+  test::MemorySettings settings;
+  CPreferencesDlg dialog(settings, window.Prefs(),
+                         [&](const Preferences& p) { window.ApplyPreferences(p); });
+  dialog.SetPadWorm(list[1].key, 4);
+  EXPECT_EQ(window.PadWorm(list[0].id), 1);
+  EXPECT_EQ(window.PadWorm(list[1].id), 4);
+  game.worms[1].heading = game.worms[4].heading = kDirUp;
+  second.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  window.Pads().Poll();
+  EXPECT_EQ(game.worms[4].heading, kDirLeft);
+  EXPECT_EQ(game.worms[1].heading, kDirUp) << "the first pad of the make was steered too";
+  EXPECT_EQ(LoadPreferences(settings).padWorms, (std::map<std::string, int>{{list[1].key, 4}}));
+
+  // The first of the make unplugged: the one left is now the first of its make, with no choice.
+  first.Unplug();
+  window.Pads().Poll();
+  ASSERT_EQ(window.Pads().Steering().Pads().size(), 1u);
+  EXPECT_EQ(window.Pads().Steering().Pads()[0].key, list[0].guid);
+  window.ApplyPreferences(Preferences{});
 }
 
 TEST(GamePads, APreferredWormWinsOverTheFirstFree) {

@@ -55,6 +55,46 @@ TEST_F(KeyFileSettingsTest, WritesKeepTheRestAndABrokenFileIsLeftAlone) {
   EXPECT_EQ(ReadBinaryFile(path), broken);
 }
 
+// A file that cannot be read says why and is never written over; set aside, it keeps its bytes
+// beside under a name no other file has, and the next change starts a fresh file.
+TEST_F(KeyFileSettingsTest, AnUnreadableFileSaysWhyAndIsSetAsideWhole) {
+  const std::string path = folder_ + "/gorlids.ini";
+  KeyFileSettings settings(path);
+  EXPECT_EQ(settings.Check(), KeyFileSettings::State::Missing);
+  EXPECT_EQ(settings.SetAside(), "") << "nothing to set aside";
+  ASSERT_TRUE(WriteBinaryFile(path, "[Sound]\nVolume=40\n"));
+  EXPECT_EQ(settings.Check(), KeyFileSettings::State::Fine);
+  EXPECT_EQ(settings.SetAside(), "") << "a readable file stays";
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a line without =", "[Sound]\nVolume=40\nno equals sign here\n", "no equals sign here"},
+      {"over 1 MB", "[Sound]\n#" + std::string(1024 * 1024, 'x') + "\n", "larger than 1 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteBinaryFile(path, c.bytes));
+    std::string why;
+    EXPECT_EQ(settings.Check(&why), KeyFileSettings::State::Unreadable);
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    settings.WriteInt("Sound", "Volume", 10);
+    EXPECT_EQ(ReadBinaryFile(path), c.bytes) << "written over";
+  }
+  // A name already taken beside it is passed by.
+  ASSERT_TRUE(WriteBinaryFile(path + ".unreadable", "someone else's"));
+  const std::string bytes = cases[1].bytes;
+  EXPECT_EQ(settings.SetAside(), path + ".unreadable-2");
+  EXPECT_EQ(ReadBinaryFile(path + ".unreadable-2"), bytes);
+  EXPECT_EQ(ReadBinaryFile(path + ".unreadable"), std::string("someone else's"));
+  EXPECT_EQ(settings.Check(), KeyFileSettings::State::Missing);
+  settings.WriteInt("Sound", "Volume", 10);
+  EXPECT_EQ(settings.GetInt("Sound", "Volume", 100), 10);
+}
+
 TEST(KeyFileSettingsPlaceTest, UnderTheUsersConfigurationFolder) {
   EXPECT_EQ(KeyFileSettings::DefaultPath(),
             std::string(g_get_user_config_dir()) + "/gorlids/gorlids.ini");

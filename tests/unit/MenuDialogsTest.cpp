@@ -56,6 +56,7 @@ struct ScriptedMenuDialogs : MainMenuDialogs {
     log.push_back("netsetup");
     return netRole;
   }
+  void RunPreferences() override { log.push_back("preferences"); }
   bool RunClientSetup(std::string& name, std::string& host, int& port) override {
     log.push_back("client " + name);
     name = "Joiner";
@@ -102,6 +103,33 @@ TEST_F(MainMenu, ClickAreasIncludeBothBounds) {
       EXPECT_EQ(e.code, 1);
     }
   }
+}
+
+// Preferences before any game: its labelled spot right of the quit button, or the P key; the menu
+// stays open behind it.
+TEST_F(MainMenu, PreferencesFromItsSpotOrThePKey) {
+  host.Open(menu);
+  auto texts = host.canvas.Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0].text, "Preferences (P)");
+  EXPECT_EQ(std::make_pair(texts[0].x, texts[0].y), std::make_pair(214, 266));
+  struct Case {
+    int x, y;
+    bool opens;
+  } cases[] = {{210, 262, true},  {345, 284, true},  {290, 270, true}, {209, 270, false},
+               {346, 270, false}, {290, 261, false}, {290, 285, false}};
+  for (const Case& c : cases) {
+    dialogs.log.clear();
+    menu.OnClick(host, c.x, c.y, false);
+    EXPECT_EQ(dialogs.log,
+              c.opens ? std::vector<std::string>{"preferences"} : std::vector<std::string>{})
+        << c.x << "," << c.y;
+  }
+  dialogs.log.clear();
+  host.Key(menu, 'P');
+  host.Key(menu, 'O');
+  EXPECT_EQ(dialogs.log, std::vector<std::string>{"preferences"});
+  EXPECT_FALSE(host.closed);
 }
 
 TEST_F(MainMenu, StatisticsDrawnEveryTickWithFourCharacters) {

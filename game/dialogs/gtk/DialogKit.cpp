@@ -7,6 +7,7 @@
 
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/MapTrace.h"
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv::gtk {
@@ -89,6 +90,9 @@ ModalWindow::ModalWindow(const std::string& caption) {
   set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
   set_skip_taskbar_hint(true);
   PlaceOver(*this, CurrentTopWindow());
+  // F11 switches fullscreen here too.
+  signal_key_press_event().connect([](GdkEventKey* event) { return TakeFullscreenKey(event); },
+                                   false);
   signal_delete_event().connect([this](GdkEventAny*) {
     Close();
     return true;

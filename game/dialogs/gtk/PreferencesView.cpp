@@ -3,6 +3,7 @@
 #include "game/dialogs/gtk/PreferencesView.h"
 
 #include <gdk/gdk.h>
+#include <gdkmm/monitor.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -13,12 +14,14 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/DialogKit.h"
 #include "platform/KeyCodes.h"
+#include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/KeyMap.h"
 
 namespace gv::gtk {
@@ -28,6 +31,26 @@ namespace {
 constexpr std::array<const char*, 5> kWormTitles{"", "Green", "Orange", "Blue", "Red"};
 constexpr std::array<const char*, 6> kScaleTitles{"As the desktop", "1 x", "2 x", "3 x", "4 x",
                                                   "Fit the screen"};
+
+// Moves `dlg` back inside its monitor's work area where it stands out of it (a new window scale
+// makes it larger where it stands).
+void KeepOnScreen(Gtk::Window& dlg) {
+  auto window = dlg.get_window();
+  if (!window) return;
+  Glib::RefPtr<Gdk::Monitor> monitor = dlg.get_display()->get_monitor_at_window(window);
+  if (!monitor) return;
+  Gdk::Rectangle area;
+  monitor->get_workarea(area);
+  Gdk::Rectangle frame;
+  window->get_frame_extents(frame);
+  const int x =
+      std::clamp(frame.get_x(), area.get_x(),
+                 std::max(area.get_x(), area.get_x() + area.get_width() - frame.get_width()));
+  const int y =
+      std::clamp(frame.get_y(), area.get_y(),
+                 std::max(area.get_y(), area.get_y() + area.get_height() - frame.get_height()));
+  if (x != frame.get_x() || y != frame.get_y()) dlg.move(x, y);
+}
 
 }  // namespace
 
@@ -51,7 +74,7 @@ std::string KeyName(unsigned keycode) {
 }
 
 void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vector<PadRow>()>& pads,
-                       std::function<void()>* padsChanged) {
+                       std::function<void()>* padsChanged, const SettingsNotice& notice) {
   ModalDialog dlg("Preferences", ModalDialog::kFrameCentred);
   ApplyDarkColours(dlg, EditColour::Default);
 
@@ -60,29 +83,35 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   keys.set_row_spacing(2);
   keys.set_column_spacing(6);
   for (int d = 0; d < 4; ++d) keys.attach(*StaticText(kDirectionNames[d]), d + 1, 0);
-  std::array<std::array<Gtk::Button*, 4>, 5> keyButtons{};
-  Gtk::Label word;  // the refusal, or what to do
+  std::array<std::array<Gtk::Label*, 4>, 5> keyLabels{};  // the key buttons' texts
+  Gtk::Label word;                                        // the refusal, or what to do
   word.set_halign(Gtk::ALIGN_START);
   word.set_text("Click a key, then press the new one (Escape: keep it).");
   int waitingWorm = 0, waitingDirection = 0;
   auto showKeys = [&] {
     for (int w = 1; w <= 4; ++w)
-      for (int d = 0; d < 4; ++d)
-        keyButtons[w][d]->set_label(KeyName(behaviour.Prefs().keys[w][d]));
+      for (int d = 0; d < 4; ++d) keyLabels[w][d]->set_text(KeyName(behaviour.Prefs().keys[w][d]));
   };
   for (int w = 1; w <= 4; ++w) {
     keys.attach(*StaticText(kWormTitles[w]), 0, w);
     for (int d = 0; d < 4; ++d) {
+      // Every key's button as wide as any of them, whatever it shows ("press a key" while one is
+      // awaited, a long key name): the table keeps its size.
       auto* button = Gtk::make_managed<Gtk::Button>();
       button->set_size_request(80, -1);
-      button->signal_clicked().connect([&, w, d, button] {
+      auto* label = Gtk::make_managed<Gtk::Label>();
+      label->set_width_chars(11);
+      label->set_max_width_chars(11);
+      label->set_ellipsize(Pango::ELLIPSIZE_END);
+      button->add(*label);
+      keyLabels[w][d] = label;
+      button->signal_clicked().connect([&, w, d, label] {
         waitingWorm = w;
         waitingDirection = d;
-        button->set_label("press a key");
+        label->set_text("press a key");
         word.set_text(std::string("Press the ") + kWormTitles[w] + " worm's " + kDirectionNames[d] +
                       " key.");
       });
-      keyButtons[w][d] = button;
       keys.attach(*button, d + 1, w);
     }
   }
@@ -117,12 +146,12 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
       auto* choice = Gtk::make_managed<Gtk::ComboBoxText>();
       choice->append("First free worm");
       for (int w = 1; w <= 4; ++w) choice->append(kWormTitles[w]);
-      auto fixed = behaviour.Prefs().padWorms.find(row.guid);
+      auto fixed = behaviour.Prefs().padWorms.find(row.key);
       choice->set_active(fixed == behaviour.Prefs().padWorms.end() ? 0 : fixed->second);
-      const std::string guid = row.guid;
-      choice->signal_changed().connect([&, guid, choice] {
+      const std::string key = row.key;
+      choice->signal_changed().connect([&, key, choice] {
         if (filling) return;
-        behaviour.SetPadWorm(guid, choice->get_active_row_number());
+        behaviour.SetPadWorm(key, choice->get_active_row_number());
         Glib::signal_idle().connect_once([&] {
           if (padsChanged && *padsChanged) (*padsChanged)();
         });
@@ -157,6 +186,22 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
 
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
   page.set_border_width(10);
+  // A settings file that cannot be read: said first, with the way out.
+  Gtk::Box troubleRow(Gtk::ORIENTATION_HORIZONTAL, 8);
+  Gtk::Label trouble(notice.trouble);
+  Gtk::Button startFresh("Keep it beside, start afresh");
+  if (!notice.trouble.empty()) {
+    trouble.set_line_wrap(true);
+    trouble.set_max_width_chars(50);
+    trouble.set_xalign(0);
+    troubleRow.pack_start(trouble, Gtk::PACK_EXPAND_WIDGET);
+    if (notice.startFresh) troubleRow.pack_end(startFresh, Gtk::PACK_SHRINK);
+    startFresh.signal_clicked().connect([&] {
+      trouble.set_text(notice.startFresh());
+      startFresh.hide();
+    });
+    page.pack_start(troubleRow, Gtk::PACK_SHRINK);
+  }
   page.pack_start(*GroupBox("Controls", controls), Gtk::PACK_SHRINK);
   page.pack_start(*GroupBox("Sound", sound), Gtk::PACK_SHRINK);
   page.pack_start(*GroupBox("Display", display), Gtk::PACK_SHRINK);
@@ -167,6 +212,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   close->grab_default();
 
   bool syncing = false;
+  sigc::connection keeping;  // the dialog put back on screen after a new size
   auto showAll = [&] {
     syncing = true;
     const Preferences& p = behaviour.Prefs();
@@ -195,8 +241,26 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
     if (!syncing) behaviour.SetFullscreen(fullscreen.get_active());
   });
   scale.signal_changed().connect([&] {
-    if (!syncing) behaviour.SetScale(scale.get_active_row_number());
+    if (syncing) return;
+    const int asked = scale.get_active_row_number();
+    behaviour.SetScale(asked);
+    // Held to the screen (or fixed by --scale): the player hears what it is now.
+    if (asked >= 1 && asked <= 4 && WindowScale() != asked)
+      word.set_text(std::string("\"") + kScaleTitles[asked] +
+                    "\" does not fit: the windows are drawn at " + std::to_string(WindowScale()) +
+                    " x.");
   });
+  // Whenever it gets a new size (a new scale makes it larger where it stands), put back on screen.
+  dlg.signal_configure_event().connect(
+      [&](GdkEventConfigure*) {
+        keeping.disconnect();
+        keeping = Glib::signal_idle().connect([&dlg] {
+          KeepOnScreen(dlg);
+          return false;
+        });
+        return false;
+      },
+      false);
   restore->signal_clicked().connect([&] {
     behaviour.RestoreDefaults();
     waitingWorm = 0;
@@ -207,6 +271,11 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   // While a key is awaited, the next key press is that key, Escape keeps the old one.
   dlg.signal_key_press_event().connect(
       [&](GdkEventKey* event) -> bool {
+        // F11 here goes through the check box, so the dialog's view of fullscreen stays true.
+        if (!waitingWorm && event->keyval == GDK_KEY_F11) {
+          fullscreen.set_active(!fullscreen.get_active());
+          return true;
+        }
         if (!waitingWorm) return false;
         const int key = VirtualKeyOf(event);
         const int worm = waitingWorm, direction = waitingDirection;
@@ -233,6 +302,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   // "Restore defaults" keeps the dialog open.
   while (dlg.RunAsShown() == Gtk::RESPONSE_APPLY) {
   }
+  keeping.disconnect();
   if (padsChanged) *padsChanged = nullptr;
 }
 

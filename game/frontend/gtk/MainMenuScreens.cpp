@@ -85,8 +85,10 @@ MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber
 
 GameSettings RunMainMenuScreen(GtkPictures& pictures, Game& game, SoundCues& cues,
                                RecordsService& records, Gtk::Window* parent, int& colourCycle,
-                               UserSettings* memory, NetRequest* net) {
-  GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui, colourCycle, memory);
+                               UserSettings* memory, NetRequest* net,
+                               std::function<void()> preferences) {
+  GtkMainMenuDialogs dialogs(pictures, records.store(), game.platform.ui, colourCycle, memory,
+                             std::move(preferences));
   TracedMainMenu menu(game, cues, records, dialogs);
   PictureScreenHost host(pictures, menu, parent);
   host.OnMapped([] { MenuTrace("menu-mapped"); });
