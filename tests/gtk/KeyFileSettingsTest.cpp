@@ -55,9 +55,24 @@ TEST_F(KeyFileSettingsTest, WritesKeepTheRestAndABrokenFileIsLeftAlone) {
   EXPECT_EQ(ReadBinaryFile(path), broken);
 }
 
+// Always an absolute path, so that the settings never land in the game folder the program
+// changes into: a relative XDG_CONFIG_HOME gives way to the home folder's .config.
 TEST(KeyFileSettingsPlaceTest, UnderTheUsersConfigurationFolder) {
-  EXPECT_EQ(KeyFileSettings::DefaultPath(),
-            std::string(g_get_user_config_dir()) + "/gorlids/gorlids.ini");
+  const char* oldHome = getenv("HOME");
+  const char* oldConfig = getenv("XDG_CONFIG_HOME");
+  const std::string home = oldHome ? oldHome : "", config = oldConfig ? oldConfig : "";
+  setenv("HOME", "/home/player", 1);
+  for (const auto& [set, path] : std::vector<std::pair<std::string, std::string>>{
+           {"/etc/player-config", "/etc/player-config/gorlids/gorlids.ini"},
+           {"config", "/home/player/.config/gorlids/gorlids.ini"},
+           {"./", "/home/player/.config/gorlids/gorlids.ini"}}) {
+    setenv("XDG_CONFIG_HOME", set.c_str(), 1);
+    EXPECT_EQ(KeyFileSettings::DefaultPath(), path) << set;
+  }
+  setenv("HOME", home.c_str(), 1);
+  if (!oldHome) unsetenv("HOME");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  if (!oldConfig) unsetenv("XDG_CONFIG_HOME");
 }
 
 // Whatever stands at the settings file's name, a read never waits (the fallback, or what a link's
