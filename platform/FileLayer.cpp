@@ -3,6 +3,7 @@
 #include "platform/FileLayer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -190,6 +191,23 @@ std::string FileRead::Reason() const {
       return std::strerror(error ? error : EIO);
   }
   return {};
+}
+
+int LockWithin(int fd, int patienceMs) {
+  struct timespec start {};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno;
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long waited =
+        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000LL;
+    if (waited >= patienceMs) return EWOULDBLOCK;
+    const struct timespec pause { 0, 10 * 1000 * 1000 };
+    nanosleep(&pause, nullptr);
+  }
 }
 
 std::string FolderOf(const std::string& path) {

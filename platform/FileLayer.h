@@ -107,6 +107,13 @@ struct LockFile {
 };
 LockFile OpenLockFile(const std::string& path, FileCalls& calls = FileCalls::System());
 
+// How long a program waits for a lock that another holds before it gives up: a game stopped in
+// the middle of a records change (Ctrl-Z, a debugger) must never freeze the others.
+inline constexpr int kLockPatienceMs = 2000;
+// Takes the exclusive lock on `fd` (flock), trying without blocking for up to `patienceMs`.
+// 0 when it is held, else the errno: EWOULDBLOCK when another held it all that time.
+int LockWithin(int fd, int patienceMs = kLockPatienceMs);
+
 // The folder a path lies in ("." for a bare name), and the name without its folder.
 std::string FolderOf(const std::string& path);
 

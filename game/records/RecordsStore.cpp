@@ -101,10 +101,15 @@ void RecordsStore::Acquire() {
 bool RecordsStore::Lock() {
   const gv::LockFile lock = OpenLockFile(lockPath_, *disk_);
   if (lock.fd < 0) return Fail(lockPath_, lock.reason, Fault::Lock);
-  while (::flock(lock.fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int error = errno;
+  // Another game holds the records for a moment; one that holds them for longer (stopped, or
+  // something else keeping the lock) is told, and the records are left as they are.
+  if (const int error = LockWithin(lock.fd); error != 0) {
     disk_->Close(lock.fd);
+    if (error == EWOULDBLOCK)
+      return Fail(lockPath_,
+                  "held by another game for more than " + std::to_string(kLockPatienceMs / 1000) +
+                      " seconds",
+                  Fault::Busy);
     return FailErrno(lockPath_, error, Fault::Lock);
   }
   lockFd_ = lock.fd;
@@ -143,7 +148,8 @@ bool RecordsStore::Fail(const std::string& path, const std::string& reason, Faul
     failureFault_ = path + ": " + reason;
     std::string heading = tellHeading_;
     if (heading.empty())
-      heading = kind == Fault::Lock               ? "Cannot lock the records!"
+      heading = kind == Fault::Busy               ? "Another game is using the records!"
+                : kind == Fault::Lock             ? "Cannot lock the records!"
                 : kind == Fault::Read || reading_ ? "Cannot read the records!"
                                                   : "Cannot write the records!";
     failure_ = heading + "\n" + failureFault_ + "\nThe records file " + recordsPath_ +
