@@ -32,9 +32,9 @@ class LockHolder {
       if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
       if (::write(ready[1], "x", 1) != 1) ::_exit(1);
       // Until the parent lets go (its end closes) or the time is up.
-      struct pollfd wait {
-        stop[0], POLLIN, 0
-      };
+      pollfd wait{};
+      wait.fd = stop[0];
+      wait.events = POLLIN;
       ::poll(&wait, 1, forMs);
       ::_exit(0);
     }
