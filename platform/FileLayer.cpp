@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace gv {
 
@@ -305,8 +308,31 @@ FileWrite ReplaceDocument(const std::string& path, const std::string& bytes, Fil
   return WriteBeside(target, bytes, old, 0666, old.exists, calls);
 }
 
+bool IsUnfinishedReplace(const std::string& name) {
+  if (name.size() != 9 || name.compare(0, 3, ".gv") != 0) return false;
+  for (size_t i = 3; i < name.size(); ++i)
+    if (!std::islower(static_cast<unsigned char>(name[i])) &&
+        !std::isdigit(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
+void RemoveUnfinishedReplaces(const std::string& folder, int minAgeSeconds, FileCalls& calls) {
+  const time_t now = ::time(nullptr);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat st {};
+    if (IsUnfinishedReplace(name) && calls.Lstat(it->path().string(), &st) == 0 &&
+        S_ISREG(st.st_mode) && now - st.st_mtime >= minAgeSeconds)
+      calls.Unlink(it->path().string());
+  }
+}
+
 FileWrite ReplaceOwned(const std::string& path, const std::string& bytes, mode_t mode,
                        FileCalls& calls) {
+  RemoveUnfinishedReplaces(FolderOf(path), kStaleReplaceSeconds, calls);
   Original old;
   struct stat st {};
   if (calls.Lstat(path, &st) == 0 && S_ISREG(st.st_mode)) {

@@ -5,12 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "game/records/RecordsText.h"
 #include "platform/TextFile.h"
@@ -57,17 +55,6 @@ bool WriteAll(RecordsDisk& disk, int fd, const std::string& bytes) {
 }
 
 int32_t Incremented(int32_t v) { return v == INT32_MAX ? v : v + 1; }
-
-// The name the file layer gives a new file beside the one it replaces: ".gv" and six letters or
-// digits.
-bool IsUnfinishedReplace(const std::string& name) {
-  if (name.size() != 9 || name.compare(0, 3, ".gv") != 0) return false;
-  for (size_t i = 3; i < name.size(); ++i)
-    if (!std::islower(static_cast<unsigned char>(name[i])) &&
-        !std::isdigit(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
-}
 
 }  // namespace
 
@@ -285,16 +272,7 @@ bool RecordsStore::StoreWorkingCopy() {
 // beside them. Nobody else writes there while we hold the lock: every such file is stale, and goes
 // before it piles up. Only regular files; nothing is followed.
 void RecordsStore::RemoveUnfinishedReplaces() {
-  std::error_code ec;
-  const std::string folder = FolderOf(recordsPath_);
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    struct stat st {};
-    if (IsUnfinishedReplace(name) && disk_->Lstat(it->path().string(), &st) == 0 &&
-        S_ISREG(st.st_mode))
-      disk_->Unlink(it->path().string());
-  }
+  gv::RemoveUnfinishedReplaces(FolderOf(recordsPath_), 0, *disk_);
 }
 
 bool RecordsStore::WriteFreshRecords() {

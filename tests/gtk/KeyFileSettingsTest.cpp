@@ -1,7 +1,9 @@
 // The settings key file: missing means the fallbacks and is made on the first write, other values
 // and comments survive a write, a broken file gives the fallbacks and is left alone, and the
 // default place is gorlids/gorlids.ini in the user's configuration folder.
+#include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +36,17 @@ TEST_F(KeyFileSettingsTest, MissingFileGivesFallbacksAndIsMadeOnWrite) {
   EXPECT_EQ(std::filesystem::status(folder_ + "/config/gorlids").permissions() &
                 std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
+}
+
+// A game killed while it saved its settings left the new file beside them, hidden: the next save
+// takes it away.
+TEST_F(KeyFileSettingsTest, ASaveSweepsTheLeftoverOfAnUnfinishedOne) {
+  const std::string leftover = folder_ + "/.gvq1w2e3";
+  ASSERT_TRUE(WriteBinaryFile(leftover, "[Tip]\nFilePos=1\n"));
+  const struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
+  KeyFileSettings(folder_ + "/gorlids.ini").WriteInt("Tip", "FilePos", 2);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 TEST_F(KeyFileSettingsTest, WritesKeepTheRestAndABrokenFileIsLeftAlone) {
