@@ -3,8 +3,8 @@
 // default place is gorlids/gorlids.ini in the user's configuration folder.
 #include <fcntl.h>
 #include <glib.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
