@@ -66,9 +66,8 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 }
 
 // The player's folder (or its records folder) must be the player's own: never the installed
-// shipped folder or a place in it, whatever link leads there, and a folder the player may write.
-// Empty, or why not.
-// A folder not made yet is judged by where it would be made.
+// shipped folder or a place in it, whatever link leads there (a folder not made yet is judged by
+// where it would be made), and a folder the player may write. Empty, or why not.
 std::string RefusedFolder(const fs::path& dir, const fs::path& shipped, FileCalls& calls) {
   std::error_code ec;
   const fs::path real = WhereItLeads(fs::absolute(dir, ec));
@@ -231,11 +230,15 @@ bool InsideInstalledFolder(const std::string& dir, const std::string& installed)
 
 namespace {
 
-std::string NamedInsideInstalled(const std::string& named, const std::string& installed) {
-  return "The folder " + named + " is the installed game folder " + installed +
-         " or lies in it: the records and the news would be written into the installed game. "
-         "Name a folder of your own with --folder, or start without it to play in your own "
-         "game folder.";
+// The folder named with --folder, or why it cannot be one.
+GameFolderChoice NamedFolder(const std::string& named, const std::string& installed) {
+  if (InsideInstalledFolder(named, installed))
+    return {"", "The folder " + named + " is the installed game folder " + installed +
+                    " or lies in it: the records and the news would be written into the "
+                    "installed game. Name a folder of your own with --folder, or start without "
+                    "it to play in your own game folder."};
+  if (IsGameFolder(named)) return {named, ""};
+  return {"", "The folder " + named + " is not a game folder: it needs levels/ and sound/."};
 }
 
 }  // namespace
@@ -243,12 +246,7 @@ std::string NamedInsideInstalled(const std::string& named, const std::string& in
 GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& current,
                                   const std::string& executable, FileCalls& calls) {
   const std::string installed = InstalledFolder(executable);
-  if (!named.empty()) {
-    if (InsideInstalledFolder(named, installed))
-      return {"", NamedInsideInstalled(named, installed)};
-    if (IsGameFolder(named)) return {named, ""};
-    return {"", "The folder " + named + " is not a game folder: it needs levels/ and sound/."};
-  }
+  if (!named.empty()) return NamedFolder(named, installed);
   // Started inside the installed game, the game plays in the player's folder as from anywhere else.
   if (IsGameFolder(current) && !InsideInstalledFolder(current, installed)) return {current, ""};
   const std::string shipped = ShippedFolder(executable);
@@ -274,12 +272,7 @@ GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& c
 GameFolderChoice FindGameFolder(const std::string& named, const std::string& current,
                                 const std::string& executable) {
   const std::string installed = InstalledFolder(executable);
-  if (!named.empty()) {
-    if (InsideInstalledFolder(named, installed))
-      return {"", NamedInsideInstalled(named, installed)};
-    if (IsGameFolder(named)) return {named, ""};
-    return {"", "The folder " + named + " is not a game folder: it needs levels/ and sound/."};
-  }
+  if (!named.empty()) return NamedFolder(named, installed);
   if (IsGameFolder(current) && !InsideInstalledFolder(current, installed)) return {current, ""};
   const std::string player = PlayerFolder();
   if (IsGameFolder(player) && !InsideInstalledFolder(player, installed) &&
