@@ -130,6 +130,19 @@ void CNukeDlg::OnNuke() {
     Message(kNotFound, Gtk::MESSAGE_ERROR, "nuke-not-found");
     std::exit(1);
   }
+  if (result.outcome == NukeResult::Unreadable) {
+    Message("ERROR: Highscore information cannot be read!\n" + result.file + ": " + result.reason +
+                "\nNothing was deleted.",
+            Gtk::MESSAGE_ERROR, "nuke-unreadable");
+    std::exit(1);
+  }
+  if (result.outcome == NukeResult::Busy) {
+    Message(
+        "ERROR: Another game is using the records!\nNothing was deleted: close the other game "
+        "(or let it finish), then nuke again.",
+        Gtk::MESSAGE_ERROR, "nuke-busy");
+    std::exit(1);
+  }
   // Nothing was deleted: it must not say it is done.
   if (result.outcome == NukeResult::NotDeleted) {
     Message("ERROR: The highscores could not be deleted!\n" + result.file + ": " + result.reason,

@@ -1,7 +1,6 @@
 // Deleting the records: only a records file that is there, only when no game is busy with it.
 #include "nuke/NukeRecords.h"
 
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -26,7 +25,11 @@ NukeResult NukeRecords(const std::string& folder, gv::FileCalls& calls) {
   const std::string lockPath = prefix + kRecordsLock;
   // Only a regular file that can be read counts as records; nothing waits on a pipe in its place.
   const gv::FileRead read = gv::ReadFileCapped(records, kRecordsCap, calls);
-  if (!read.Ok() && read.outcome != gv::ReadOutcome::TooLarge) return {NukeResult::NotFound};
+  if (read.outcome == gv::ReadOutcome::Missing) return {NukeResult::NotFound};
+  // Something that is there but cannot be read (a named pipe, a folder, a file locked out) is not
+  // taken for records, and is not deleted either: the player is told what stands there.
+  if (!read.Ok() && read.outcome != gv::ReadOutcome::TooLarge)
+    return {NukeResult::Unreadable, read.error, records, read.Reason()};
   // A game that is rewriting its records right now finishes first; no lock file, no game running.
   // The lock is never opened in a way that waits for a writer, and anything but a file at its name
   // (a directory, a named pipe) stops the nuking: it would not keep a game out.
@@ -36,10 +39,11 @@ NukeResult NukeRecords(const std::string& folder, gv::FileCalls& calls) {
     const gv::LockFile opened = gv::OpenLockFile(lockPath, calls);
     if (opened.fd < 0) return NotDeleted(lockPath, opened.error, opened.reason);
     lock = opened.fd;
-    while (::flock(lock, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
+    // A game busy with its records is let finish; one that keeps them longer (stopped in the
+    // middle, or anything else holding the lock) stops the nuking, and nothing is deleted.
+    if (const int error = gv::LockWithin(lock); error != 0) {
       calls.Close(lock);
+      if (error == EWOULDBLOCK) return {NukeResult::Busy, error, lockPath, kBusyReason};
       return NotDeleted(lockPath, error);
     }
   }

@@ -12,12 +12,18 @@ inline constexpr const char* kRecordsFile = "sound/computer/null.wav";
 // The game's records lock: a game busy with its records is let finish first.
 inline constexpr const char* kRecordsLock = "sound/computer/null.lock";
 
+// Why a busy lock stopped the nuking.
+inline constexpr const char* kBusyReason = "another game is using the records";
+
 struct NukeResult {
   enum Outcome {
     Deleted,     // the records are gone
-    NotFound,    // there was no records file to delete (a directory in its place is none either)
+    NotFound,    // there was no records file to delete: nothing at all stands at its name
+    Unreadable,  // something stands there that cannot be read as records (a folder, a named
+                 // pipe, a file locked out): `file` and `reason` say why; it is left
     NotDeleted,  // it is there, but was not deleted: `file` and `reason` say why (the deletion
                  // failed, or the lock cannot be taken: a directory or a named pipe at its name)
+    Busy,        // another game held the records' lock all the while Nuke waited: left as they are
   } outcome;
   int error = 0;            // the system's error number, when there is one
   std::string file = {};    // the file that stopped it

@@ -3,12 +3,16 @@
 #include "platform/FileLayer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace gv {
 
@@ -192,6 +196,23 @@ std::string FileRead::Reason() const {
   return {};
 }
 
+int LockWithin(int fd, int patienceMs) {
+  struct timespec start {};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno;
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long waited =
+        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000LL;
+    if (waited >= patienceMs) return EWOULDBLOCK;
+    const struct timespec pause { 0, 10 * 1000 * 1000 };
+    nanosleep(&pause, nullptr);
+  }
+}
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -287,8 +308,31 @@ FileWrite ReplaceDocument(const std::string& path, const std::string& bytes, Fil
   return WriteBeside(target, bytes, old, 0666, old.exists, calls);
 }
 
+bool IsUnfinishedReplace(const std::string& name) {
+  if (name.size() != 9 || name.compare(0, 3, ".gv") != 0) return false;
+  for (size_t i = 3; i < name.size(); ++i)
+    if (!std::islower(static_cast<unsigned char>(name[i])) &&
+        !std::isdigit(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
+void RemoveUnfinishedReplaces(const std::string& folder, int minAgeSeconds, FileCalls& calls) {
+  const time_t now = ::time(nullptr);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat st {};
+    if (IsUnfinishedReplace(name) && calls.Lstat(it->path().string(), &st) == 0 &&
+        S_ISREG(st.st_mode) && now - st.st_mtime >= minAgeSeconds)
+      calls.Unlink(it->path().string());
+  }
+}
+
 FileWrite ReplaceOwned(const std::string& path, const std::string& bytes, mode_t mode,
                        FileCalls& calls) {
+  RemoveUnfinishedReplaces(FolderOf(path), kStaleReplaceSeconds, calls);
   Original old;
   struct stat st {};
   if (calls.Lstat(path, &st) == 0 && S_ISREG(st.st_mode)) {

@@ -92,9 +92,24 @@ FileWrite ReplaceDocument(const std::string& path, const std::string& bytes,
 
 // Replaces a file the game owns: a fresh regular file is made beside `path` (no link followed),
 // filled, flushed and renamed over whatever stands at the name (a file, a link, a FIFO). It gets
-// the permissions of the regular file it replaces, else `mode` (less the umask).
+// the permissions of the regular file it replaces, else `mode` (less the umask). New files that
+// earlier replaces left in that folder when their program ended in between go first (see
+// RemoveUnfinishedReplaces, with kStaleReplaceSeconds).
 FileWrite ReplaceOwned(const std::string& path, const std::string& bytes, mode_t mode = 0666,
                        FileCalls& calls = FileCalls::System());
+
+// A new file that a replace has not renamed into place for this long is left over from a program
+// that ended in between (killed, a power cut): a replace takes a moment.
+inline constexpr int kStaleReplaceSeconds = 60;
+// Whether `name` is one the layer gives a new file beside the one it replaces: ".gv" and six
+// small letters or digits.
+bool IsUnfinishedReplace(const std::string& name);
+// Removes, in `folder`, the new files of replaces that never finished: regular files under such a
+// name (nothing is followed through a link, a folder stays), last changed at least `minAgeSeconds`
+// ago, so that another program replacing a file there right now keeps its own. 0 takes every one,
+// for a caller whose lock keeps every other writer out.
+void RemoveUnfinishedReplaces(const std::string& folder, int minAgeSeconds,
+                              FileCalls& calls = FileCalls::System());
 
 // Opens (making it when missing) a lock file for flock: for reading only, so that every player of a
 // shared folder can lock it, without blocking and without following a link (a link there is
@@ -106,6 +121,13 @@ struct LockFile {
   std::string reason;
 };
 LockFile OpenLockFile(const std::string& path, FileCalls& calls = FileCalls::System());
+
+// How long a program waits for a lock that another holds before it gives up: a game stopped in
+// the middle of a records change (Ctrl-Z, a debugger) must never freeze the others.
+inline constexpr int kLockPatienceMs = 2000;
+// Takes the exclusive lock on `fd` (flock), trying without blocking for up to `patienceMs`.
+// 0 when it is held, else the errno: EWOULDBLOCK when another held it all that time.
+int LockWithin(int fd, int patienceMs = kLockPatienceMs);
 
 // The folder a path lies in ("." for a bare name), and the name without its folder.
 std::string FolderOf(const std::string& path);

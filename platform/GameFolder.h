@@ -17,9 +17,19 @@ bool IsGameFolder(const std::string& dir);
 // Empty when there is none.
 std::string ShippedFolder(const std::string& executable);
 
+// The shipped folder when it is an installed one (not the source's data/ of a build folder, where
+// the game plays from a checkout); empty otherwise. Nothing in it is ever a game folder.
+std::string InstalledFolder(const std::string& executable);
+// Whether `dir` is, or lies in, the installed folder `installed` (judged by where it leads, whether
+// it exists or not). Never when `installed` is empty.
+bool InsideInstalledFolder(const std::string& dir, const std::string& installed);
+
 // The player's own folder: $XDG_DATA_HOME/gorlids (when absolute), or ~/.local/share/gorlids;
 // always an absolute path (a relative HOME gives way to the account's home folder).
 std::string PlayerFolder();
+// The settings' folder by the same rule: $XDG_CONFIG_HOME/gorlids (when absolute), or
+// ~/.config/gorlids; always an absolute path.
+std::string SettingsFolder();
 
 // Brings the player's folder up to date from the shipped one: folders made, levels and text files
 // copied (the player may edit them), sounds linked to the shipped files. A file already there is
@@ -36,15 +46,19 @@ struct GameFolderChoice {
 };
 
 // The rule above. `named` is the --folder value (empty when not given), `current` the current
-// directory, `executable` the program's own path. The player's folder is refused, with the reason,
-// when it (or its records folder) leads into the installed shipped folder or the player may not
-// write it: the records and the news must never go into the installed game.
+// directory, `executable` the program's own path. The installed folder, and every folder in it, is
+// never a game folder: named, it is refused; as the current directory it gives way to the
+// player's folder. The player's folder is refused, with the reason, when it (or its records
+// folder) leads into the installed shipped folder, whether it exists yet or not, or the player
+// may not write it: the records and the news must never go into the installed game.
 GameFolderChoice ChooseGameFolder(const std::string& named, const std::string& current,
                                   const std::string& executable,
                                   FileCalls& calls = FileCalls::System());
 
 // The same rule for a program that only looks (Nuke): the player's folder is taken only when it
-// is already there, and is never made. No folder and no error when there is none.
-GameFolderChoice FindGameFolder(const std::string& named, const std::string& current);
+// is already there (and not in the installed folder), and is never made. No folder and no error
+// when there is none.
+GameFolderChoice FindGameFolder(const std::string& named, const std::string& current,
+                                const std::string& executable);
 
 }  // namespace gv

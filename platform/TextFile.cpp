@@ -86,10 +86,13 @@ bool FileExists(const std::string& path) {
 
 bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
-LimitedRead ReadRegularTextFile(const std::string& path, size_t maxBytes, std::string& text) {
+LimitedRead ReadRegularTextFile(const std::string& path, size_t maxBytes, std::string& text,
+                                std::string* reason) {
   const FileRead read = ReadFileCapped(path, maxBytes);
+  if (reason) *reason = read.Reason();
   if (read.outcome == ReadOutcome::TooLarge) return LimitedRead::TooLarge;
-  if (!read.Ok()) return LimitedRead::NotFound;
+  if (read.outcome == ReadOutcome::Missing) return LimitedRead::NotFound;
+  if (!read.Ok()) return LimitedRead::Unreadable;
   text = DecodeText(read.bytes);
   return LimitedRead::Ok;
 }

@@ -31,10 +31,18 @@ bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 
 // How a read of a file the player names (a level, a level sequence) went.
-enum class LimitedRead { Ok, NotFound, TooLarge };
+enum class LimitedRead {
+  Ok,
+  NotFound,    // nothing at the name (or a link that leads nowhere)
+  TooLarge,    // more than the caller's cap
+  Unreadable,  // something is there that cannot be read: a folder, a FIFO, a device, a socket,
+               // a file the user may not read
+};
 // Reads a whole text file (decoded) of at most `maxBytes` bytes on disk. Only a regular file is
-// read: a folder, a FIFO, a device or a socket counts as not found, and finding that out never
-// blocks (the type is checked before opening, and again on the file opened without waiting).
-LimitedRead ReadRegularTextFile(const std::string& path, size_t maxBytes, std::string& text);
+// read, and finding out what is there never blocks (the type is checked before opening, and again
+// on the file opened without waiting). When it cannot be read, `reason` (if given) gets why, in
+// the system's words ("Not a regular file", "Is a directory", "Permission denied").
+LimitedRead ReadRegularTextFile(const std::string& path, size_t maxBytes, std::string& text,
+                                std::string* reason = nullptr);
 
 }  // namespace gv

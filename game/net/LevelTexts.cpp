@@ -22,12 +22,14 @@ bool CollectLevelTexts(const GameSettings& settings, const std::string& folder,
       error = "A network game plays at most " + std::to_string(kMaxLevelTexts) + " level files.";
       return false;
     }
-    std::string text;
+    std::string text, reason;
     const LimitedRead read =
-        ReadRegularTextFile(folder + NativePath(path), kMaxLevelFileBytes, text);
+        ReadRegularTextFile(folder + NativePath(path), kMaxLevelFileBytes, text, &reason);
     if (read != LimitedRead::Ok) {
-      error = read == LimitedRead::NotFound ? "Level \"" + path + "\" not found!"
-                                            : "Level \"" + path + "\" is too large!";
+      error = "Level \"" + path + "\" " +
+              (read == LimitedRead::NotFound   ? std::string("not found!")
+               : read == LimitedRead::TooLarge ? std::string("is too large!")
+                                               : "cannot be read: " + reason + ".");
       return false;
     }
     if (ParseLevelText(text, kLargeCols * kLargeRows).arenaWord != settings.arenaSize) {

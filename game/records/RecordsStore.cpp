@@ -5,12 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "game/records/RecordsText.h"
 #include "platform/TextFile.h"
@@ -58,17 +56,6 @@ bool WriteAll(RecordsDisk& disk, int fd, const std::string& bytes) {
 
 int32_t Incremented(int32_t v) { return v == INT32_MAX ? v : v + 1; }
 
-// The name the file layer gives a new file beside the one it replaces: ".gv" and six letters or
-// digits.
-bool IsUnfinishedReplace(const std::string& name) {
-  if (name.size() != 9 || name.compare(0, 3, ".gv") != 0) return false;
-  for (size_t i = 3; i < name.size(); ++i)
-    if (!std::islower(static_cast<unsigned char>(name[i])) &&
-        !std::isdigit(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 RecordsStore::RecordsStore(Platform platform, std::string folder)
@@ -101,10 +88,15 @@ void RecordsStore::Acquire() {
 bool RecordsStore::Lock() {
   const gv::LockFile lock = OpenLockFile(lockPath_, *disk_);
   if (lock.fd < 0) return Fail(lockPath_, lock.reason, Fault::Lock);
-  while (::flock(lock.fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int error = errno;
+  // Another game holds the records for a moment; one that holds them for longer (stopped, or
+  // something else keeping the lock) is told, and the records are left as they are.
+  if (const int error = LockWithin(lock.fd); error != 0) {
     disk_->Close(lock.fd);
+    if (error == EWOULDBLOCK)
+      return Fail(lockPath_,
+                  "held by another game for more than " + std::to_string(kLockPatienceMs / 1000) +
+                      " seconds",
+                  Fault::Busy);
     return FailErrno(lockPath_, error, Fault::Lock);
   }
   lockFd_ = lock.fd;
@@ -143,7 +135,8 @@ bool RecordsStore::Fail(const std::string& path, const std::string& reason, Faul
     failureFault_ = path + ": " + reason;
     std::string heading = tellHeading_;
     if (heading.empty())
-      heading = kind == Fault::Lock               ? "Cannot lock the records!"
+      heading = kind == Fault::Busy               ? "Another game is using the records!"
+                : kind == Fault::Lock             ? "Cannot lock the records!"
                 : kind == Fault::Read || reading_ ? "Cannot read the records!"
                                                   : "Cannot write the records!";
     failure_ = heading + "\n" + failureFault_ + "\nThe records file " + recordsPath_ +
@@ -279,16 +272,7 @@ bool RecordsStore::StoreWorkingCopy() {
 // beside them. Nobody else writes there while we hold the lock: every such file is stale, and goes
 // before it piles up. Only regular files; nothing is followed.
 void RecordsStore::RemoveUnfinishedReplaces() {
-  std::error_code ec;
-  const std::string folder = FolderOf(recordsPath_);
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    struct stat st {};
-    if (IsUnfinishedReplace(name) && disk_->Lstat(it->path().string(), &st) == 0 &&
-        S_ISREG(st.st_mode))
-      disk_->Unlink(it->path().string());
-  }
+  gv::RemoveUnfinishedReplaces(FolderOf(recordsPath_), 0, *disk_);
 }
 
 bool RecordsStore::WriteFreshRecords() {

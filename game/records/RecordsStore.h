@@ -58,8 +58,10 @@ class RecordsStore {
   RecordsStore(const RecordsStore&) = delete;
   RecordsStore& operator=(const RecordsStore&) = delete;
 
-  // Holds the records lock while it lives. Every operation below takes it; callers that make
-  // several calls that belong together (read, change, write back) hold one guard around them.
+  // Holds the records lock while it lives (waiting for another game at most a couple of seconds,
+  // then the operation fails and says another game is using the records). Every operation below
+  // takes it; callers that make several calls that belong together (read, change, write back)
+  // hold one guard around them.
   // Guards nest within one store. Never hold one while a dialog is open: another game waits for
   // it. A failure inside is shown when the outermost guard lets the lock go, for that reason; the
   // same failure again is not shown again until an operation has worked in between.
@@ -168,7 +170,7 @@ class RecordsStore {
   void UseDisk(RecordsDisk& disk) { disk_ = &disk; }
 
  private:
-  enum class Fault { Write, Read, Lock };
+  enum class Fault { Write, Read, Lock, Busy };
   void Acquire();
   void Release();
   // Takes the lock file's lock; false (the fault noted) when it cannot be had.

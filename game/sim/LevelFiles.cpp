@@ -62,10 +62,17 @@ bool StaysInLevelsFolder(const std::string& name) {
 
 bool Game::ReadSequenceFile(const std::string& name, CheckedVector<std::string>& levels,
                             int& levelCount) {
-  std::string text;
-  const LimitedRead read = ReadRegularTextFile(NativePath(name), kMaxSequenceFileBytes, text);
+  std::string text, reason;
+  const LimitedRead read =
+      ReadRegularTextFile(NativePath(name), kMaxSequenceFileBytes, text, &reason);
   if (read == LimitedRead::NotFound) {
     platform.ui.MessageBox("Custom maps file not found!  Please re-check the file name",
+                           "Illegal file name", MsgIcon::Stop, MsgButtons::Ok);
+    return false;
+  }
+  if (read == LimitedRead::Unreadable) {
+    platform.ui.MessageBox("Custom maps file \"" + name + "\" cannot be read: " + reason +
+                               ".  Please re-check the file name",
                            "Illegal file name", MsgIcon::Stop, MsgButtons::Ok);
     return false;
   }
@@ -101,9 +108,12 @@ bool Game::ReadSequenceFile(const std::string& name, CheckedVector<std::string>&
 
 namespace {
 
-[[noreturn]] void LevelNotFound(Game& game, const std::string& path) {
-  game.platform.ui.MessageBox("File \"" + path +
-                                  "\" not found!\nPlease reinstall Gorlids Vrakka."
+// `what` follows the quoted path: "not found!" for a file that is not there, or why one that is
+// there cannot be read.
+[[noreturn]] void LevelNotRead(Game& game, const std::string& path,
+                               const std::string& what = "not found!") {
+  game.platform.ui.MessageBox("File \"" + path + "\" " + what +
+                                  "\nPlease reinstall Gorlids Vrakka."
                                   "\n\nTerminating program...",
                               "CRITICAL ERROR", MsgIcon::Stop, MsgButtons::Ok);
   game.platform.system.Exit(1);
@@ -139,7 +149,7 @@ void Game::StartLevel() {
   const std::string name = settings.levels[match.levelIndex];
   const std::string path = "levels//" + name + ".gor";
   // A custom sequence may only name files in the levels folder and the folders below it.
-  if (!StaysInLevelsFolder(name)) LevelNotFound(*this, path);
+  if (!StaysInLevelsFolder(name)) LevelNotRead(*this, path);
   LoadLevelFile(path);
 
   if (settings.wormCount > 1) {
@@ -158,10 +168,10 @@ void Game::StartLevel() {
 }
 
 void Game::LoadLevelFile(const std::string& path) {
-  std::string text;
+  std::string text, reason;
   LimitedRead read = LimitedRead::Ok;
   if (levelTexts.empty()) {
-    read = ReadRegularTextFile(NativePath(path), kMaxLevelFileBytes, text);
+    read = ReadRegularTextFile(NativePath(path), kMaxLevelFileBytes, text, &reason);
   } else {
     // "levels//" + name + ".gor": the name the host sent the text under.
     const std::string prefix = "levels//", suffix = ".gor";
@@ -175,7 +185,8 @@ void Game::LoadLevelFile(const std::string& path) {
     else
       text = it->second;
   }
-  if (read == LimitedRead::NotFound) LevelNotFound(*this, path);
+  if (read == LimitedRead::NotFound) LevelNotRead(*this, path);
+  if (read == LimitedRead::Unreadable) LevelNotRead(*this, path, "cannot be read: " + reason + ".");
   if (read == LimitedRead::TooLarge) {
     platform.ui.MessageBox("Level \"" + path +
                                "\" is too large!\nA level file holds at most 64 KB."

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/FileLayer.h"
+#include "platform/GameFolder.h"
 
 namespace gv::gtk {
 namespace {
@@ -91,10 +92,10 @@ std::string KeyFileSettings::SetAside() {
 }
 
 std::string KeyFileSettings::DefaultPath() {
-  gchar* path = g_build_filename(g_get_user_config_dir(), "gorlids", "gorlids.ini", nullptr);
-  std::string out = path;
-  g_free(path);
-  return out;
+  // Always absolute (a relative XDG_CONFIG_HOME is not taken), so the settings never land in the
+  // game folder the program works in.
+  const std::string folder = SettingsFolder();
+  return folder.empty() ? std::string() : folder + "/gorlids.ini";
 }
 
 std::string KeyFileSettings::GetString(const std::string& group, const std::string& key,

@@ -80,9 +80,10 @@ bool ProgramStart::Begin(bool makePlayerFolder) {
     }
   }
   UseDesktopIcon();
-  const GameFolderChoice choice =
-      makePlayerFolder ? ChooseGameFolder(line_.folder, CurrentFolder(), OwnPath(args_[0].c_str()))
-                       : FindGameFolder(line_.folder, CurrentFolder());
+  const std::string own = OwnPath(args_[0].c_str());
+  const GameFolderChoice choice = makePlayerFolder
+                                      ? ChooseGameFolder(line_.folder, CurrentFolder(), own)
+                                      : FindGameFolder(line_.folder, CurrentFolder(), own);
   if (!makePlayerFolder && choice.folder.empty() && choice.error.empty()) return true;
   if (choice.folder.empty() || chdir(choice.folder.c_str()) != 0) {
     const std::string why =

@@ -4,7 +4,9 @@
 # folder ~/.local/share/gorlids from the shipped one (levels and texts copied, sounds linked), plays,
 # and keeps its records there; Nuke started the same way deletes them there; the editor opens a
 # level named by its absolute path, as a file manager passes it. Each program's windows carry its
-# desktop icon. Nothing in the installed tree changes, nothing is written in the working directory.
+# desktop icon. Started inside the installed folder, the game and Nuke work in the player's folder;
+# a player's folder that would lie in the installed one is refused before anything is made.
+# Nothing in the installed tree changes, nothing is written in the working directory.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menu.bash"
 
@@ -153,6 +155,43 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null; GAME_PID=""
 [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "a program wrote in its working directory: $(ls -A "$WORK/elsewhere")"
 pass "GVedit opens $WORK/downloads/An Arena.gor"
+
+# ---- started inside the installed folder, the programs work in the player's folder ----
+# The game writes the first-use records again (Nuke deleted them above), in the player's folder.
+(cd "$SHIPPED" && exec "$GAMES/gorlids" "${GAME_ARGS[@]}" >"$WORK/inside.log" 2>&1) &
+GAME_PID=$!
+box=$(wait_window '^Welcome to Gorlids Vrakka!$' 30)
+send_keys "$box" Return
+wait_gone "$box" 5
+until=$(deadline 10)
+until [ -s "$RECORDS" ]; do
+  before "$until" || fail "started in $SHIPPED, the game wrote no records in $PLAYER"
+  sleep 0.1
+done
+kill "$GAME_PID"; wait "$GAME_PID" 2>/dev/null; GAME_PID=""
+pass "started in the installed folder, the game keeps its records in $PLAYER"
+(cd "$SHIPPED/levels" && exec "$GAMES/Nuke" >"$WORK/nuke-inside.log" 2>&1) &
+GAME_PID=$!
+dlg=$(wait_window '^Gorlids Nuke$' 20)
+xdotool mousemove --sync --window "$dlg" 196 106 click 1
+box=$(wait_window '^Nuke$' 10)
+role=$(xprop -id "$box" WM_WINDOW_ROLE | sed -n 's/.*= "\(.*\)"/\1/p')
+send_keys "$box" Return
+wait_exit 10
+[ "$role" = nuke-done ] && [ "$GAME_RC" = 0 ] || fail "Nuke in the installed folder: $role, status $GAME_RC"
+[ ! -e "$RECORDS" ] || fail "Nuke started in the installed folder left the player's records"
+pass "started in the installed folder, Nuke deletes the player's records"
+
+# ---- a player's folder that would lie in the installed folder is refused before it is made ----
+(cd "$WORK/elsewhere" && XDG_DATA_HOME="$SHIPPED/data" exec "$GAMES/gorlids" "${GAME_ARGS[@]}" \
+  >"$WORK/refused.log" 2>&1) &
+GAME_PID=$!
+box=$(wait_window '^gorlids$' 30)
+send_keys "$box" Return
+wait_exit 10
+[ "$GAME_RC" = 1 ] || fail "the game with its folder in the installed one ended with status $GAME_RC"
+[ ! -e "$SHIPPED/data" ] || fail "the game made its folder inside the installed one"
+pass "a player's folder inside the installed folder is refused, nothing made"
 
 # ---- the installed tree is as installed ----
 tree_list >"$WORK/tree.after"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Nuke end to end, under Xvfb: "Nuke 'em ALL" deletes the records file and says it is done; a second
-# run finds nothing to nuke, says so and ends with status 1; "No!" leaves the records alone.
+# run finds nothing to nuke, says so and ends with status 1; "No!" leaves the records alone; a
+# named pipe at the records, or another game holding their lock, is told and left.
 # Usage: bash nuke.sh BIN_DIR SOURCE_DIR
 set -u
 BIN_DIR=$(cd "$1" && pwd)
@@ -30,7 +31,9 @@ window() {
 }
 role() { xprop -id "$1" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p'; }
 # Clicks a button of the dialog at its centre (the layout's pixels: 1.5 per unit across, 1.625 down).
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# The pointer goes to the dialog's corner first: a move to where it already is (the button of the
+# last run's dialog, at the same place) would have --sync wait for a move that never comes.
+click() { xdotool mousemove --sync --window "$1" 1 1 mousemove --sync --window "$1" "$2" "$3" click 1; }
 nuke_button() { click "$1" 196 106; }
 no_button() { click "$1" 196 133; }
 # Waits (up to 10 s) for Nuke to end; its exit status is the function's.
@@ -76,6 +79,44 @@ xdotool windowfocus --sync "$box" key Return
 ended $pid; st=$?
 [ "$st" = 1 ] || fail "Nuke did not end with status 1 after the error ($st)"
 [ -z "$(ls sound/computer)" ] || fail "Nuke left files behind: $(ls sound/computer)"
+
+# ---- Something there that cannot be read: said so, and left as it is ----
+mkfifo "$records"
+"$BIN_DIR/Nuke" & pid=$!
+dlg=$(window "Gorlids Nuke") || fail "the dialog did not show for a named pipe at the records"
+nuke_button "$dlg"
+box=$(window "Nuke") || fail "no message for a named pipe at the records"
+[ "$(role "$box")" = nuke-unreadable ] ||
+  fail "a named pipe at the records gave $(role "$box"), not the message for records that cannot be read"
+xdotool windowfocus --sync "$box" key Return
+ended $pid; st=$?
+[ "$st" = 1 ] || fail "Nuke did not end with status 1 for a named pipe at the records ($st)"
+[ -p "$records" ] || fail "Nuke removed the named pipe at the records"
+rm "$records"
+
+# ---- Another game holding the records: said so after a short wait, nothing deleted ----
+printf 'scrambled' > "$records"
+lock=sound/computer/null.lock
+python3 -c 'import fcntl, sys, time
+f = open(sys.argv[1], "a"); fcntl.flock(f, fcntl.LOCK_EX); print("held", flush=True); time.sleep(60)' \
+  "$lock" > "$2/held" & holder=$!
+for _ in $(seq 100); do [ -s "$2/held" ] && break; sleep 0.05; done
+[ -s "$2/held" ] || fail "the second process did not take the lock"
+"$BIN_DIR/Nuke" & pid=$!
+dlg=$(window "Gorlids Nuke") || fail "the dialog did not show while another game held the records"
+start=$(date +%s%N)
+nuke_button "$dlg"
+box=$(window "Nuke") || fail "no message while another game held the records"
+waited=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$(role "$box")" = nuke-busy ] ||
+  fail "with the records held by another game the message is $(role "$box"), not the busy one"
+[ "$waited" -ge 2500 ] || fail "Nuke gave up after $waited ms, without waiting for the other game"
+xdotool windowfocus --sync "$box" key Return
+ended $pid; st=$?
+kill "$holder"; wait "$holder" 2>/dev/null
+[ "$st" = 1 ] || fail "Nuke did not end with status 1 while another game held the records ($st)"
+[ "$(cat "$records")" = scrambled ] || fail "Nuke changed the records another game held"
+rm -f "$records" "$lock"
 
 # ---- Started outside any game folder, for a player who never played ----
 # Nothing to nuke, and the player's own game folder is not made for it.

@@ -1,8 +1,10 @@
 // The settings key file: missing means the fallbacks and is made on the first write, other values
 // and comments survive a write, a broken file gives the fallbacks and is left alone, and the
 // default place is gorlids/gorlids.ini in the user's configuration folder.
+#include <fcntl.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -34,6 +36,17 @@ TEST_F(KeyFileSettingsTest, MissingFileGivesFallbacksAndIsMadeOnWrite) {
   EXPECT_EQ(std::filesystem::status(folder_ + "/config/gorlids").permissions() &
                 std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
+}
+
+// A game killed while it saved its settings left the new file beside them, hidden: the next save
+// takes it away.
+TEST_F(KeyFileSettingsTest, ASaveSweepsTheLeftoverOfAnUnfinishedOne) {
+  const std::string leftover = folder_ + "/.gvq1w2e3";
+  ASSERT_TRUE(WriteBinaryFile(leftover, "[Tip]\nFilePos=1\n"));
+  const struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
+  KeyFileSettings(folder_ + "/gorlids.ini").WriteInt("Tip", "FilePos", 2);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 TEST_F(KeyFileSettingsTest, WritesKeepTheRestAndABrokenFileIsLeftAlone) {
@@ -95,9 +108,24 @@ TEST_F(KeyFileSettingsTest, AnUnreadableFileSaysWhyAndIsSetAsideWhole) {
   EXPECT_EQ(settings.GetInt("Sound", "Volume", 100), 10);
 }
 
+// Always an absolute path, so that the settings never land in the game folder the program
+// changes into: a relative XDG_CONFIG_HOME gives way to the home folder's .config.
 TEST(KeyFileSettingsPlaceTest, UnderTheUsersConfigurationFolder) {
-  EXPECT_EQ(KeyFileSettings::DefaultPath(),
-            std::string(g_get_user_config_dir()) + "/gorlids/gorlids.ini");
+  const char* oldHome = getenv("HOME");
+  const char* oldConfig = getenv("XDG_CONFIG_HOME");
+  const std::string home = oldHome ? oldHome : "", config = oldConfig ? oldConfig : "";
+  setenv("HOME", "/home/player", 1);
+  for (const auto& [set, path] : std::vector<std::pair<std::string, std::string>>{
+           {"/etc/player-config", "/etc/player-config/gorlids/gorlids.ini"},
+           {"config", "/home/player/.config/gorlids/gorlids.ini"},
+           {"./", "/home/player/.config/gorlids/gorlids.ini"}}) {
+    setenv("XDG_CONFIG_HOME", set.c_str(), 1);
+    EXPECT_EQ(KeyFileSettings::DefaultPath(), path) << set;
+  }
+  setenv("HOME", home.c_str(), 1);
+  if (!oldHome) unsetenv("HOME");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  if (!oldConfig) unsetenv("XDG_CONFIG_HOME");
 }
 
 // Whatever stands at the settings file's name, a read never waits (the fallback, or what a link's

@@ -226,5 +226,39 @@ TEST_F(FileLayerTest, AnOwnedFileKeepsTheModeOfTheFileItReplaces) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A program that ended while it replaced a file (killed, a power cut) left the new file beside it,
+// hidden. The next replace in that folder takes such leftovers away: only regular files of the
+// layer's own naming, only ones old enough that no program can still be writing them (another
+// game may be replacing the same file right now); a link or a folder of that name stays.
+TEST_F(FileLayerTest, AReplaceSweepsTheLeftoversOfUnfinishedOnes) {
+  const std::string outside = root + "/elsewhere";
+  ASSERT_TRUE(WriteBinaryFile(outside, "not ours"));
+  const auto make = [&](const std::string& name, bool old) {
+    const std::string at = folder + "/" + name;
+    EXPECT_TRUE(WriteBinaryFile(at, "left over"));
+    if (old) {
+      const struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+      EXPECT_EQ(::utimensat(AT_FDCWD, at.c_str(), times, 0), 0);
+    }
+  };
+  make(".gvab12cd", true);
+  make(".gv000zzz", true);
+  make(".gvfresh1", false);  // another program's, being written now
+  make(".gvTooBig", true);   // not a name the layer gives
+  make("gvab12cdx", true);
+  make(".gvab12cd9", true);
+  fs::create_directory(folder + "/.gvfolder");
+  fs::create_symlink(outside, folder + "/.gvlink00");
+  const struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "/.gvlink00").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+  ASSERT_TRUE(ReplaceOwned(folder + "/news.dat", "news").ok);
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"news.dat", ".gvfresh1", ".gvTooBig", "gvab12cdx",
+                                         ".gvab12cd9", ".gvfolder", ".gvlink00"}));
+  EXPECT_EQ(At(outside), "file:not ours");
+}
+
 }  // namespace
 }  // namespace gv

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -157,6 +158,65 @@ TEST_F(GameFolderTest, APlayersFolderLeadingIntoTheInstalledGameOrNotWritableIsR
   EXPECT_EQ(Get(shipped / "levels" / "lev1.gor"), "normal\r\n0 ");
 }
 
+// Everything under the entries of `dir`, so that a test can see nothing was made there.
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) out.push_back(e.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The installed folder, and any game folder inside it, is never where a program works: started
+// there, the game (and Nuke) take the player's folder as from anywhere else; named, it is refused.
+// A build folder's shipped folder is the source's data/, and playing there stays.
+TEST_F(GameFolderTest, TheInstalledFolderIsNeverAGameFolder) {
+  const fs::path player = root / "home-data" / "gorlids";
+  const fs::path inner = shipped / "levels" / "mine";
+  fs::create_directories(inner / "levels");
+  fs::create_directories(inner / "sound");
+  fs::create_directory_symlink(shipped, root / "to-shipped");
+  const auto before = Entries(shipped);
+  for (const fs::path& started : {shipped, inner, root / "to-shipped"}) {
+    SCOPED_TRACE(started.string());
+    ASSERT_TRUE(IsGameFolder(started.string()));
+    EXPECT_EQ(ChooseGameFolder("", started.string(), exe.string()).folder, player.string());
+    EXPECT_EQ(FindGameFolder("", started.string(), exe.string()).folder, player.string());
+    const auto named = ChooseGameFolder(started.string(), root.string(), exe.string());
+    EXPECT_EQ(named.folder, "");
+    EXPECT_NE(named.error.find("is the installed game folder"), std::string::npos) << named.error;
+    EXPECT_EQ(FindGameFolder(started.string(), root.string(), exe.string()).folder, "");
+  }
+  EXPECT_EQ(Entries(shipped), before) << "nothing made in the installed folder";
+  fs::remove_all(player);
+  EXPECT_EQ(FindGameFolder("", shipped.string(), exe.string()).folder, "")
+      << "Nuke makes no player's folder, and does not take the installed one instead";
+
+  Put(root / "prefix" / "CMakeCache.txt", "a build folder");
+  EXPECT_EQ(InstalledFolder(exe.string()), "");
+  EXPECT_EQ(ChooseGameFolder("", shipped.string(), exe.string()).folder, shipped.string());
+  EXPECT_EQ(FindGameFolder("", shipped.string(), exe.string()).folder, shipped.string());
+}
+
+// A player's folder that would lie in the shipped folder is refused before anything is made,
+// whether it is there yet or not and whatever link leads there: the shipped tree is never copied
+// into itself.
+TEST_F(GameFolderTest, APlayersFolderThatWouldLieInTheShippedTreeIsRefusedBeforeItIsMade) {
+  fs::create_directory_symlink(shipped / "not-yet", root / "dangling");
+  const auto before = Entries(shipped);
+  for (const fs::path& data : {shipped / "data", shipped / "levels" / "a" / "b", root / "dangling",
+                               root / "dangling" / "deeper"}) {
+    SCOPED_TRACE(data.string());
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const auto refused = ChooseGameFolder("", root.string(), exe.string());
+    EXPECT_EQ(refused.folder, "");
+    EXPECT_NE(refused.error.find("leads into the installed game folder"), std::string::npos)
+        << refused.error;
+    EXPECT_NE(FillPlayerFolder(shipped.string(), (data / "gorlids").string()), "");
+  }
+  EXPECT_EQ(Entries(shipped), before);
+  EXPECT_FALSE(fs::exists(shipped / "not-yet"));
+}
+
 TEST_F(GameFolderTest, ThePlayersFolderIsAlwaysAbsolute) {
   const char* oldHome = getenv("HOME");
   const std::string savedHome = oldHome ? oldHome : "";
@@ -170,6 +230,18 @@ TEST_F(GameFolderTest, ThePlayersFolderIsAlwaysAbsolute) {
   EXPECT_EQ(PlayerFolder(), "/home/someone/.local/share/gorlids");
   setenv("XDG_DATA_HOME", "relative/data", 1);
   EXPECT_EQ(PlayerFolder(), "/home/someone/.local/share/gorlids");
+
+  // The settings folder by the same rule.
+  const char* oldConfig = getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  for (const char* config : {"relative/config", "", "."}) {
+    setenv("XDG_CONFIG_HOME", config, 1);
+    EXPECT_EQ(SettingsFolder(), "/home/someone/.config/gorlids") << config;
+  }
+  setenv("XDG_CONFIG_HOME", "/elsewhere/config", 1);
+  EXPECT_EQ(SettingsFolder(), "/elsewhere/config/gorlids");
+  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  if (!oldConfig) unsetenv("XDG_CONFIG_HOME");
   setenv("HOME", savedHome.c_str(), 1);
 }
 

@@ -1,6 +1,7 @@
 // Level files, custom level sequences and the level start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -133,15 +134,26 @@ TEST_F(LevelFileTest, WrongArenaWordStopsTheProgram) {
   EXPECT_EQ(Load("large", "large \n1"), 1);  // exact comparison: a trailing space is wrong too
 }
 
-// A missing level, and anything in its place that is not a regular file (a folder would read as
-// an empty file, a FIFO would hang the game, an endless device take all its memory), is not found.
+// A missing level is not found; anything in its place that is not a regular file (a folder would
+// read as an empty file, a FIFO would hang the game, an endless device take all its memory) is
+// there but cannot be read, and the box says why. Either way the program stops.
 TEST_F(LevelFileTest, MissingOrIrregularFileStopsTheProgram) {
   ScratchDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo.gor").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder.gor");
-  std::filesystem::create_symlink("/dev/urandom", dir / "random.gor");
-  for (const std::string& path : {std::string("levels//no such level.gor"), dir / "fifo.gor",
-                                  dir / "folder.gor", dir / "random.gor"}) {
+  // A node of its own with /dev/urandom's numbers, never the system's.
+  ASSERT_EQ(::mknod((dir / "random.gor").c_str(), S_IFCHR | 0600, makedev(1, 9)), 0);
+  std::filesystem::create_symlink(dir / "gone.gor", dir / "dangling.gor");
+  const std::string notFound = "not found!";
+  const std::string notRegular = "cannot be read: Not a regular file.";
+  const std::pair<std::string, std::string> cases[] = {
+      {"levels//no such level.gor", notFound},
+      {dir / "dangling.gor", notFound},
+      {dir / "fifo.gor", notRegular},
+      {dir / "folder.gor", "cannot be read: Is a directory."},
+      {dir / "random.gor", notRegular},
+  };
+  for (const auto& [path, what] : cases) {
     SCOPED_TRACE(path);
     Sim s;
     s.game.settings.arenaSize = "normal";
@@ -152,8 +164,8 @@ TEST_F(LevelFileTest, MissingOrIrregularFileStopsTheProgram) {
       EXPECT_EQ(e.code, 1);
     }
     ASSERT_EQ(s.world.ui.boxes.size(), 1u);
-    EXPECT_EQ(s.world.ui.boxes[0].text, "File \"" + path +
-                                            "\" not found!\nPlease reinstall Gorlids Vrakka."
+    EXPECT_EQ(s.world.ui.boxes[0].text, "File \"" + path + "\" " + what +
+                                            "\nPlease reinstall Gorlids Vrakka."
                                             "\n\nTerminating program...");
     EXPECT_EQ(s.world.ui.boxes[0].caption, "CRITICAL ERROR");
     EXPECT_EQ(s.world.ui.boxes[0].icon, MsgIcon::Stop);
@@ -224,15 +236,17 @@ TEST(ReadSequenceFile, MissingFileIsReportedAndFails) {
   EXPECT_EQ(sim.world.ui.boxes[0].icon, MsgIcon::Stop);
 }
 
-// What is not a regular file is not found, and reading it neither hangs (a FIFO without a
-// writer) nor takes all memory (an endless device); too large a file and one without a single
-// level name are refused with their own messages. Every refusal leaves the list as it was.
+// What is not a regular file is there but cannot be read, and the box says why; reading it
+// neither hangs (a FIFO without a writer) nor takes all memory (an endless device); too large a
+// file and one without a single level name are refused with their own messages. Every refusal
+// leaves the list as it was.
 TEST(ReadSequenceFile, RefusesWhatIsNotASmallRegularFileWithNames) {
   ScratchDir dir;
   const std::string fifo = dir / "fifo.txt", folder = dir / "folder.txt", zero = dir / "zero.txt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directory(folder);
-  std::filesystem::create_symlink("/dev/zero", zero);
+  // A node of its own with /dev/zero's numbers, never the system's.
+  ASSERT_EQ(::mknod(zero.c_str(), S_IFCHR | 0600, makedev(1, 5)), 0);
   const std::string big = dir / "big.txt", limit = dir / "limit.txt";
   ASSERT_TRUE(WriteBinaryFile(big, std::string(kMaxSequenceFileBytes + 1, 'x')));
   ASSERT_TRUE(WriteBinaryFile(limit, std::string(kMaxSequenceFileBytes, 'x')));
@@ -240,16 +254,19 @@ TEST(ReadSequenceFile, RefusesWhatIsNotASmallRegularFileWithNames) {
   ASSERT_TRUE(WriteBinaryFile(empty, ""));
   ASSERT_TRUE(WriteBinaryFile(blank, "\r\n\r\n"));
 
-  const std::string notFound = "Custom maps file not found!  Please re-check the file name";
+  const auto unreadable = [](const std::string& file, const std::string& reason) {
+    return "Custom maps file \"" + file + "\" cannot be read: " + reason +
+           ".  Please re-check the file name";
+  };
   const std::string noNames =
       "Custom maps file holds no level names!  Please re-check the file name";
   struct Case {
     std::string file, text, caption;
   };
   const Case cases[] = {
-      {fifo, notFound, "Illegal file name"},
-      {folder, notFound, "Illegal file name"},
-      {zero, notFound, "Illegal file name"},
+      {fifo, unreadable(fifo, "Not a regular file"), "Illegal file name"},
+      {folder, unreadable(folder, "Is a directory"), "Illegal file name"},
+      {zero, unreadable(zero, "Not a regular file"), "Illegal file name"},
       {big,
        "Custom maps file \"" + big +
            "\" is too large!\nA level sequence holds at most 1 MB.\n\nPlease re-check the file "

@@ -18,6 +18,7 @@
 #include "game/records/RecordsService.h"
 #include "game/records/SavedGame.h"
 #include "game/shell/WiredGame.h"
+#include "support/LockHolder.h"
 #include "support/RecordsFixture.h"
 
 namespace gv::test {
@@ -630,6 +631,35 @@ TEST_F(RecordsFaults, ANamedPipeAtTheLockNeverHoldsTheGameUp) {
   running.join();
   EXPECT_EQ(Bytes(), before);
   ExpectFailureBox("null.lock", "Not a regular file");
+}
+
+// Another game holding the records' lock (stopped in the middle of a change, say) never freezes
+// this one: it waits a couple of seconds, then says another game is using the records and leaves
+// them as they are. A lock let go within that time is simply waited for.
+TEST_F(RecordsFaults, ALockHeldByAnotherGameIsWaitedForAWhileThenTold) {
+  WriteRecords(kRecords);
+  const auto before = Bytes();
+  int single = 0, multi = 0;
+  {
+    LockHolder other(store.LockFile(), 10000);  // a game that blocks for good fails, not hangs
+    ASSERT_TRUE(other.Holding());
+    const auto start = std::chrono::steady_clock::now();
+    store.CountGame(false, single, multi);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+        << "gave up at once";
+    EXPECT_EQ(Bytes(), before);
+    ASSERT_EQ(world.ui.boxes.size(), 1u);
+    EXPECT_EQ(world.ui.boxes[0].text.rfind("Another game is using the records!\n", 0), 0u)
+        << world.ui.boxes[0].text;
+    ExpectFailureBox("null.lock", "held by another game for more than 2 seconds");
+  }
+  {
+    LockHolder other(store.LockFile(), 300);
+    ASSERT_TRUE(other.Holding());
+    store.CountGame(false, single, multi);
+    EXPECT_TRUE(world.ui.boxes.empty()) << world.ui.boxes[0].text;
+    EXPECT_EQ(Records().rfind("deaths\n4\n2\n", 0), 0u) << Records();
+  }
 }
 
 // ---- A vanished records file ----

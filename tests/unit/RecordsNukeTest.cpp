@@ -12,9 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "nuke/NukeRecords.h"
+#include "support/LockHolder.h"
+#include "support/OddFiles.h"
 
 namespace {
 
@@ -40,12 +43,59 @@ TEST_F(NukeFolder, RecordsThereAreDeletedAndMissingOnesFoundMissing) {
   EXPECT_EQ(nuke::NukeRecords(folder).outcome, nuke::NukeResult::NotFound);
 }
 
-TEST_F(NukeFolder, ADirectoryInPlaceOfTheRecordsIsNoRecordsAndStays) {
-  fs::create_directories(Records() + "/inside");
-  EXPECT_EQ(nuke::NukeRecords(folder).outcome, nuke::NukeResult::NotFound);
-  fs::remove(Records() + "/inside");
-  EXPECT_EQ(nuke::NukeRecords(folder).outcome, nuke::NukeResult::NotFound);
-  EXPECT_TRUE(fs::is_directory(Records()));
+// Something at the records' name that cannot be read is not "not found": Nuke says what stands
+// there, never waits on it, and leaves it.
+TEST_F(NukeFolder, SomethingUnreadableAtTheRecordsIsToldAndStays) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+  };
+  gv::test::Refusing refusing;
+  refusing.unreadable.insert(Records());
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
+       std::strerror(EISDIR)},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "Not a regular file"},
+      {"a device node",
+       [](const std::string& p) {
+         ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 5)), 0);
+       },
+       "Not a regular file"},
+      {"records the user may not read",
+       [](const std::string& p) { std::ofstream(p) << "scrambled"; }, std::strerror(EACCES)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(Records());
+    const nuke::NukeResult r = nuke::NukeRecords(folder, refusing);
+    EXPECT_EQ(r.outcome, nuke::NukeResult::Unreadable);
+    EXPECT_EQ(r.file, Records());
+    EXPECT_EQ(r.reason, c.reason);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(Records())));
+    fs::remove_all(Records());
+  }
+}
+
+// Another game holding the lock (stopped in the middle of a records change) stops the nuking
+// after a short wait, with nothing deleted; one that lets go in time is waited for.
+TEST_F(NukeFolder, ALockHeldByAnotherGameIsWaitedForAWhileThenTold) {
+  std::ofstream(Records()) << "scrambled";
+  {
+    gv::test::LockHolder other(Lock(), 10000);  // a Nuke that blocks for good fails, not hangs
+    ASSERT_TRUE(other.Holding());
+    const auto start = std::chrono::steady_clock::now();
+    const nuke::NukeResult r = nuke::NukeRecords(folder);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(r.outcome, nuke::NukeResult::Busy);
+    EXPECT_EQ(r.reason, nuke::kBusyReason);
+    EXPECT_TRUE(fs::exists(Records()));
+  }
+  gv::test::LockHolder other(Lock(), 300);
+  ASSERT_TRUE(other.Holding());
+  EXPECT_EQ(nuke::NukeRecords(folder).outcome, nuke::NukeResult::Deleted);
+  EXPECT_FALSE(fs::exists(Records()));
 }
 
 TEST_F(NukeFolder, ADeletionThatFailsIsNotDone) {
