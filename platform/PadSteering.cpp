@@ -51,17 +51,17 @@ int PadSteering::WormOf(int id, const std::array<bool, 5>& humans,
 PadAction PadSteering::Button(int, int button) {
   switch (button) {
     case pad::kDpadLeft:
-      return {PadAction::Steer, 0};
+      return {PadAction::Steer, Dir::Left};
     case pad::kDpadRight:
-      return {PadAction::Steer, 1};
+      return {PadAction::Steer, Dir::Right};
     case pad::kDpadUp:
-      return {PadAction::Steer, 2};
+      return {PadAction::Steer, Dir::Up};
     case pad::kDpadDown:
-      return {PadAction::Steer, 3};
+      return {PadAction::Steer, Dir::Down};
     case pad::kButtonStart:
-      return {PadAction::Pause, 0};
+      return {PadAction::Pause};
     case pad::kButtonA:
-      return {PadAction::Answer, 0};
+      return {PadAction::Answer};
     default:
       return {};
   }
@@ -77,14 +77,14 @@ PadAction PadSteering::Stick(int id) {
   StickState& s = sticks_[id];
   const int ax = std::abs(s.x), ay = std::abs(s.y);
   if (std::max(ax, ay) < pad::kDeadZone) {
-    s.held = -1;
+    s.held.reset();
     return {};
   }
   if (std::max(ax, ay) < pad::kThreshold) return {};
-  const int direction = ax >= ay ? (s.x < 0 ? 0 : 1) : (s.y < 0 ? 2 : 3);
-  if (direction == s.held) return {};
-  s.held = direction;
-  return {PadAction::Steer, direction};
+  const Dir dir = ax >= ay ? (s.x < 0 ? Dir::Left : Dir::Right) : (s.y < 0 ? Dir::Up : Dir::Down);
+  if (dir == s.held) return {};
+  s.held = dir;
+  return {PadAction::Steer, dir};
 }
 
 }  // namespace gv

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/SteeringKeys.h"
 
 namespace gv {
 
@@ -20,7 +23,7 @@ constexpr int kThreshold = 16000, kDeadZone = 8000;
 
 struct PadAction {
   enum Kind { None, Steer, Pause, Answer } kind = None;
-  int direction = 0;  // for Steer: 0 left, 1 right, 2 up, 3 down
+  Dir dir = Dir::Left;  // for Steer
 };
 
 struct PadInfo {
@@ -57,7 +60,7 @@ class PadSteering {
  private:
   struct StickState {
     int x = 0, y = 0;
-    int held = -1;  // the direction the stick turned to last; -1 at rest
+    std::optional<Dir> held;  // the direction the stick turned to last; none at rest
   };
   // Each pad's key from its place among the pads of its make, in the order they were plugged in.
   void NumberPads();

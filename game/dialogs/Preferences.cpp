@@ -1,10 +1,9 @@
-// The preferences in the user's settings, and the worms' own keys on their way to the rules.
+// The preferences in the user's settings.
 #include "game/dialogs/Preferences.h"
 
 #include <sstream>
 
 #include "game/net/NetSettings.h"
-#include "platform/KeyCodes.h"
 
 namespace gv {
 namespace {
@@ -14,30 +13,6 @@ constexpr const char* kSound = "Sound";
 constexpr const char* kDisplay = "Display";
 constexpr const char* kLastMatch = "LastMatch";
 constexpr std::array<const char*, 5> kKeyNames{"", "Green", "Orange", "Blue", "Red"};
-
-// The keypad's 2 and 5, the blue worm's two down keys of old.
-constexpr unsigned kKeypad2 = 88, kKeypad5 = 84;
-
-constexpr int kStandardKeys[5][4] = {
-    {},
-    {vk::kLeft, vk::kRight, vk::kUp, vk::kDown},
-    {vk::kA, vk::kD, vk::kW, vk::kS},
-    {vk::kNum4, vk::kNum6, vk::kNum8, vk::kNum2},
-    {vk::kJ, vk::kL, vk::kI, vk::kK},
-};
-
-bool IsCommandKey(int key) {
-  return key == vk::kPause || key == vk::kSpace || key == vk::kF2 || key == vk::kF3 ||
-         key == vk::kF4;
-}
-
-bool IsStandardSteeringKey(int key) {
-  if (key == vk::kNum5) return true;
-  for (int w = 1; w <= 4; ++w)
-    for (int d = 0; d < 4; ++d)
-      if (kStandardKeys[w][d] == key) return true;
-  return false;
-}
 
 std::string KeysText(const std::array<unsigned, 4>& keys) {
   std::string out;
@@ -89,31 +64,6 @@ int InRange(int value, int low, int high, int fallback) {
 }
 
 }  // namespace
-
-WormKeys DefaultWormKeys() {
-  WormKeys keys{};
-  keys[1] = {113, 114, 111, 116};    // the arrows
-  keys[2] = {38, 40, 25, 39};        // A D W S
-  keys[3] = {83, 85, 80, kKeypad2};  // keypad 4 6 8 2
-  keys[4] = {44, 46, 31, 45};        // J L I K
-  return keys;
-}
-
-int StandardKey(int worm, int direction) {
-  if (worm < 1 || worm > 4 || direction < 0 || direction > 3) return vk::kNone;
-  return kStandardKeys[worm][direction];
-}
-
-int SteeringKeyFor(const WormKeys& keys, unsigned keycode, int key) {
-  if (IsCommandKey(key)) return key;
-  for (int w = 1; w <= 4; ++w)
-    for (int d = 0; d < 4; ++d)
-      if (keys[w][d] == keycode) return kStandardKeys[w][d];
-  // Keypad 5 sits under the blue player's hand beside keypad 2, as long as keypad 2 is blue's.
-  if (keycode == kKeypad5 && keys[3][kKeyDown] == kKeypad2) return vk::kNum5;
-  if (IsStandardSteeringKey(key)) return vk::kNone;
-  return key;
-}
 
 Preferences LoadPreferences(UserSettings& settings) {
   Preferences p;

@@ -9,19 +9,15 @@
 #include <string>
 
 #include "game/dialogs/MultiplayerSetupDlg.h"
+#include "platform/SteeringKeys.h"
 #include "platform/UserSettings.h"
 
 namespace gv {
 
-// The four steering directions in the order the keys are kept and shown.
-enum Direction { kKeyLeft = 0, kKeyRight = 1, kKeyUp = 2, kKeyDown = 3 };
-inline constexpr std::array<const char*, 4> kDirectionNames{"Left", "Right", "Up", "Down"};
 inline constexpr std::array<const char*, 5> kWormColours{"", "green", "orange", "blue", "red"};
 
-// A worm's keys by physical position: X11 (evdev + 8) keycodes, [worm 1..4][direction].
-using WormKeys = std::array<std::array<unsigned, 4>, 5>;
-// Today's keys: arrows; A D W S; keypad 4 6 8 2; J L I K (by their place on a US board).
-WormKeys DefaultWormKeys();
+// A worm's keys (WormKeys, kept by their place on the keyboard) and their road to the rules are
+// the platform's: platform/SteeringKeys.h.
 
 // The window's scale: 0 leaves the desktop's own, 1 to 4 that many times, kScaleFit the largest
 // that fits the screen.
@@ -50,14 +46,6 @@ struct Preferences {
 Preferences LoadPreferences(UserSettings& settings);
 // Writes the values that differ from `before`, so a change rewrites only what changed.
 void SavePreferences(UserSettings& settings, const Preferences& now, const Preferences& before);
-
-// The keyboard filter's road for key `keycode` (its Windows virtual-key code `key`): the key the
-// game's rules take. A worm's own key becomes that worm's standard key for the direction; a
-// standard steering key that no worm owns any more is swallowed (kNone, which still ends a demo);
-// every other key is itself. With today's keys every key is itself.
-int SteeringKeyFor(const WormKeys& keys, unsigned keycode, int key);
-// The standard virtual-key code of worm's direction (the game's rules know these).
-int StandardKey(int worm, int direction);
 
 // The game window's size as the player made it, in screen pixels, in [Display] (0 x 0: the
 // arena's own), and whether it was maximised.

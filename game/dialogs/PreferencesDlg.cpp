@@ -13,8 +13,9 @@ constexpr int kF6 = vk::kF1 + 5, kF10 = vk::kF1 + 9, kF11 = vk::kF1 + 10;
 
 }  // namespace
 
-std::string CPreferencesDlg::CaptureKey(int worm, int direction, unsigned keycode, int key) {
-  if (worm < 1 || worm > 4 || direction < 0 || direction > 3) return "No such key.";
+std::string CPreferencesDlg::CaptureKey(int worm, Dir dir, unsigned keycode, int key) {
+  if (worm < 1 || worm > 4) return "No such key.";
+  const int direction = DirIndex(dir);
   switch (key) {
     case vk::kF2:
       return "F2 starts a new game: choose another key.";
@@ -40,10 +41,10 @@ std::string CPreferencesDlg::CaptureKey(int worm, int direction, unsigned keycod
       break;
   }
   for (int w = 1; w <= 4; ++w)
-    for (int d = 0; d < 4; ++d)
-      if (prefs_.keys[w][d] == keycode && (w != worm || d != direction))
-        return std::string("Taken: that key is the ") + kWormColours[w] + " worm's " +
-               kDirectionNames[d] + ".";
+    for (Dir d : kDirs)
+      if (prefs_.keys[w][DirIndex(d)] == keycode && (w != worm || d != dir))
+        return std::string("Taken: that key is the ") + kWormColours[w] + " worm's " + DirLabel(d) +
+               ".";
   Change([&](Preferences& p) { p.keys[worm][direction] = keycode; });
   return {};
 }

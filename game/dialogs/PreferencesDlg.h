@@ -22,7 +22,7 @@ class CPreferencesDlg {
   // The key pressed for worm's direction while the dialog waited for one (`keycode` its physical
   // key, `key` its virtual-key code). Empty when taken; else the refusal to show, and the key
   // stays.
-  std::string CaptureKey(int worm, int direction, unsigned keycode, int key);
+  std::string CaptureKey(int worm, Dir dir, unsigned keycode, int key);
 
   void SetVolume(int percent);
   void SetSoundOn(bool on);

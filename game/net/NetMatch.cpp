@@ -2,18 +2,11 @@
 #include "game/net/NetMatch.h"
 
 #include "game/net/StateHash.h"
-#include "platform/KeyCodes.h"
+#include "platform/SteeringKeys.h"
 
 namespace gv::net {
 
 namespace {
-
-// The four players' keys, left, right, up, down, as the keyboard filter reads them.
-constexpr int kWormKeys[5][4] = {{0, 0, 0, 0},
-                                 {vk::kLeft, vk::kRight, vk::kUp, vk::kDown},
-                                 {vk::kA, vk::kD, vk::kW, vk::kS},
-                                 {vk::kNum4, vk::kNum6, vk::kNum8, vk::kNum2},
-                                 {vk::kJ, vk::kL, vk::kI, vk::kK}};
 
 // Clears a flag on every exit from the step, a thrown end of the program included.
 struct InFrameFlag {
@@ -23,17 +16,6 @@ struct InFrameFlag {
 };
 
 }  // namespace
-
-int NetMatch::KeyFor(int worm, Dir d) {
-  if (worm < 1 || worm > 4) return 0;
-  return kWormKeys[worm][static_cast<int>(d) - 1];
-}
-
-int NetMatch::DirOfGreenKey(int key) {
-  for (int i = 0; i < 4; ++i)
-    if (kWormKeys[1][i] == key) return i + 1;
-  return 0;
-}
 
 void NetMatch::Begin() {
   const StartInfo& start = session_.Start();
@@ -78,7 +60,7 @@ bool NetMatch::RunFrame() {
     game_.settings.computer[w] = 1;
   }
   for (int w = 1; w <= game_.settings.wormCount; ++w)
-    for (Dir d : frame.dirs[w]) game_.OnKeyDown(KeyFor(w, d));
+    for (Dir d : frame.dirs[w]) game_.OnKeyDown(StandardKey(w, d));
   if (const int id = timers_.Advance()) game_.OnTimer(id);
   lastHash_ = StateHash(game_, random_.State(), timers_);
   ++framesRun_;

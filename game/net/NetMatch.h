@@ -32,11 +32,6 @@ class NetMatch {
   uint64_t LastHash() const { return lastHash_; }
   uint32_t FramesRun() const { return framesRun_; }
 
-  // The key that steers worm `worm` in direction `d`, as the shared keyboard has it.
-  static int KeyFor(int worm, Dir d);
-  // The direction of one of the green worm's keys, or 0: how a machine steers its own worm.
-  static int DirOfGreenKey(int key);
-
  private:
   Game& game_;
   CRandom& random_;

@@ -54,8 +54,8 @@ struct SlotInfo {
 };
 using SlotTable = std::array<SlotInfo, 5>;  // worms [1..4]; [0] unused
 
-// Direction keys as they travel.
-enum class Dir : uint8_t { Left = 1, Right = 2, Up = 3, Down = 4 };
+// Direction keys travel as the one direction type's numbers, 1 to 4.
+using Dir = gv::Dir;
 
 // What the host sends at the start: enough for every machine to run the same match.
 struct StartInfo {

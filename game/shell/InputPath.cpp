@@ -3,8 +3,8 @@
 
 #include <glibmm/main.h>
 
-#include "game/dialogs/Preferences.h"
 #include "platform/KeyCodes.h"
+#include "platform/SteeringKeys.h"
 
 namespace gv {
 
@@ -14,8 +14,9 @@ void InputPath::Key(int key) {
     game_.OnKeyDown(key);
     return;
   }
-  if (const int d = net::NetMatch::DirOfGreenKey(key)) {
-    session_->QueueLocalDir(static_cast<net::Dir>(d));
+  // This machine steers its own worm with the green worm's keys.
+  if (const KeySteering k = SteeringOfKey(key); k.worm == 1) {
+    session_->QueueLocalDir(k.dir);
     return;
   }
   if (match_->InFrame()) return;
@@ -29,9 +30,9 @@ void InputPath::Pad(int padWorm, PadAction action) {
   switch (action.kind) {
     case PadAction::Steer:
       if (session_)
-        Key(StandardKey(1, action.direction));  // the green worm's keys steer this machine's worm
+        Key(StandardKey(1, action.dir));  // the green worm's keys steer this machine's worm
       else
-        Key(padWorm ? StandardKey(padWorm, action.direction) : vk::kNone);
+        Key(padWorm ? StandardKey(padWorm, action.dir) : vk::kNone);
       break;
     case PadAction::Pause:
       if (session_)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/sim/CheckedVector.h"
+#include "platform/SteeringKeys.h"
 
 namespace gv {
 
@@ -54,8 +55,8 @@ inline constexpr char kArenaNormal[] = "normal", kArenaLarge[] = "large";
 inline constexpr char kSequenceOriginal[] = "original", kSequenceCustom[] = "custom";
 inline constexpr char kModeSingle[] = "single", kModeDemo[] = "demo", kModeSaved[] = "saved",
                       kModeDeathmatch[] = "deathmatch", kModeVrakka[] = "vrakka";
-inline constexpr char kDirLeft[] = "left", kDirRight[] = "right", kDirUp[] = "up",
-                      kDirDown[] = "down";
+// The directions' words, kDirLeft ... kDirDown, come with the one direction type
+// (platform/SteeringKeys.h).
 
 // The settings record: filled by the main menu and its setup dialogs, copied into the game when the
 // menu closes. Values are strings compared exactly.

@@ -1,31 +1,9 @@
 // The keyboard filter: steering keys of the four players, command keys, and the Pause command.
 #include "game/sim/Game.h"
 #include "platform/KeyCodes.h"
+#include "platform/SteeringKeys.h"
 
 namespace gv {
-
-namespace {
-
-struct DirectionKey {
-  int key;
-  int worm;
-  const char* dir;
-  const char* opposite;
-};
-
-constexpr DirectionKey kDirectionKeys[] = {
-    {vk::kLeft, 1, kDirLeft, kDirRight}, {vk::kRight, 1, kDirRight, kDirLeft},
-    {vk::kUp, 1, kDirUp, kDirDown},      {vk::kDown, 1, kDirDown, kDirUp},
-    {vk::kA, 2, kDirLeft, kDirRight},    {vk::kD, 2, kDirRight, kDirLeft},
-    {vk::kW, 2, kDirUp, kDirDown},       {vk::kS, 2, kDirDown, kDirUp},
-    {vk::kNum4, 3, kDirLeft, kDirRight}, {vk::kNum6, 3, kDirRight, kDirLeft},
-    {vk::kNum8, 3, kDirUp, kDirDown},    {vk::kNum2, 3, kDirDown, kDirUp},
-    {vk::kNum5, 3, kDirDown, kDirUp},  // keypad 5 sits under the blue player's hand as well
-    {vk::kJ, 4, kDirLeft, kDirRight},    {vk::kL, 4, kDirRight, kDirLeft},
-    {vk::kI, 4, kDirUp, kDirDown},       {vk::kK, 4, kDirDown, kDirUp},
-};
-
-}  // namespace
 
 void Game::OnKeyDown(int key) {
   if (settings.mode == kModeDemo) {
@@ -52,12 +30,11 @@ void Game::OnKeyDown(int key) {
     return;
   }
 
-  for (const DirectionKey& k : kDirectionKeys) {
-    if (k.key != key) continue;
+  if (const KeySteering k = SteeringOfKey(key); k.worm) {
     Worm& worm = worms[k.worm];
     // Turning back into one's own neck is only allowed to a freshly respawned human worm.
-    if (worm.heading != k.opposite || (worm.shield >= 1 && !worm.computerSteered))
-      worm.heading = k.dir;
+    if (worm.heading != DirWord(Opposite(k.dir)) || (worm.shield >= 1 && !worm.computerSteered))
+      worm.heading = DirWord(k.dir);
     return;
   }
   // Every other key is swallowed.

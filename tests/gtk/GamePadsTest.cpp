@@ -48,7 +48,7 @@ struct VirtualPad {
 struct Seen {
   int id;
   PadAction::Kind kind;
-  int direction;
+  int direction;  // DirIndex for a turn: 0 left, 1 right, 2 up, 3 down
 };
 
 TEST(GamePads, PlugSteerByDpadAndStickUnplug) {
@@ -56,7 +56,7 @@ TEST(GamePads, PlugSteerByDpadAndStickUnplug) {
   int changes = 0;
   gtk::GamePads pads(
       [&](int id, PadAction a) {
-        seen.push_back({id, a.kind, a.direction});
+        seen.push_back({id, a.kind, a.kind == PadAction::Steer ? DirIndex(a.dir) : 0});
       },
       [&] { ++changes; });
   ASSERT_TRUE(pads.Start());

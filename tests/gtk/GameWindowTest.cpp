@@ -149,7 +149,7 @@ TEST_F(GameWindow, OwnKeysSteerByPlaceWhateverTheLayout) {
   window.show();
   ASSERT_TRUE(gtktest::RunUntil([&] { return static_cast<bool>(window.get_window()); }, 2000));
   Preferences prefs = window.Prefs();
-  prefs.keys[1][kKeyLeft] = 24;  // the key right of Tab
+  prefs.keys[1][DirIndex(Dir::Left)] = 24;  // the key right of Tab
   window.ApplyPreferences(prefs);
   auto press = [&](unsigned keycode, guint keyval) {
     GdkEventKey event{};

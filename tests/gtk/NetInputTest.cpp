@@ -36,7 +36,7 @@ struct PathCase {
 
 TEST(InputPath, EachCommandReachesTheRulesLocallyAndTheMatchInOne) {
   gtktest::EnsureGtk();
-  const PadAction left{PadAction::Steer, 0}, start{PadAction::Pause, 0}, a{PadAction::Answer, 0};
+  const PadAction left{PadAction::Steer, Dir::Left}, start{PadAction::Pause}, a{PadAction::Answer};
   const PathCase cases[] = {
       {"key Left", false, vk::kLeft, {}, 0, "1left", false, false, {vk::kLeft}, {}},
       {"key A", false, vk::kA, {}, 0, "2left", false, false, {vk::kA}, {}},

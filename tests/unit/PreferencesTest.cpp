@@ -34,7 +34,7 @@ TEST(Preferences, MissingOrDamagedValuesAreTheDefaultsAndAChangeWritesOnlyItself
   MemorySettings settings;
   Preferences now;
   now.volume = 40;
-  now.keys[1][kKeyLeft] = 24;
+  now.keys[1][DirIndex(Dir::Left)] = 24;
   SavePreferences(settings, now, Preferences{});
   EXPECT_EQ(settings.writes,
             (std::vector<std::string>{"Controls/Green=24 114 111 116", "Sound/Volume=40"}));
@@ -66,8 +66,8 @@ TEST(Preferences, TodaysKeysReachTheRulesAsThemselves) {
 
 TEST(Preferences, OwnKeysSteerByPositionAndTheOldKeyFallsSilent) {
   WormKeys keys = DefaultWormKeys();
-  keys[1][kKeyLeft] = 24;  // green's Left on the key right of Tab
-  keys[3][kKeyDown] = 89;  // blue's Down on keypad 3
+  keys[1][DirIndex(Dir::Left)] = 24;  // green's Left on the key right of Tab
+  keys[3][DirIndex(Dir::Down)] = 89;  // blue's Down on keypad 3
   EXPECT_EQ(SteeringKeyFor(keys, 24, 'Q'), vk::kLeft);
   // The same place under another layout: still green's Left.
   EXPECT_EQ(SteeringKeyFor(keys, 24, 'A'), vk::kLeft);
@@ -94,21 +94,21 @@ TEST(Preferences, KeyCaptureRefusesTheGamesKeysAndOtherWormsKeys) {
       {88, vk::kNum2, "the blue worm's Down"}, {114, vk::kRight, "the green worm's Right"},
   };
   for (const Case& c : refused) {
-    const std::string word = dlg.CaptureKey(1, kKeyLeft, c.keycode, c.key);
+    const std::string word = dlg.CaptureKey(1, Dir::Left, c.keycode, c.key);
     EXPECT_NE(word.find(c.word), std::string::npos) << word;
   }
   EXPECT_TRUE(applied.empty());
   EXPECT_TRUE(settings.writes.empty());
   EXPECT_EQ(dlg.Prefs().keys, DefaultWormKeys());
 
-  EXPECT_EQ(dlg.CaptureKey(1, kKeyLeft, 113, vk::kLeft), "") << "its own key again";
-  EXPECT_EQ(dlg.CaptureKey(1, kKeyLeft, 24, 'Q'), "");
+  EXPECT_EQ(dlg.CaptureKey(1, Dir::Left, 113, vk::kLeft), "") << "its own key again";
+  EXPECT_EQ(dlg.CaptureKey(1, Dir::Left, 24, 'Q'), "");
   ASSERT_EQ(applied.size(), 1u);
-  EXPECT_EQ(applied.back().keys[1][kKeyLeft], 24u);
+  EXPECT_EQ(applied.back().keys[1][DirIndex(Dir::Left)], 24u);
   EXPECT_EQ(settings.values["Controls/Green"], "24 114 111 116");
   // The freed arrow may go to another worm; now Q is green's and refused to red.
-  EXPECT_EQ(dlg.CaptureKey(4, kKeyLeft, 113, vk::kLeft), "");
-  EXPECT_NE(dlg.CaptureKey(4, kKeyUp, 24, 'Q').find("green worm's Left"), std::string::npos);
+  EXPECT_EQ(dlg.CaptureKey(4, Dir::Left, 113, vk::kLeft), "");
+  EXPECT_NE(dlg.CaptureKey(4, Dir::Up, 24, 'Q').find("green worm's Left"), std::string::npos);
 
   dlg.SetVolume(30);
   dlg.SetSoundOn(false);

@@ -82,19 +82,21 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   Gtk::Grid keys;
   keys.set_row_spacing(2);
   keys.set_column_spacing(6);
-  for (int d = 0; d < 4; ++d) keys.attach(*StaticText(kDirectionNames[d]), d + 1, 0);
+  for (Dir d : kDirs) keys.attach(*StaticText(DirLabel(d)), DirIndex(d) + 1, 0);
   std::array<std::array<Gtk::Label*, 4>, 5> keyLabels{};  // the key buttons' texts
   Gtk::Label word;                                        // the refusal, or what to do
   word.set_halign(Gtk::ALIGN_START);
   word.set_text("Click a key, then press the new one (Escape: keep it).");
-  int waitingWorm = 0, waitingDirection = 0;
+  int waitingWorm = 0;
+  Dir waitingDirection = Dir::Left;
   auto showKeys = [&] {
     for (int w = 1; w <= 4; ++w)
       for (int d = 0; d < 4; ++d) keyLabels[w][d]->set_text(KeyName(behaviour.Prefs().keys[w][d]));
   };
   for (int w = 1; w <= 4; ++w) {
     keys.attach(*StaticText(kWormTitles[w]), 0, w);
-    for (int d = 0; d < 4; ++d) {
+    for (Dir dir : kDirs) {
+      const int d = DirIndex(dir);
       // Every key's button as wide as any of them, whatever it shows ("press a key" while one is
       // awaited, a long key name): the table keeps its size.
       auto* button = Gtk::make_managed<Gtk::Button>();
@@ -105,11 +107,11 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
       label->set_ellipsize(Pango::ELLIPSIZE_END);
       button->add(*label);
       keyLabels[w][d] = label;
-      button->signal_clicked().connect([&, w, d, label] {
+      button->signal_clicked().connect([&, w, dir, label] {
         waitingWorm = w;
-        waitingDirection = d;
+        waitingDirection = dir;
         label->set_text("press a key");
-        word.set_text(std::string("Press the ") + kWormTitles[w] + " worm's " + kDirectionNames[d] +
+        word.set_text(std::string("Press the ") + kWormTitles[w] + " worm's " + DirLabel(dir) +
                       " key.");
       });
       keys.attach(*button, d + 1, w);
@@ -278,7 +280,8 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
         }
         if (!waitingWorm) return false;
         const int key = VirtualKeyOf(event);
-        const int worm = waitingWorm, direction = waitingDirection;
+        const int worm = waitingWorm;
+        const Dir direction = waitingDirection;
         waitingWorm = 0;
         if (key == vk::kEscape) {
           word.set_text("Key kept.");
@@ -286,8 +289,8 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
           const std::string refusal =
               behaviour.CaptureKey(worm, direction, event->hardware_keycode, key);
           word.set_text(refusal.empty()
-                            ? std::string(kWormTitles[worm]) + " " + kDirectionNames[direction] +
-                                  ": " + KeyName(event->hardware_keycode) + "."
+                            ? std::string(kWormTitles[worm]) + " " + DirLabel(direction) + ": " +
+                                  KeyName(event->hardware_keycode) + "."
                             : refusal);
         }
         showKeys();
