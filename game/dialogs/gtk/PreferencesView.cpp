@@ -73,28 +73,57 @@ std::string KeyName(unsigned keycode) {
   return out;
 }
 
-void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vector<PadRow>()>& pads,
-                       std::function<void()>* padsChanged, const SettingsNotice& notice) {
-  ModalDialog dlg("Preferences", ModalDialog::kFrameCentred);
-  ApplyDarkColours(dlg, EditColour::Default);
+PreferencesView::PreferencesView(CPreferencesDlg& behaviour,
+                                 std::function<std::vector<PadRow>()> pads,
+                                 std::function<void()>* padsChanged, SettingsNotice notice)
+    : behaviour_(behaviour),
+      pads_(std::move(pads)),
+      padsChanged_(padsChanged),
+      notice_(std::move(notice)),
+      dlg_("Preferences", ModalDialog::kFrameCentred),
+      volume_(Gtk::Adjustment::create(100, 0, 100, 1, 10), Gtk::ORIENTATION_HORIZONTAL) {
+  Build();
+  Connect();
+}
 
-  // ---- Controls: the keys, the pads, the remembered setup ----
-  Gtk::Grid keys;
-  keys.set_row_spacing(2);
-  keys.set_column_spacing(6);
-  for (Dir d : kDirs) keys.attach(*StaticText(DirLabel(d)), DirIndex(d) + 1, 0);
-  std::array<std::array<Gtk::Label*, 4>, 5> keyLabels{};  // the key buttons' texts
-  Gtk::Label word;                                        // the refusal, or what to do
-  word.set_halign(Gtk::ALIGN_START);
-  word.set_text("Click a key, then press the new one (Escape: keep it).");
-  int waitingWorm = 0;
-  Dir waitingDirection = Dir::Left;
-  auto showKeys = [&] {
-    for (int w = 1; w <= 4; ++w)
-      for (int d = 0; d < 4; ++d) keyLabels[w][d]->set_text(KeyName(behaviour.Prefs().keys[w][d]));
-  };
+PreferencesView::~PreferencesView() {
+  keeping_.disconnect();
+  if (padsChanged_) *padsChanged_ = nullptr;
+}
+
+void PreferencesView::Build() {
+  ApplyDarkColours(dlg_, EditColour::Default);
+  BuildControls();
+  BuildSoundAndDisplay();
+
+  page_.set_border_width(10);
+  if (!notice_.trouble.empty()) {
+    trouble_.set_text(notice_.trouble);
+    trouble_.set_line_wrap(true);
+    trouble_.set_max_width_chars(50);
+    trouble_.set_xalign(0);
+    troubleRow_.pack_start(trouble_, Gtk::PACK_EXPAND_WIDGET);
+    if (notice_.startFresh) troubleRow_.pack_end(startFresh_, Gtk::PACK_SHRINK);
+    page_.pack_start(troubleRow_, Gtk::PACK_SHRINK);
+  }
+  page_.pack_start(*GroupBox("Controls", controls_), Gtk::PACK_SHRINK);
+  page_.pack_start(*GroupBox("Sound", sound_), Gtk::PACK_SHRINK);
+  page_.pack_start(*GroupBox("Display", display_), Gtk::PACK_SHRINK);
+  dlg_.get_content_area()->pack_start(page_, Gtk::PACK_EXPAND_WIDGET);
+  restore_ = dlg_.add_button("Restore defaults", Gtk::RESPONSE_APPLY);
+  Gtk::Button* close = dlg_.add_button("Close", Gtk::RESPONSE_CLOSE);
+  close->set_can_default(true);
+  close->grab_default();
+}
+
+void PreferencesView::BuildControls() {
+  keys_.set_row_spacing(2);
+  keys_.set_column_spacing(6);
+  for (Dir d : kDirs) keys_.attach(*StaticText(DirLabel(d)), DirIndex(d) + 1, 0);
+  word_.set_halign(Gtk::ALIGN_START);
+  word_.set_text("Click a key, then press the new one (Escape: keep it).");
   for (int w = 1; w <= 4; ++w) {
-    keys.attach(*StaticText(kWormTitles[w]), 0, w);
+    keys_.attach(*StaticText(kWormTitles[w]), 0, w);
     for (Dir dir : kDirs) {
       const int d = DirIndex(dir);
       // Every key's button as wide as any of them, whatever it shows ("press a key" while one is
@@ -106,207 +135,186 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
       label->set_max_width_chars(11);
       label->set_ellipsize(Pango::ELLIPSIZE_END);
       button->add(*label);
-      keyLabels[w][d] = label;
-      button->signal_clicked().connect([&, w, dir, label] {
-        waitingWorm = w;
-        waitingDirection = dir;
+      keyLabels_[w][d] = label;
+      button->signal_clicked().connect([this, w, dir, label] {
+        waitingWorm_ = w;
+        waitingDirection_ = dir;
         label->set_text("press a key");
-        word.set_text(std::string("Press the ") + kWormTitles[w] + " worm's " + DirLabel(dir) +
-                      " key.");
+        word_.set_text(std::string("Press the ") + kWormTitles[w] + " worm's " + DirLabel(dir) +
+                       " key.");
       });
-      keys.attach(*button, d + 1, w);
+      keys_.attach(*button, d + 1, w);
     }
   }
-  Gtk::CheckButton remember("Remember the last match setup");
-  Gtk::CheckButton askRouter("Ask the router to open the port for friends in other homes");
-  Gtk::Box padsBox(Gtk::ORIENTATION_VERTICAL, 2);
-  Gtk::Box controls(Gtk::ORIENTATION_VERTICAL, 6);
-  controls.pack_start(keys, Gtk::PACK_SHRINK);
-  controls.pack_start(word, Gtk::PACK_SHRINK);
-  controls.pack_start(padsBox, Gtk::PACK_SHRINK);
-  controls.pack_start(remember, Gtk::PACK_SHRINK);
-  controls.pack_start(askRouter, Gtk::PACK_SHRINK);
+  controls_.pack_start(keys_, Gtk::PACK_SHRINK);
+  controls_.pack_start(word_, Gtk::PACK_SHRINK);
+  controls_.pack_start(padsBox_, Gtk::PACK_SHRINK);
+  controls_.pack_start(remember_, Gtk::PACK_SHRINK);
+  controls_.pack_start(askRouter_, Gtk::PACK_SHRINK);
+}
 
-  std::vector<std::unique_ptr<Gtk::Widget>> padWidgets;
-  bool filling = false;
-  auto showPads = [&] {
-    filling = true;
-    for (auto& w : padWidgets) padsBox.remove(*w);
-    padWidgets.clear();
-    const std::vector<PadRow> rows = pads ? pads() : std::vector<PadRow>{};
-    if (rows.empty()) {
-      auto none = std::make_unique<Gtk::Label>("No gamepad plugged in.");
-      none->set_halign(Gtk::ALIGN_START);
-      padsBox.pack_start(*none, Gtk::PACK_SHRINK);
-      padWidgets.push_back(std::move(none));
-    }
-    for (const PadRow& row : rows) {
-      auto line = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-      auto* name = Gtk::make_managed<Gtk::Label>(
-          row.name + ": " + (row.worm ? kWormTitles[row.worm] + std::string(" worm") : "no worm"));
-      name->set_halign(Gtk::ALIGN_START);
-      auto* choice = Gtk::make_managed<Gtk::ComboBoxText>();
-      choice->append("First free worm");
-      for (int w = 1; w <= 4; ++w) choice->append(kWormTitles[w]);
-      auto fixed = behaviour.Prefs().padWorms.find(row.key);
-      choice->set_active(fixed == behaviour.Prefs().padWorms.end() ? 0 : fixed->second);
-      const std::string key = row.key;
-      choice->signal_changed().connect([&, key, choice] {
-        if (filling) return;
-        behaviour.SetPadWorm(key, choice->get_active_row_number());
-        Glib::signal_idle().connect_once([&] {
-          if (padsChanged && *padsChanged) (*padsChanged)();
-        });
-      });
-      line->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
-      line->pack_end(*choice, Gtk::PACK_SHRINK);
-      padsBox.pack_start(*line, Gtk::PACK_SHRINK);
-      padWidgets.push_back(std::move(line));
-    }
-    padsBox.show_all();
-    filling = false;
-  };
+void PreferencesView::BuildSoundAndDisplay() {
+  volume_.set_digits(0);
+  volume_.set_size_request(200, -1);
+  sound_.pack_start(soundOn_, Gtk::PACK_SHRINK);
+  sound_.pack_start(*StaticText("Volume %"), Gtk::PACK_SHRINK);
+  sound_.pack_start(volume_, Gtk::PACK_EXPAND_WIDGET);
 
-  // ---- Sound ----
-  Gtk::CheckButton soundOn("Sound (F6)");
-  Gtk::Scale volume(Gtk::Adjustment::create(100, 0, 100, 1, 10), Gtk::ORIENTATION_HORIZONTAL);
-  volume.set_digits(0);
-  volume.set_size_request(200, -1);
-  Gtk::Box sound(Gtk::ORIENTATION_HORIZONTAL, 8);
-  sound.pack_start(soundOn, Gtk::PACK_SHRINK);
-  sound.pack_start(*StaticText("Volume %"), Gtk::PACK_SHRINK);
-  sound.pack_start(volume, Gtk::PACK_EXPAND_WIDGET);
+  for (const char* title : kScaleTitles) scale_.append(title);
+  display_.pack_start(fullscreen_, Gtk::PACK_SHRINK);
+  display_.pack_start(*StaticText("Window scale"), Gtk::PACK_SHRINK);
+  display_.pack_start(scale_, Gtk::PACK_SHRINK);
+}
 
-  // ---- Display ----
-  Gtk::CheckButton fullscreen("Fullscreen (F11)");
-  Gtk::ComboBoxText scale;
-  for (const char* title : kScaleTitles) scale.append(title);
-  Gtk::Box display(Gtk::ORIENTATION_HORIZONTAL, 8);
-  display.pack_start(fullscreen, Gtk::PACK_SHRINK);
-  display.pack_start(*StaticText("Window scale"), Gtk::PACK_SHRINK);
-  display.pack_start(scale, Gtk::PACK_SHRINK);
-
-  Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
-  page.set_border_width(10);
-  // A settings file that cannot be read: said first, with the way out.
-  Gtk::Box troubleRow(Gtk::ORIENTATION_HORIZONTAL, 8);
-  Gtk::Label trouble(notice.trouble);
-  Gtk::Button startFresh("Keep it beside, start afresh");
-  if (!notice.trouble.empty()) {
-    trouble.set_line_wrap(true);
-    trouble.set_max_width_chars(50);
-    trouble.set_xalign(0);
-    troubleRow.pack_start(trouble, Gtk::PACK_EXPAND_WIDGET);
-    if (notice.startFresh) troubleRow.pack_end(startFresh, Gtk::PACK_SHRINK);
-    startFresh.signal_clicked().connect([&] {
-      trouble.set_text(notice.startFresh());
-      startFresh.hide();
-    });
-    page.pack_start(troubleRow, Gtk::PACK_SHRINK);
-  }
-  page.pack_start(*GroupBox("Controls", controls), Gtk::PACK_SHRINK);
-  page.pack_start(*GroupBox("Sound", sound), Gtk::PACK_SHRINK);
-  page.pack_start(*GroupBox("Display", display), Gtk::PACK_SHRINK);
-  dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Button* restore = dlg.add_button("Restore defaults", Gtk::RESPONSE_APPLY);
-  Gtk::Button* close = dlg.add_button("Close", Gtk::RESPONSE_CLOSE);
-  close->set_can_default(true);
-  close->grab_default();
-
-  bool syncing = false;
-  sigc::connection keeping;  // the dialog put back on screen after a new size
-  auto showAll = [&] {
-    syncing = true;
-    const Preferences& p = behaviour.Prefs();
-    showKeys();
-    remember.set_active(p.rememberSetup);
-    askRouter.set_active(p.askRouter);
-    soundOn.set_active(p.soundOn);
-    volume.set_value(p.volume);
-    fullscreen.set_active(p.fullscreen);
-    scale.set_active(p.scale);
-    syncing = false;
-  };
-  remember.signal_toggled().connect([&] {
-    if (!syncing) behaviour.SetRememberSetup(remember.get_active());
+void PreferencesView::Connect() {
+  startFresh_.signal_clicked().connect([this] {
+    trouble_.set_text(notice_.startFresh());
+    startFresh_.hide();
   });
-  askRouter.signal_toggled().connect([&] {
-    if (!syncing) behaviour.SetAskRouter(askRouter.get_active());
+  remember_.signal_toggled().connect([this] {
+    if (!syncing_) behaviour_.SetRememberSetup(remember_.get_active());
   });
-  soundOn.signal_toggled().connect([&] {
-    if (!syncing) behaviour.SetSoundOn(soundOn.get_active());
+  askRouter_.signal_toggled().connect([this] {
+    if (!syncing_) behaviour_.SetAskRouter(askRouter_.get_active());
   });
-  volume.signal_value_changed().connect([&] {
-    if (!syncing) behaviour.SetVolume(static_cast<int>(volume.get_value() + 0.5));
+  soundOn_.signal_toggled().connect([this] {
+    if (!syncing_) behaviour_.SetSoundOn(soundOn_.get_active());
   });
-  fullscreen.signal_toggled().connect([&] {
-    if (!syncing) behaviour.SetFullscreen(fullscreen.get_active());
+  volume_.signal_value_changed().connect([this] {
+    if (!syncing_) behaviour_.SetVolume(static_cast<int>(volume_.get_value() + 0.5));
   });
-  scale.signal_changed().connect([&] {
-    if (syncing) return;
-    const int asked = scale.get_active_row_number();
-    behaviour.SetScale(asked);
-    // Held to the screen (or fixed by --scale): the player hears what it is now.
-    if (asked >= 1 && asked <= 4 && WindowScale() != asked)
-      word.set_text(std::string("\"") + kScaleTitles[asked] +
-                    "\" does not fit: the windows are drawn at " + std::to_string(WindowScale()) +
-                    " x.");
+  fullscreen_.signal_toggled().connect([this] {
+    if (!syncing_) behaviour_.SetFullscreen(fullscreen_.get_active());
   });
+  scale_.signal_changed().connect(sigc::mem_fun(*this, &PreferencesView::OnScaleChanged));
   // Whenever it gets a new size (a new scale makes it larger where it stands), put back on screen.
-  dlg.signal_configure_event().connect(
-      [&](GdkEventConfigure*) {
-        keeping.disconnect();
-        keeping = Glib::signal_idle().connect([&dlg] {
-          KeepOnScreen(dlg);
+  dlg_.signal_configure_event().connect(
+      [this](GdkEventConfigure*) {
+        keeping_.disconnect();
+        keeping_ = Glib::signal_idle().connect([this] {
+          KeepOnScreen(dlg_);
           return false;
         });
         return false;
       },
       false);
-  restore->signal_clicked().connect([&] {
-    behaviour.RestoreDefaults();
-    waitingWorm = 0;
-    word.set_text("Today's keys and settings are back.");
-    showAll();
-    showPads();
+  restore_->signal_clicked().connect([this] {
+    behaviour_.RestoreDefaults();
+    waitingWorm_ = 0;
+    word_.set_text("Today's keys and settings are back.");
+    ShowAll();
+    ShowPads();
   });
-  // While a key is awaited, the next key press is that key, Escape keeps the old one.
-  dlg.signal_key_press_event().connect(
-      [&](GdkEventKey* event) -> bool {
-        // F11 here goes through the check box, so the dialog's view of fullscreen stays true.
-        if (!waitingWorm && event->keyval == GDK_KEY_F11) {
-          fullscreen.set_active(!fullscreen.get_active());
-          return true;
-        }
-        if (!waitingWorm) return false;
-        const int key = VirtualKeyOf(event);
-        const int worm = waitingWorm;
-        const Dir direction = waitingDirection;
-        waitingWorm = 0;
-        if (key == vk::kEscape) {
-          word.set_text("Key kept.");
-        } else {
-          const std::string refusal =
-              behaviour.CaptureKey(worm, direction, event->hardware_keycode, key);
-          word.set_text(refusal.empty()
-                            ? std::string(kWormTitles[worm]) + " " + DirLabel(direction) + ": " +
-                                  KeyName(event->hardware_keycode) + "."
-                            : refusal);
-        }
-        showKeys();
-        return true;
-      },
-      false);
-  if (padsChanged) *padsChanged = [&] { showPads(); };
+  dlg_.signal_key_press_event().connect(sigc::mem_fun(*this, &PreferencesView::OnKeyPress), false);
+  if (padsChanged_) *padsChanged_ = [this] { ShowPads(); };
+}
 
-  showAll();
-  showPads();
-  dlg.show_all();
-  // "Restore defaults" keeps the dialog open.
-  while (dlg.RunAsShown() == Gtk::RESPONSE_APPLY) {
+void PreferencesView::ShowAll() {
+  syncing_ = true;
+  const Preferences& p = behaviour_.Prefs();
+  ShowKeys();
+  remember_.set_active(p.rememberSetup);
+  askRouter_.set_active(p.askRouter);
+  soundOn_.set_active(p.soundOn);
+  volume_.set_value(p.volume);
+  fullscreen_.set_active(p.fullscreen);
+  scale_.set_active(p.scale);
+  syncing_ = false;
+}
+
+void PreferencesView::ShowKeys() {
+  for (int w = 1; w <= 4; ++w)
+    for (int d = 0; d < 4; ++d) keyLabels_[w][d]->set_text(KeyName(behaviour_.Prefs().keys[w][d]));
+}
+
+void PreferencesView::ShowPads() {
+  fillingPads_ = true;
+  for (auto& w : padWidgets_) padsBox_.remove(*w);
+  padWidgets_.clear();
+  const std::vector<PadRow> rows = pads_ ? pads_() : std::vector<PadRow>{};
+  if (rows.empty()) {
+    auto none = std::make_unique<Gtk::Label>("No gamepad plugged in.");
+    none->set_halign(Gtk::ALIGN_START);
+    padsBox_.pack_start(*none, Gtk::PACK_SHRINK);
+    padWidgets_.push_back(std::move(none));
   }
-  keeping.disconnect();
-  if (padsChanged) *padsChanged = nullptr;
+  for (const PadRow& row : rows) {
+    auto line = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    auto* name = Gtk::make_managed<Gtk::Label>(
+        row.name + ": " + (row.worm ? kWormTitles[row.worm] + std::string(" worm") : "no worm"));
+    name->set_halign(Gtk::ALIGN_START);
+    auto* choice = Gtk::make_managed<Gtk::ComboBoxText>();
+    choice->append("First free worm");
+    for (int w = 1; w <= 4; ++w) choice->append(kWormTitles[w]);
+    auto fixed = behaviour_.Prefs().padWorms.find(row.key);
+    choice->set_active(fixed == behaviour_.Prefs().padWorms.end() ? 0 : fixed->second);
+    const std::string key = row.key;
+    choice->signal_changed().connect([this, key, choice] {
+      if (fillingPads_) return;
+      behaviour_.SetPadWorm(key, choice->get_active_row_number());
+      Glib::signal_idle().connect_once([this] {
+        if (padsChanged_ && *padsChanged_) (*padsChanged_)();
+      });
+    });
+    line->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
+    line->pack_end(*choice, Gtk::PACK_SHRINK);
+    padsBox_.pack_start(*line, Gtk::PACK_SHRINK);
+    padWidgets_.push_back(std::move(line));
+  }
+  padsBox_.show_all();
+  fillingPads_ = false;
+}
+
+// While a key is awaited, the next key press is that key, Escape keeps the old one.
+bool PreferencesView::OnKeyPress(GdkEventKey* event) {
+  // F11 here goes through the check box, so the dialog's view of fullscreen stays true.
+  if (!waitingWorm_ && event->keyval == GDK_KEY_F11) {
+    fullscreen_.set_active(!fullscreen_.get_active());
+    return true;
+  }
+  if (!waitingWorm_) return false;
+  const int key = VirtualKeyOf(event);
+  const int worm = waitingWorm_;
+  const Dir direction = waitingDirection_;
+  waitingWorm_ = 0;
+  if (key == vk::kEscape) {
+    word_.set_text("Key kept.");
+  } else {
+    const std::string refusal =
+        behaviour_.CaptureKey(worm, direction, event->hardware_keycode, key);
+    word_.set_text(refusal.empty() ? std::string(kWormTitles[worm]) + " " + DirLabel(direction) +
+                                         ": " + KeyName(event->hardware_keycode) + "."
+                                   : refusal);
+  }
+  ShowKeys();
+  return true;
+}
+
+void PreferencesView::OnScaleChanged() {
+  if (syncing_) return;
+  const int asked = scale_.get_active_row_number();
+  behaviour_.SetScale(asked);
+  // Held to the screen (or fixed by --scale): the player hears what it is now.
+  if (asked >= 1 && asked <= 4 && WindowScale() != asked)
+    word_.set_text(std::string("\"") + kScaleTitles[asked] +
+                   "\" does not fit: the windows are drawn at " + std::to_string(WindowScale()) +
+                   " x.");
+}
+
+void PreferencesView::Run() {
+  ShowAll();
+  ShowPads();
+  dlg_.show_all();
+  // "Restore defaults" keeps the dialog open.
+  while (dlg_.RunAsShown() == Gtk::RESPONSE_APPLY) {
+  }
+  keeping_.disconnect();
+}
+
+void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vector<PadRow>()>& pads,
+                       std::function<void()>* padsChanged, const SettingsNotice& notice) {
+  PreferencesView view(behaviour, pads, padsChanged, notice);
+  view.Run();
 }
 
 }  // namespace gv::gtk
