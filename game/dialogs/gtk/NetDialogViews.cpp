@@ -2,26 +2,18 @@
 // game/dialogs/NetDialogs.
 #include "game/dialogs/gtk/NetDialogViews.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 
-#include <random>
-
 #include "game/dialogs/NetDialogs.h"
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/DialogKit.h"
+#include "game/dialogs/gtk/NetLobbyView.h"
 
 namespace gv::gtk {
-
-namespace {
-// How often the lobby takes the network's news, as the window does in play.
-constexpr int kLobbyPumpMs = 5;
-}  // namespace
 
 int RunNetGameSetupDlg() {
   CNetGameSetupDlg behaviour;
@@ -91,120 +83,10 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
 
 bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage,
                     PortMapping* mapping) {
-  CNetLobbyDlg behaviour(session, address, mapping);
-  behaviour.OnInitDialog();
-  ModalDialog dlg(behaviour.caption, ModalDialog::kFrameCentred);
-  ApplyDarkColours(dlg, EditColour::Default);
-  Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
-  page.set_border_width(12);
-  Gtk::Label addressLabel, status, outsideLabel;
-  addressLabel.set_halign(Gtk::ALIGN_START);
-  addressLabel.set_selectable(true);
-  // Friends in other homes: the router's outside address with a button that copies it, or why they
-  // cannot join. Only the host that asks its router has the line.
-  outsideLabel.set_halign(Gtk::ALIGN_START);
-  outsideLabel.set_xalign(0);
-  outsideLabel.set_selectable(true);
-  outsideLabel.set_line_wrap(true);
-  outsideLabel.set_max_width_chars(60);
-  Gtk::Button copy("Copy");
-  copy.set_tooltip_text("Copy the outside address, to send to friends in other homes");
-  copy.signal_clicked().connect([&] {
-    if (!behaviour.copyText.empty()) Gtk::Clipboard::get()->set_text(behaviour.copyText);
-  });
-  Gtk::Box outsideRow(Gtk::ORIENTATION_HORIZONTAL, 10);
-  outsideRow.pack_start(outsideLabel, Gtk::PACK_SHRINK);
-  outsideRow.pack_start(copy, Gtk::PACK_SHRINK);
-  status.set_halign(Gtk::ALIGN_START);
-  Gtk::Grid grid;
-  grid.set_row_spacing(6);
-  grid.set_column_spacing(12);
-  std::array<Gtk::Label, 5> colours, who;
-  std::array<Gtk::Button, 5> computer;
-  for (int w = 1; w <= 4; ++w) {
-    colours[w].set_halign(Gtk::ALIGN_START);
-    colours[w].get_style_context()->add_class("gv-dialog-text");
-    who[w].set_halign(Gtk::ALIGN_START);
-    who[w].set_xalign(0);
-    who[w].set_width_chars(30);
-    computer[w].set_label("Computer");
-    computer[w].signal_clicked().connect([&, w] { behaviour.OnMakeComputer(w); });
-    grid.attach(colours[w], 0, w);
-    grid.attach(who[w], 1, w);
-    grid.attach(computer[w], 2, w);
-  }
-  page.pack_start(outsideRow, Gtk::PACK_SHRINK);
-  page.pack_start(addressLabel, Gtk::PACK_SHRINK);
-  page.pack_start(grid, Gtk::PACK_SHRINK);
-  page.pack_start(status, Gtk::PACK_SHRINK);
-  dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Button* start = nullptr;
-  if (behaviour.isHost) {
-    start = dlg.add_button("Start", Gtk::RESPONSE_OK);
-    start->set_can_default(true);
-    start->set_sensitive(false);
-  }
-  dlg.add_button("Cancel", Gtk::RESPONSE_CANCEL);
-
-  auto show = [&] {
-    addressLabel.set_text(behaviour.addressText);
-    outsideLabel.set_text(behaviour.outsideText);
-    outsideRow.set_visible(!behaviour.outsideText.empty());
-    copy.set_visible(!behaviour.copyText.empty());
-    status.set_text(behaviour.status);
-    for (int w = 1; w <= 4; ++w) {
-      colours[w].set_text(behaviour.rows[w].colour);
-      who[w].set_text(behaviour.rows[w].who);
-      for (Gtk::Widget* x :
-           {static_cast<Gtk::Widget*>(&colours[w]), static_cast<Gtk::Widget*>(&who[w])})
-        x->set_visible(behaviour.rows[w].plays);
-      computer[w].set_visible(behaviour.rows[w].canMakeComputer);
-    }
-    if (start) {
-      // Start takes Enter as soon as it may be pressed.
-      if (behaviour.startEnabled && !start->get_sensitive()) {
-        start->set_sensitive(true);
-        start->grab_default();
-        start->grab_focus();
-      } else if (!behaviour.startEnabled) {
-        start->set_sensitive(false);
-      }
-    }
-  };
-  auto timer = Glib::signal_timeout().connect(
-      [&] {
-        const bool open = behaviour.OnTimer();
-        show();
-        if (!open) dlg.response(Gtk::RESPONSE_CLOSE);
-        return open;
-      },
-      CNetLobbyDlg::kTimerMs);
-  // The network is heard far more often than the lobby is redrawn: a ping answered at once keeps
-  // the round trip the host measures, and with it the input delay it chooses, the network's own
-  // rather than the redraw's pace.
-  auto pump = Glib::signal_timeout().connect(
-      [&session] {
-        session.Pump();
-        return true;
-      },
-      kLobbyPumpMs);
-  dlg.show_all();
-  show();
-  for (;;) {
-    const int response = dlg.RunAsShown();
-    if (response == Gtk::RESPONSE_OK) {
-      std::random_device entropy;
-      if (behaviour.OnStart(entropy())) break;
-      continue;
-    }
-    if (response == Gtk::RESPONSE_CLOSE) break;  // started (a client) or ended
-    behaviour.OnCancel();
-    break;
-  }
-  pump.disconnect();
-  timer.disconnect();
-  endMessage = behaviour.endMessage;
-  return behaviour.started;
+  NetLobbyView view(session, address, mapping);
+  const bool started = view.Run();
+  endMessage = view.EndMessage();
+  return started;
 }
 
 }  // namespace gv::gtk
