@@ -162,7 +162,7 @@ void CGameDlg::EndNetGame() {
   if (net->session.phase() != net::NetSession::Phase::Ended) net->session.Leave();
   net->transport.Flush();
   routedTimers_.RouteTo(nullptr);
-  game_.levelTexts.clear();
+  game_.levelSource = std::make_shared<LevelFolder>();
 }
 
 int CGameDlg::LocalWorm() const { return net_ && net_->playing ? net_->session.LocalSlot() : 1; }

@@ -43,6 +43,7 @@ void Game::LogStep(int id) const {
 }
 
 void Game::OnTimer(int id) {
+  RulesDoors::Opened door(Tap(), Door::kTimer, id);
   if (id == kClockTimer) {
     ClockTick();
   } else {

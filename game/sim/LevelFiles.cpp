@@ -140,7 +140,7 @@ void Game::StartLevel() {
   const std::string path = "levels//" + name + ".gor";
   // A custom sequence may only name files in the levels folder and the folders below it.
   if (!StaysInLevelsFolder(name)) LevelNotFound(*this, path);
-  LoadLevelFile(path);
+  LoadLevel(name);
 
   if (settings.wormCount > 1) {
     view().DrawArena(true);
@@ -157,24 +157,21 @@ void Game::StartLevel() {
   }
 }
 
-void Game::LoadLevelFile(const std::string& path) {
+LimitedRead LevelFolder::Read(const std::string& name, std::string& text) const {
+  return ReadRegularTextFile(NativePath("levels//" + name + ".gor"), kMaxLevelFileBytes, text);
+}
+
+LimitedRead LevelTextSource::Read(const std::string& name, std::string& text) const {
+  const auto it = texts_.find(name);
+  if (it == texts_.end()) return LimitedRead::NotFound;
+  text = it->second;
+  return LimitedRead::Ok;
+}
+
+void Game::LoadLevel(const std::string& name) {
+  const std::string path = "levels//" + name + ".gor";
   std::string text;
-  LimitedRead read = LimitedRead::Ok;
-  if (levelTexts.empty()) {
-    read = ReadRegularTextFile(NativePath(path), kMaxLevelFileBytes, text);
-  } else {
-    // "levels//" + name + ".gor": the name the host sent the text under.
-    const std::string prefix = "levels//", suffix = ".gor";
-    const std::string name =
-        path.size() > prefix.size() + suffix.size()
-            ? path.substr(prefix.size(), path.size() - prefix.size() - suffix.size())
-            : std::string();
-    const auto it = levelTexts.find(name);
-    if (it == levelTexts.end())
-      read = LimitedRead::NotFound;
-    else
-      text = it->second;
-  }
+  const LimitedRead read = levelSource->Read(name, text);
   if (read == LimitedRead::NotFound) LevelNotFound(*this, path);
   if (read == LimitedRead::TooLarge) {
     platform.ui.MessageBox("Level \"" + path +

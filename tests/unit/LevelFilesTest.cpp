@@ -74,9 +74,9 @@ class LevelFileTest : public ::testing::Test {
   // Loads `text` as a level of the given arena; the exit code, or 0 when the game goes on.
   int Load(const std::string& arena, const std::string& text) {
     g.settings.arenaSize = arena;
-    const std::string path = "levels//" + WriteLevel("l", text) + ".gor";
+    const std::string name = WriteLevel("l", text);
     try {
-      g.LoadLevelFile(path);
+      g.LoadLevel(name);
     } catch (const ProcessExit& e) {
       return e.code;
     }
@@ -136,17 +136,20 @@ TEST_F(LevelFileTest, WrongArenaWordStopsTheProgram) {
 // A missing level, and anything in its place that is not a regular file (a folder would read as
 // an empty file, a FIFO would hang the game, an endless device take all its memory), is not found.
 TEST_F(LevelFileTest, MissingOrIrregularFileStopsTheProgram) {
-  ScratchDir dir;
+  const std::filesystem::path dir = "levels/irregular";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
   ASSERT_EQ(::mkfifo((dir / "fifo.gor").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder.gor");
   std::filesystem::create_symlink("/dev/urandom", dir / "random.gor");
-  for (const std::string& path : {std::string("levels//no such level.gor"), dir / "fifo.gor",
-                                  dir / "folder.gor", dir / "random.gor"}) {
-    SCOPED_TRACE(path);
+  for (const std::string name :
+       {"no such level", "irregular/fifo", "irregular/folder", "irregular/random"}) {
+    SCOPED_TRACE(name);
+    const std::string path = "levels//" + name + ".gor";
     Sim s;
     s.game.settings.arenaSize = "normal";
     try {
-      s.game.LoadLevelFile(path);
+      s.game.LoadLevel(name);
       FAIL() << "no exit";
     } catch (const ProcessExit& e) {
       EXPECT_EQ(e.code, 1);
