@@ -158,7 +158,8 @@ void Game::StartLevel() {
 }
 
 LimitedRead LevelFolder::Read(const std::string& name, std::string& text) const {
-  return ReadRegularTextFile(NativePath("levels//" + name + ".gor"), kMaxLevelFileBytes, text);
+  return ReadRegularTextFile(folder_ + NativePath("levels//" + name + ".gor"), kMaxLevelFileBytes,
+                             text);
 }
 
 LimitedRead LevelTextSource::Read(const std::string& name, std::string& text) const {

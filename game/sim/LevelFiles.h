@@ -43,10 +43,15 @@ class LevelSource {
   virtual LimitedRead Read(const std::string& name, std::string& text) const = 0;
 };
 
-// The levels folder of the game folder (the working directory): "levels//<name>.gor".
+// The levels folder of a game folder (by default the working directory): "levels//<name>.gor".
 class LevelFolder final : public LevelSource {
  public:
+  // `gameFolder` ends with a slash, or is empty.
+  explicit LevelFolder(std::string gameFolder = {}) : folder_(std::move(gameFolder)) {}
   LimitedRead Read(const std::string& name, std::string& text) const override;
+
+ private:
+  std::string folder_;
 };
 
 // Level texts held in memory by name (those a network match's host sent, a replay's): nothing is
