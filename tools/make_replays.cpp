@@ -117,9 +117,8 @@ bool Write(const std::string& path, const Replay& replay) {
   // Every recorded game must play back as recorded before it is kept.
   Replay back;
   std::string error;
-  if (!DecodeReplay(bytes, back, error, [](const std::string& n, uint64_t h) {
-        return ShippedLevel(g_data, n, h);
-      })) {
+  if (!DecodeReplay(bytes, back, error,
+                    [](const std::string& n, uint64_t h) { return ShippedLevel(g_data, n, h); })) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return false;
   }
@@ -240,7 +239,8 @@ Replay NetworkMatch() {
   int64_t now = 0;
   LoopbackNetwork network;
   LoopbackTransport hostLink(network, "host"), clientLink(network, "client");
-  net::HeadlessNetMachine host(hostLink, [&] { return now; }), client(clientLink, [&] { return now; });
+  net::HeadlessNetMachine host(hostLink, [&] { return now; }),
+      client(clientLink, [&] { return now; });
   std::vector<Replay> done;
   Recorder recorder(client.game(), [&](Replay&& r) { done.push_back(std::move(r)); });
   recorder.kind = "network";

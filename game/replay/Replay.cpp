@@ -39,7 +39,8 @@ class Writer {
     U8(static_cast<int>(v));
   }
   void ZigZag(int32_t v) {
-    Var((static_cast<uint64_t>(static_cast<uint32_t>(v)) << 1) ^ (v < 0 ? 0xffffffffffffffffull : 0));
+    Var((static_cast<uint64_t>(static_cast<uint32_t>(v)) << 1) ^
+        (v < 0 ? 0xffffffffffffffffull : 0));
   }
 };
 
@@ -274,9 +275,9 @@ std::string EncodeReplay(
   return w.out;
 }
 
-bool DecodeReplay(const std::string& bytes, Replay& out, std::string& error,
-                  const std::function<std::optional<std::string>(const std::string&, uint64_t)>&
-                      findStandard) {
+bool DecodeReplay(
+    const std::string& bytes, Replay& out, std::string& error,
+    const std::function<std::optional<std::string>(const std::string&, uint64_t)>& findStandard) {
   out = Replay{};
   if (bytes.size() > kMaxReplayBytes) {
     error = "The file is too large for a replay (at most 8 MB).";
@@ -338,7 +339,8 @@ bool DecodeReplay(const std::string& bytes, Replay& out, std::string& error,
   if (r.ok && info.steps > kMaxSteps) r.Fail("the game is too long");
 
   const uint32_t levelFiles = r.U32();
-  if (r.ok && levelFiles > static_cast<uint32_t>(kMaxLevelFiles)) r.Fail("it holds too many levels");
+  if (r.ok && levelFiles > static_cast<uint32_t>(kMaxLevelFiles))
+    r.Fail("it holds too many levels");
   for (uint32_t i = 0; i < levelFiles && r.ok; ++i) {
     const std::string name = r.Str(net::kMaxLevelNameBytes, "a level name");
     LevelEntry level;

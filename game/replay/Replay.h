@@ -38,9 +38,9 @@ struct ReplayStart {
 
 // The header the list of replays shows.
 struct ReplayInfo {
-  std::string version;  // the game's version that recorded it ("1.35")
-  int64_t date = 0;     // seconds since the epoch, when the game ended
-  std::string kind;     // "single", "match", "network", "practice"
+  std::string version;          // the game's version that recorded it ("1.35")
+  int64_t date = 0;             // seconds since the epoch, when the game ended
+  std::string kind;             // "single", "match", "network", "practice"
   std::array<int, 5> scores{};  // [1..4], as the game ended
   uint32_t steps = 0;
 };
@@ -81,15 +81,16 @@ ReplayStart CaptureStart(const Game& game);
 void ApplyStart(Game& game, const ReplayStart& start);
 
 // The file's bytes. Standard levels for which `shipped(name, text)` says true are kept by hash.
-std::string EncodeReplay(const Replay& replay,
-                         const std::function<bool(const std::string&, const std::string&)>& shipped);
+std::string EncodeReplay(
+    const Replay& replay,
+    const std::function<bool(const std::string&, const std::string&)>& shipped);
 
 // Reads a replay from anyone: every size, count and value is checked, each level text as the level
 // reader reads it, the stream's doors must nest and its steps and hashes agree with the header.
 // Standard levels kept by hash get their text from `findStandard(name, hash)`; nothing is read or
 // written by a path from the file. False with `error` for the player.
-bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error,
-                  const std::function<std::optional<std::string>(const std::string&, uint64_t)>&
-                      findStandard);
+bool DecodeReplay(
+    const std::string& bytes, Replay& replay, std::string& error,
+    const std::function<std::optional<std::string>(const std::string&, uint64_t)>& findStandard);
 
 }  // namespace gv::replay

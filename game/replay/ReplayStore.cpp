@@ -119,7 +119,8 @@ void ReplayStore::WriteLinks(const std::vector<HighscoreLink>& links) const {
   std::string text;
   for (const HighscoreLink& l : links) {
     std::string name = l.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
     text += l.skill + "\t" + std::to_string(l.score) + "\t" + name + "\t" + l.file + "\n";
   }
   ReplaceOwned(folder_ + kLinksFile, text, 0666);

@@ -43,14 +43,41 @@ void CGameDlg::SetTitle(const std::string& title) {
   // A network match adds each peer's round trip.
   const std::string net = NetTitle();
   const std::string shown = gtk::ShownText(title);
-  set_title((shown.empty() && !title.empty() ? std::string("Gorlids Vrakka") : shown) + net);
+  set_title((practicing_ ? "PRACTICE   " : "") +
+            (shown.empty() && !title.empty() ? std::string("Gorlids Vrakka") : shown) + net);
 }
 
-void CGameDlg::LoadHighscores() { records_.LoadHighscores(game_); }
+// A practice reads and writes no records. At a single-player game over a score that came into the
+// table is kept in mind: the game's replay is kept for as long as it stays there.
+void CGameDlg::LoadHighscores() {
+  if (practicing_) return;
+  const HighscoreTable before = game_.highscores;
+  records_.LoadHighscores(game_);
+  if (game_.settings.wormCount != 1 || game_.worms[1].lives > 0) return;
+  const int score = game_.worms[1].score;
+  const HighscoreTable& t = game_.highscores;
+  const std::pair<const std::string*, int> now[] = {
+      {&t.name1, t.score1}, {&t.name2, t.score2}, {&t.name3, t.score3}};
+  const std::pair<const std::string*, int> was[] = {{&before.name1, before.score1},
+                                                    {&before.name2, before.score2},
+                                                    {&before.name3, before.score3}};
+  for (int i = 0; i < 3; ++i)
+    if (now[i].second == score && score > 0 &&
+        (was[i].second != score || *was[i].first != *now[i].first)) {
+      pendingLink_ = replay::HighscoreLink{game_.settings.skill, score, *now[i].first, ""};
+      return;
+    }
+}
 
 // May save the single-player game under the player's name; ends the program in any case.
 void CGameDlg::BossKey() {
   timers_.KillAll();
+  if (recorder_) recorder_->Finish();
+  if (practicing_) {
+    // A practice is never saved: the program just ends.
+    records_.DeleteWorkingCopy();
+    system_.Exit(1);
+  }
   records_.BossKey(game_);
 }
 

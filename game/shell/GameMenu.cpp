@@ -16,6 +16,8 @@
 #include "game/online/gtk/MessageOfTheDay.h"
 #include "game/records/RecordsStore.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/ReplayWatch.h"
+#include "platform/KeyCodes.h"
 #include "platform/SystemInfo.h"
 
 namespace gv {
@@ -83,6 +85,8 @@ void CGameDlg::BuildMenu() {
       {"&Game",
        {{"&New Game", "F2", cmd::kNewGame},
         {"&Main Menu", "F3", cmd::kMainMenu},
+        {"&Replays...", nullptr, cmd::kReplays},
+        {"&Practice a level...", nullptr, cmd::kPractice},
         {"E&xit", nullptr, cmd::kExit}}},
       {"&Options",
        {{"&Pause", "SPC", cmd::kPause},
@@ -124,7 +128,28 @@ void CGameDlg::OnCommand(int id) {
   // machine's game alone.
   if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey || id == cmd::kAbout))
     return;
+  // While a replay plays, whatever would change its game waits for its end; Pause pauses it and
+  // the Main Menu stops it.
+  if (watch_) {
+    if (id == cmd::kPause) {
+      WatchKey(vk::kSpace);
+      return;
+    }
+    if (id == cmd::kMainMenu) {
+      EndWatch("");
+      return;
+    }
+    if (id == cmd::kNewGame || id == cmd::kBossKey || id == cmd::kSlimey || id == cmd::kAbout ||
+        id == cmd::kReplays || id == cmd::kPractice)
+      return;
+  }
   switch (id) {
+    case cmd::kReplays:
+      ShowReplays();
+      break;
+    case cmd::kPractice:
+      ShowPractice();
+      break;
     case cmd::kNewGame:
       game_.NewGame();
       break;
@@ -149,6 +174,7 @@ void CGameDlg::OnCommand(int id) {
       ShowPreferences();
       break;
     case cmd::kSlimey:
+      if (recorder_) recorder_->Finish();
       wired_.computer.SlimeyCommand();
       break;
     // Help and About open over the game and do not stop it: a player who wants to read in peace
@@ -157,6 +183,8 @@ void CGameDlg::OnCommand(int id) {
       gtk::RunHelpDlg(ui_, system_);
       break;
     case cmd::kAbout: {
+      // The About box's hidden game changes the game's bonus: the game so far is its own replay.
+      if (recorder_) recorder_->Finish();
       static PosixSystemInfo machine;
       gtk::RunAboutDlg(game_, machine);
       break;
@@ -183,6 +211,10 @@ void CGameDlg::StartLevelEditor() {
 // stored, no plain copy of the records stays behind, a farewell taunt plays to its end, and the
 // program ends with status 1.
 void CGameDlg::ExitProgram() {
+  if (recorder_) recorder_->Finish();
+  // A replay's or a practice's clock is no play time.
+  if (watch_ || practicing_) ForgetPlayClock();
+  DropWatch();
   EndNetGame();  // the other machines hear of it now rather than after the time-out
   timers_.KillAll();
   hide();

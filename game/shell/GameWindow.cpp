@@ -8,6 +8,7 @@
 #include "game/records/PlayerName.h"
 #include "game/resources/Pictures.h"
 #include "game/shell/NetPlay.h"
+#include "game/shell/ReplayWatch.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv {
@@ -48,17 +49,23 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   signal_delete_event().connect([this](GdkEventAny*) -> bool { ExitProgram(); });
   gtk::PushTopWindow(this);
   ApplyPreferences(prefs_);
+  // Every game from here on is recorded as the rules see it.
+  recorder_ = std::make_unique<replay::Recorder>(
+      game_, [this](replay::Replay&& r) { OnGameRecorded(std::move(r)); });
 }
 
 CGameDlg::~CGameDlg() {
+  DropWatch();
+  recorder_.reset();
   EndNetGame();
   timers_.KillAll();
   gtk::RemoveTopWindow(this);
 }
 
-void CGameDlg::OnInitDialog() {
+void CGameDlg::OnInitDialog(const std::string& replay) {
   game_.match.keyCommand = kCommandNone;
   pads_.Start();
+  if (!replay.empty() && WatchReplayFile(replay)) return;
   MainMenu();
 }
 

@@ -36,6 +36,17 @@ void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {
 }
 
 void CGameDlg::MainMenu() {
+  if (watch_) {
+    EndWatch("");
+    return;
+  }
+  if (recorder_) {
+    recorder_->Finish();
+    recorder_->kind.clear();
+  }
+  // A practice's clock is no play time.
+  if (practicing_) ForgetPlayClock();
+  practicing_ = false;
   EndNetGame();
   SetTitle("Gorlids Vrakka");
   // The play clock goes into the stored play time.

@@ -134,6 +134,7 @@ void CGameDlg::OnPadAction(int id, PadAction action) {
     gtk_widget_event(GTK_WIDGET(top->gobj()), reinterpret_cast<GdkEvent*>(&event));
     return;
   }
+  if (watch_) return;  // the replay's worms are steered by what was recorded
   switch (action.kind) {
     case PadAction::Steer: {
       const int worm = PadWorm(id);

@@ -13,19 +13,19 @@
 namespace gv {
 
 enum class Door : int {
-  kKey = 1,     // OnKeyDown(arg)
-  kTimer,       // OnTimer(arg)
-  kPause,       // Pause() called from outside a key
-  kComputer,    // worm arg handed to the computer (opens and closes at once)
-  kCountdown,   // RunCountdown(arg = round): answer 1 when the player asked to leave
-  kFatality,    // ShowFatality
-  kMatchBoard,  // ShowMatchBoard
-  kPauseScreen, // ShowPauseScreen
-  kHighscores,  // LoadHighscores
-  kMessageBox,  // a box: arg the buttons, answer the button pressed
-  kMainMenu,    // MainMenu: the game is left
-  kBossKey,     // BossKey: the game is left
-  kExit,        // ExitProgram: the game is left
+  kKey = 1,      // OnKeyDown(arg)
+  kTimer,        // OnTimer(arg)
+  kPause,        // Pause() called from outside a key
+  kComputer,     // worm arg handed to the computer (opens and closes at once)
+  kCountdown,    // RunCountdown(arg = round): answer 1 when the player asked to leave
+  kFatality,     // ShowFatality
+  kMatchBoard,   // ShowMatchBoard
+  kPauseScreen,  // ShowPauseScreen
+  kHighscores,   // LoadHighscores
+  kMessageBox,   // a box: arg the buttons, answer the button pressed
+  kMainMenu,     // MainMenu: the game is left
+  kBossKey,      // BossKey: the game is left
+  kExit,         // ExitProgram: the game is left
 };
 constexpr int kLastDoor = static_cast<int>(Door::kExit);
 

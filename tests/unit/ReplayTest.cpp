@@ -32,8 +32,8 @@ bool Decode(const std::string& bytes, Replay& replay, std::string& error) {
 
 // Any change to the rules shows here, with the first step whose hash differs.
 TEST(RecordedGames, PlayBackStepForStep) {
-  const std::vector<std::string> files = {"single-easy.gvr",  "single-normal.gvr",
-                                          "single-hard.gvr",  "match-large.gvr",
+  const std::vector<std::string> files = {"single-easy.gvr",     "single-normal.gvr",
+                                          "single-hard.gvr",     "match-large.gvr",
                                           "custom-sequence.gvr", "network.gvr"};
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -130,8 +130,8 @@ TEST(ReplayReader, RefusesDamagedFiles) {
       {"magic", [](std::string& b) { b[0] = 'X'; }, "not a Gorlids Vrakka replay"},
       {"format", [](std::string& b) { b[8] = 9; }, "cannot read"},
       {"more after the end", [](std::string& b) { b += '\0'; }, "more after its end"},
-      {"a level of the other arena",
-       [&](std::string& b) { b.replace(levelAt, 6, "large "); }, "is not a normal arena"},
+      {"a level of the other arena", [&](std::string& b) { b.replace(levelAt, 6, "large "); },
+       "is not a normal arena"},
       {"a level name out of the folder",
        [&](std::string& b) {
          const size_t at = b.find("boxes");
@@ -172,8 +172,11 @@ TEST(ReplayReader, RefusesDamagedFiles) {
         ++r.info.steps;
       },
       "after the game was left");
-  refused([](Replay& r) { r.events.insert(r.events.begin(), Event{Event::kEnter, Door::kTimer, 9}); },
-          "out of range");
+  refused(
+      [](Replay& r) {
+        r.events.insert(r.events.begin(), Event{Event::kEnter, Door::kTimer, 9});
+      },
+      "out of range");
   refused([](Replay& r) { r.start.settings.levels[2] = "missing"; }, "is missing");
 }
 
