@@ -213,7 +213,7 @@ void CGameDlg::StartLevelEditor() {
 void CGameDlg::ExitProgram() {
   if (recorder_) recorder_->Finish();
   // A replay's or a practice's clock is no play time.
-  if (watch_ || practicing_) ForgetPlayClock();
+  const bool playTime = !watch_ && !practicing_;
   DropWatch();
   EndNetGame();  // the other machines hear of it now rather than after the time-out
   timers_.KillAll();
@@ -221,7 +221,7 @@ void CGameDlg::ExitProgram() {
   // The taunt blocks the loop that would send the hiding on: send it now, so the window is gone
   // before the taunt starts.
   get_display()->flush();
-  records_.AddPlayTime(game_);
+  if (playTime) records_.AddPlayTime(game_);
   records_.DeleteWorkingCopy();
   wired_.cues.PlayFarewellTaunt();
   system_.Exit(1);

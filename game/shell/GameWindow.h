@@ -144,7 +144,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void WatchKey(int key);
   void SetWatchTitle();
   // Ends watching, the game's own doors and timers back; `message` is shown when not empty.
-  void EndWatch(const std::string& message);
+  void EndWatch(std::string message);
   // The same without a word or the main menu (the window closes, the program ends).
   void DropWatch();
   void ShowReplays();
@@ -190,6 +190,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   std::unique_ptr<replay::Recorder> recorder_;  // every game played here
   std::unique_ptr<Watch> watch_;                // the replay being watched
   bool practicing_ = false;
+  bool leavingReplay_ = false;  // the main menu comes after a replay: no play time to add
   std::optional<replay::HighscoreLink> pendingLink_;  // the game just ended made this highscore
 };
 

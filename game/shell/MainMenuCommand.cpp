@@ -44,13 +44,13 @@ void CGameDlg::MainMenu() {
     recorder_->Finish();
     recorder_->kind.clear();
   }
-  // A practice's clock is no play time.
-  if (practicing_) ForgetPlayClock();
-  practicing_ = false;
+  // A practice's clock, or a replay's, is no play time.
+  const bool playTime = !practicing_ && !leavingReplay_;
+  practicing_ = leavingReplay_ = false;
   EndNetGame();
   SetTitle("Gorlids Vrakka");
   // The play clock goes into the stored play time.
-  records_.AddPlayTime(game_);
+  if (playTime) records_.AddPlayTime(game_);
   MatchState& match = game_.match;
   match.hours = match.minutes = match.seconds = match.bannerStep = 0;
   timers_.KillTimer(Game::kStepTimer);

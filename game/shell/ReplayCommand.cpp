@@ -108,6 +108,8 @@ void CGameDlg::WatchReplay(replay::Replay r) {
     recorder_->Finish();
     recorder_->Suspend();
   }
+  // The game so far goes into the play time, as the main menu would; the replay's own never does.
+  if (!practicing_) records_.AddPlayTime(game_);
   practicing_ = false;
   ForgetPlayClock();
   timers_.KillAll();
@@ -194,12 +196,13 @@ void CGameDlg::DropWatch() {
   watch_.reset();
 }
 
-void CGameDlg::EndWatch(const std::string& message) {
+void CGameDlg::EndWatch(std::string message) {
   if (!watch_) return;
   DropWatch();
   if (recorder_) recorder_->Resume();
   set_title("Gorlids Vrakka");
   if (!message.empty()) ui_.MessageBox(message, "Replay", MsgIcon::Stop, MsgButtons::Ok);
+  leavingReplay_ = true;
   MainMenu();
 }
 
@@ -241,7 +244,7 @@ void CGameDlg::StartPractice(const std::string& level, const std::string& arena,
   EndNetGame();
   if (recorder_) recorder_->Finish();
   // The game so far goes into the play time; the practice's own never does.
-  records_.AddPlayTime(game_);
+  if (!practicing_) records_.AddPlayTime(game_);
   ForgetPlayClock();
   timers_.KillAll();
   practicing_ = true;

@@ -143,11 +143,13 @@ class PracticeView {
     ok->set_can_default(true);
     ok->grab_default();
     ok->set_sensitive(!behaviour_.levels.empty());
+    ok_ = ok;
   }
 
   bool Run() {
     dlg_.show_all();
-    levels_.grab_focus();
+    // Enter practises the level shown.
+    ok_->grab_focus();
     if (dlg_.RunAsShown() == Gtk::RESPONSE_OK) behaviour_.OnOk();
     return behaviour_.chosen;
   }
@@ -159,6 +161,7 @@ class PracticeView {
   Gtk::Box skills_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::ComboBoxText levels_;
   Gtk::RadioButton easy_{"easy"}, normal_{"normal"}, hard_{"hard"};
+  Gtk::Button* ok_ = nullptr;
 };
 
 }  // namespace
