@@ -43,7 +43,8 @@ void CGameDlg::SetTitle(const std::string& title) {
   // A network match adds each peer's round trip.
   const std::string net = NetTitle();
   const std::string shown = gtk::ShownText(title);
-  set_title((practicing_ ? "PRACTICE   " : "") +
+  const bool practice = practicing_ && game_.settings.mode != kModeDemo;
+  set_title((practice ? "PRACTICE   " : "") +
             (shown.empty() && !title.empty() ? std::string("Gorlids Vrakka") : shown) + net);
 }
 

@@ -124,9 +124,10 @@ void CGameDlg::BuildMenu() {
 }
 
 void CGameDlg::OnCommand(int id) {
-  // In a network match New Game, Pause, Slimey and the About box's hidden game would change this
-  // machine's game alone.
-  if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey || id == cmd::kAbout))
+  // In a network match New Game, Pause, Slimey, the About box's hidden game, a replay and a
+  // practice would change this machine's game alone.
+  if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey ||
+               id == cmd::kAbout || id == cmd::kReplays || id == cmd::kPractice))
     return;
   // While a replay plays, whatever would change its game waits for its end; Pause pauses it and
   // the Main Menu stops it.
