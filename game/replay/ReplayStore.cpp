@@ -22,6 +22,28 @@ constexpr size_t kMaxLinksBytes = 64 * 1024;
 
 }  // namespace
 
+std::optional<HighscoreLink> NewHighscoreEntry(const std::string& skill, int score,
+                                               const HighscoreTable& before,
+                                               const HighscoreTable& after) {
+  if (score <= 0) return std::nullopt;
+  const std::pair<const std::string*, int> now[] = {
+      {&after.name1, after.score1}, {&after.name2, after.score2}, {&after.name3, after.score3}};
+  const std::pair<const std::string*, int> was[] = {{&before.name1, before.score1},
+                                                    {&before.name2, before.score2},
+                                                    {&before.name3, before.score3}};
+  for (int i = 0; i < 3; ++i)
+    if (now[i].second == score && (was[i].second != score || *was[i].first != *now[i].first))
+      return HighscoreLink{skill, score, *now[i].first, ""};
+  return std::nullopt;
+}
+
+std::optional<bool> StillInTable(const HighscoreLink& l, const std::string& skill,
+                                 const HighscoreTable& t) {
+  if (l.skill != skill) return std::nullopt;
+  return (t.name1 == l.name && t.score1 == l.score) || (t.name2 == l.name && t.score2 == l.score) ||
+         (t.name3 == l.name && t.score3 == l.score);
+}
+
 bool IsReplayFileName(const std::string& name) {
   const std::string ext = kReplayExtension;
   if (name.size() <= ext.size() || name.size() > 64 ||

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/HighscoreTable.h"
+
 namespace gv::replay {
 
 constexpr int kKeptReplays = 20;
@@ -48,6 +50,17 @@ class ReplayStore {
   void WriteLinks(const std::vector<HighscoreLink>& links) const;
   std::string folder_;
 };
+
+// The entry a game's final `score` made in the table of `skill`, `before` and `after` the
+// highscore rules ran; none when it made no entry (a score of 0, one that beat no place, or an
+// entry that was there already).
+std::optional<HighscoreLink> NewHighscoreEntry(const std::string& skill, int score,
+                                               const HighscoreTable& before,
+                                               const HighscoreTable& after);
+// Whether `link`'s entry still stands in `table`, the table of `skill`; nullopt when the link is
+// of another skill (not known now).
+std::optional<bool> StillInTable(const HighscoreLink& link, const std::string& skill,
+                                 const HighscoreTable& table);
 
 // True for a name this store could have made: letters, digits, '-' and '_' before ".gvr".
 bool IsReplayFileName(const std::string& name);

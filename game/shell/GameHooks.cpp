@@ -55,19 +55,8 @@ void CGameDlg::LoadHighscores() {
   const HighscoreTable before = game_.highscores;
   records_.LoadHighscores(game_);
   if (game_.settings.wormCount != 1 || game_.worms[1].lives > 0) return;
-  const int score = game_.worms[1].score;
-  const HighscoreTable& t = game_.highscores;
-  const std::pair<const std::string*, int> now[] = {
-      {&t.name1, t.score1}, {&t.name2, t.score2}, {&t.name3, t.score3}};
-  const std::pair<const std::string*, int> was[] = {{&before.name1, before.score1},
-                                                    {&before.name2, before.score2},
-                                                    {&before.name3, before.score3}};
-  for (int i = 0; i < 3; ++i)
-    if (now[i].second == score && score > 0 &&
-        (was[i].second != score || *was[i].first != *now[i].first)) {
-      pendingLink_ = replay::HighscoreLink{game_.settings.skill, score, *now[i].first, ""};
-      return;
-    }
+  pendingLink_ = replay::NewHighscoreEntry(game_.settings.skill, game_.worms[1].score, before,
+                                           game_.highscores);
 }
 
 // May save the single-player game under the player's name; ends the program in any case.

@@ -75,11 +75,8 @@ void CGameDlg::OnGameRecorded(replay::Replay&& r) {
   pendingLink_.reset();
   // A highscore's game is kept while its entry stands in its table; the table loaded now is the
   // current skill's.
-  replayStore_.Prune([this](const replay::HighscoreLink& l) -> std::optional<bool> {
-    if (l.skill != game_.settings.skill) return std::nullopt;
-    const HighscoreTable& t = game_.highscores;
-    return (t.name1 == l.name && t.score1 == l.score) ||
-           (t.name2 == l.name && t.score2 == l.score) || (t.name3 == l.name && t.score3 == l.score);
+  replayStore_.Prune([this](const replay::HighscoreLink& l) {
+    return replay::StillInTable(l, game_.settings.skill, game_.highscores);
   });
 }
 

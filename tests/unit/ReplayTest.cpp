@@ -209,5 +209,61 @@ TEST(ReplayStore, KeepsTheLastTwentyAndThoseAHighscoreHolds) {
   std::filesystem::remove_all(folder);
 }
 
+// Which entry a game made, and whether a link's entry still stands.
+TEST(ReplayStore, AHighscoreGameIsKnownByTheEntryItMade) {
+  const HighscoreTable before{"Ann", "Bob", "Cid", "", 50, 30, 10};
+  HighscoreTable after{"Ann", "Dee", "Bob", "", 50, 40, 30};  // Dee's 40 came in second
+  std::optional<HighscoreLink> link = NewHighscoreEntry("hard", 40, before, after);
+  ASSERT_TRUE(link.has_value());
+  EXPECT_EQ(link->name, "Dee");
+  EXPECT_EQ(link->skill, "hard");
+  // A score that beat no place, a score of 0, and a place that held the same entry before.
+  EXPECT_FALSE(NewHighscoreEntry("hard", 5, before, before).has_value());
+  EXPECT_FALSE(NewHighscoreEntry("hard", 0, HighscoreTable{}, HighscoreTable{}).has_value());
+  EXPECT_FALSE(NewHighscoreEntry("hard", 50, before, after).has_value());
+  // The same score again under another name is a new entry.
+  after.name1 = "Eve";
+  EXPECT_EQ(NewHighscoreEntry("hard", 50, before, after)->name, "Eve");
+
+  EXPECT_EQ(StillInTable(*link, "hard", before), false);  // pushed out
+  EXPECT_EQ(StillInTable(*link, "hard", after), true);
+  EXPECT_EQ(StillInTable(*link, "easy", after), std::nullopt);  // another skill's table
+}
+
+// A practice of a level of the large arena: one worm there, recorded and played back.
+TEST(Recorder, APracticeOfALargeLevelPlaysBack) {
+  HeadlessGame h;
+  Game& g = h.game();
+  std::vector<Replay> done;
+  Recorder recorder(g, [&](Replay&& r) { done.push_back(std::move(r)); });
+  recorder.kind = "practice";
+  g.levelSource = std::make_shared<LevelFolder>(kData);
+  g.platform.random.Seed(9);
+  GameSettings& s = g.settings;
+  s.mode = kModeSingle;
+  s.wormCount = 1;
+  s.arenaSize = kArenaLarge;
+  s.skill = kSkillEasy;
+  s.levelSequence = kSequenceCustom;
+  s.levelCount = 1;
+  s.levels.Resize(2);
+  s.levels[1] = "dm2";
+  g.NewGame();
+  const int keys[] = {vk::kUp, vk::kLeft, vk::kDown, vk::kRight};
+  for (int n = 0; n < 3000 && done.empty(); ++n) {
+    if (n % 23 == 0) g.OnKeyDown(keys[(n / 23) % 4]);
+    h.Tick();
+  }
+  recorder.Finish();
+  ASSERT_FALSE(done.empty());
+  EXPECT_EQ(done[0].info.kind, "practice");
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(Decode(EncodeReplay(done[0], nullptr), back, error)) << error;
+  const PlaybackResult played = PlayHeadless(back);
+  EXPECT_EQ(played.state, ReplayPlayer::State::kEnded) << played.error;
+  EXPECT_EQ(played.steps, done[0].info.steps);
+}
+
 }  // namespace
 }  // namespace gv::replay
