@@ -1,12 +1,18 @@
 // The recorder at the rules' doors.
 #include "game/replay/Recorder.h"
 
+#include <vector>
+
 #include "platform/CommandLine.h"
 
 namespace gv::replay {
 
 namespace {
 bool IsTerminal(Door d) { return d == Door::kMainMenu || d == Door::kBossKey || d == Door::kExit; }
+// The doors by which something comes in from outside; the others are the rules' windows.
+bool IsEntry(Door d) {
+  return d == Door::kKey || d == Door::kTimer || d == Door::kPause || d == Door::kComputer;
+}
 }  // namespace
 
 Recorder::Recorder(Game& game, Finished finished) : game_(game), finished_(std::move(finished)) {
@@ -67,8 +73,11 @@ void Recorder::Enter(Door door, int arg) {
   }
   if (door == Door::kTimer && arg != Game::kClockTimer) arg = Game::kStepTimer;  // the same step
   if (active_ && depth_ == baseDepth_) openAt_ = replay_.events.size();
+  const bool ruleMade = IsEntry(door) && !open_.empty() && IsEntry(open_.back());
   ++depth_;
-  if (!active_) return;
+  open_.push_back(door);
+  inStream_.push_back(!ruleMade);
+  if (!active_ || ruleMade) return;
   Event e;
   e.door = door;
   e.value = arg;
@@ -81,10 +90,20 @@ void Recorder::Leave(Door door, int answer) {
     // This step started the demo: the game ended with the one before.
     DropOpenEvent();
     --depth_;
+    if (!open_.empty()) {
+      open_.pop_back();
+      inStream_.pop_back();
+    }
     Done();
     return;
   }
   --depth_;
+  const bool inStream = inStream_.empty() || inStream_.back();
+  if (!open_.empty()) {
+    open_.pop_back();
+    inStream_.pop_back();
+  }
+  if (!inStream) return;
   if (depth_ < baseDepth_) {
     // A door opened before the game began (the key that started it) closes.
     baseDepth_ = depth_;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/replay/Replay.h"
 
@@ -44,7 +45,12 @@ class Recorder final : public RulesTap {
   Finished finished_;
   bool active_ = false;
   Replay replay_;
-  int depth_ = 0;      // doors open now, counted always
+  int depth_ = 0;  // doors open now, counted always
+  // For each open door: whether it is in the stream. A key, a timer, a pause or a hand-over the
+  // rules make themselves while in one of those (the pause a key asks for) is theirs, not news from
+  // outside: playing the outer one back makes it again.
+  std::vector<bool> inStream_;
+  std::vector<Door> open_;
   int baseDepth_ = 0;  // doors that were open when the game began
   size_t openAt_ = 0;  // where the top-level door open now began in the stream
 };

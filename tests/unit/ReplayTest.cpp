@@ -69,11 +69,17 @@ TEST(Recorder, EachGameEndsAtTheNextOrAtTheDemoAndPlaysBack) {
   const int keys[] = {vk::kUp, vk::kLeft, vk::kDown, vk::kRight, vk::kSpace, vk::kSpace};
   for (int n = 0; n < 400; ++n) {
     if (n % 37 == 0) g.OnKeyDown(keys[(n / 37) % 6]);
+    if (n == 10) g.OnKeyDown(vk::kSpace);  // a pause while the worm plays: the pause screen
+    if (n == 12) g.Pause();                // and one from the menu
     h.Tick();
   }
   g.OnKeyDown(vk::kF2);
   ASSERT_EQ(done.size(), 1u);
   EXPECT_EQ(done[0].info.kind, "single");
+  int pauseScreens = 0;
+  for (const Event& e : done[0].events)
+    pauseScreens += e.op == Event::kEnter && e.door == Door::kPauseScreen;
+  EXPECT_EQ(pauseScreens, 2);
   for (int n = 0; n < 20000 && done.size() < 2; ++n) h.Tick();  // runs into walls until the demo
   ASSERT_EQ(done.size(), 2u);
   EXPECT_NE(g.settings.mode, kModeSingle);
