@@ -1,7 +1,8 @@
 # Replays as a player finds them: a game played and left with F2 is kept in replays/; Game >
 # Replays... lists it and Watch plays it in the game window, the title saying REPLAY with its keys,
 # 2 doubling the speed, Space pausing, Escape back to the main menu, the records untouched; Game >
-# Practice a level... plays a level labelled PRACTICE; and `gorlids --replay FILE` watches a file.
+# Practice a level... plays a level labelled PRACTICE that leaves the records as they were; and
+# `gorlids --replay FILE` watches a file.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menu.bash"
 
@@ -54,6 +55,14 @@ wait_gone "$practice" 5
 wait_title "$main" 10 '^PRACTICE'
 pass "Practice a level plays one, labelled: $(xdotool getwindowname "$main")"
 keep_shot practice-play
+# (The game it interrupted has gone into the play time by now; the practice's own never does.)
+records=$(md5sum <"$GAME_DIR/sound/computer/null.wav")
+wait_clock_tick "$main" 5
+send_keys "$main" F3
+wait_menu 20 >/dev/null || fail "F3 did not lead from the practice to the main menu"
+[ "$(md5sum <"$GAME_DIR/sound/computer/null.wav")" = "$records" ] ||
+  fail "a practice changed the records"
+pass "back from the practice, the records are as they were"
 
 file=$(ls "$GAME_DIR/replays/"*.gvr | head -n 1)
 cp "$file" "$WORK/shared.gvr"
