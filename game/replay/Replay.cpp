@@ -12,7 +12,11 @@ namespace {
 
 constexpr char kMagic[] = "GVREPLAY";
 constexpr uint8_t kFormat = 1;
-constexpr uint8_t kLeaveBit = 0x40, kStepsOp = 0x80;
+// A door's byte: its number in the low five bits, 0x40 when it closes, 0x20 when its value is 0
+// (and left out). 0x80 starts a run of plain steps; the commonest doors with nothing inside have a
+// byte of their own: a key (its code in the next byte) and a clock tick.
+constexpr uint8_t kLeaveBit = 0x40, kZeroBit = 0x20, kStepsOp = 0x80, kPlainKeyOp = 0x81,
+                  kPlainClockOp = 0x82;
 
 bool IsTerminal(Door d) { return d == Door::kMainMenu || d == Door::kBossKey || d == Door::kExit; }
 
@@ -259,13 +263,26 @@ std::string EncodeReplay(
   }
 
   Writer events;
-  for (const Event& e : replay.events) {
-    if (e.op == Event::kSteps) {
+  const std::vector<Event>& ev = replay.events;
+  for (size_t i = 0; i < ev.size(); ++i) {
+    const Event& e = ev[i];
+    const bool closesNext = i + 1 < ev.size() && e.op == Event::kEnter &&
+                            ev[i + 1].op == Event::kLeave && ev[i + 1].door == e.door &&
+                            ev[i + 1].value == 0;
+    if (closesNext && e.door == Door::kKey && e.value >= 0 && e.value <= 0xff) {
+      events.U8(kPlainKeyOp);
+      events.U8(e.value);
+      ++i;
+    } else if (closesNext && e.door == Door::kTimer && e.value == Game::kClockTimer) {
+      events.U8(kPlainClockOp);
+      ++i;
+    } else if (e.op == Event::kSteps) {
       events.U8(kStepsOp);
       events.Var(e.count);
     } else {
-      events.U8(static_cast<int>(e.door) | (e.op == Event::kLeave ? kLeaveBit : 0));
-      events.ZigZag(e.value);
+      events.U8(static_cast<int>(e.door) | (e.op == Event::kLeave ? kLeaveBit : 0) |
+                (e.value == 0 ? kZeroBit : 0));
+      if (e.value != 0) events.ZigZag(e.value);
     }
   }
   w.U32(static_cast<uint32_t>(events.out.size()));
@@ -391,7 +408,18 @@ bool DecodeReplay(
       }
       const uint8_t op = e.U8();
       Event ev;
-      if (op == kStepsOp) {
+      if (op == kPlainKeyOp || op == kPlainClockOp) {
+        // A door opened and closed with nothing inside.
+        ev.op = Event::kEnter;
+        ev.door = op == kPlainKeyOp ? Door::kKey : Door::kTimer;
+        ev.value =
+            op == kPlainKeyOp ? static_cast<int>(e.U8()) : static_cast<int>(Game::kClockTimer);
+        if (!e.ok) break;
+        out.events.push_back(ev);
+        ev.op = Event::kLeave;
+        ev.value = 0;
+        if (open.empty() && ev.door == Door::kTimer) ++steps;
+      } else if (op == kStepsOp) {
         const uint64_t n = e.Var();
         if (!e.ok) break;
         if (n == 0 || n > kMaxSteps) {
@@ -404,13 +432,13 @@ bool DecodeReplay(
         ev.count = static_cast<uint32_t>(n);
         if (open.empty()) steps += n;
       } else {
-        const int door = op & ~kLeaveBit;
+        const int door = op & ~(kLeaveBit | kZeroBit);
         const bool leave = (op & kLeaveBit) != 0;
         if (door < 1 || door > kLastDoor || (op & kStepsOp)) {
           e.Fail("an unknown step");
           break;
         }
-        const int64_t value = e.ZigZag();
+        const int64_t value = (op & kZeroBit) ? 0 : e.ZigZag();
         if (!e.ok) break;
         ev.op = leave ? Event::kLeave : Event::kEnter;
         ev.door = static_cast<Door>(door);
