@@ -65,7 +65,7 @@ install(CODE "${code}")
 install(FILES ${GV_DESKTOP_DIR}/gorlids.desktop ${GV_DESKTOP_DIR}/gorlids-gvedit.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/net.gorlids.Vrakka.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES dist/gorlids.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES dist/gorlids.xml dist/gorlids-replay.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(DIRECTORY dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # Man pages go in compressed, as Debian keeps them (gzip -n: the same bytes at every build).
 find_program(GV_GZIP gzip REQUIRED)

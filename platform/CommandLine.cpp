@@ -9,9 +9,12 @@ namespace gv {
 namespace {
 
 std::string Usage(const ProgramInfo& p) {
-  std::string text = "Usage: " + p.name + " [OPTION]..." + (p.takesFile ? " [FILE]" : "") + "\n" +
-                     p.description + "\n\n";
+  std::string text = "Usage: " + p.name + " [OPTION]..." +
+                     (p.takesFile || p.takesReplay ? " [FILE]" : "") + "\n" + p.description +
+                     "\n\n";
   text += "  --folder DIR   work in the game folder DIR (it holds levels/ and sound/)\n";
+  if (p.takesReplay)
+    text += "  --replay FILE  watch the replay FILE (a bare FILE ending in .gvr does the same)\n";
   if (p.takesScale) text += "  --scale N      draw every window N times larger (1 to 4)\n";
   text += "  --help         show this help and exit\n";
   text += "  --version      show the version and exit\n\n";
@@ -72,6 +75,10 @@ bool IsOption(const std::string& a, const std::string& name) {
   return a == name || a.rfind(name + "=", 0) == 0;
 }
 
+bool IsReplayName(const std::string& a) {
+  return a.size() > 4 && a.compare(a.size() - 4, 4, ".gvr") == 0;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const ProgramInfo& p, const std::vector<std::string>& args) {
@@ -84,6 +91,9 @@ CommandLine ParseCommandLine(const ProgramInfo& p, const std::vector<std::string
     if (!onlyFiles && IsMotdSwitch(a)) {
       // The game's own switches of the message of the day pass on.
       out.passOn.push_back(a);
+    } else if ((onlyFiles || a[0] != '-') && p.takesReplay && IsReplayName(a)) {
+      if (!out.replay.empty()) return Fail(p, "only one replay can be watched");
+      out.replay = a;
     } else if (onlyFiles || a[0] != '-' || a == "-") {
       if (!p.takesFile) return Fail(p, "unexpected argument '" + a + "'");
       if (!out.file.empty()) return Fail(p, "only one level file can be opened");
@@ -101,6 +111,12 @@ CommandLine ParseCommandLine(const ProgramInfo& p, const std::vector<std::string
     } else if (IsOption(a, "--folder")) {
       if (!ValueOf(args, i, "--folder", out.folder) || out.folder.empty())
         return Fail(p, "option '--folder' requires a folder");
+    } else if (p.takesReplay && IsOption(a, "--replay")) {
+      std::string value;
+      if (!ValueOf(args, i, "--replay", value) || value.empty())
+        return Fail(p, "option '--replay' requires a file");
+      if (!out.replay.empty()) return Fail(p, "only one replay can be watched");
+      out.replay = value;
     } else if (p.takesScale && IsOption(a, "--scale")) {
       std::string value;
       if (!ValueOf(args, i, "--scale", value)) return Fail(p, "option '--scale' requires a number");

@@ -10,10 +10,11 @@
 namespace gv {
 
 struct ProgramInfo {
-  std::string name;         // "gorlids", "GVedit", "Nuke"
-  std::string description;  // one line for --help
-  bool takesScale = false;  // --scale N
-  bool takesFile = false;   // one level file to open
+  std::string name;          // "gorlids", "GVedit", "Nuke"
+  std::string description;   // one line for --help
+  bool takesScale = false;   // --scale N
+  bool takesFile = false;    // one level file to open
+  bool takesReplay = false;  // --replay FILE, or a bare FILE ending in ".gvr": a replay to watch
 };
 
 struct CommandLine {
@@ -25,6 +26,7 @@ struct CommandLine {
   int scale = 1;            // --scale N, 1 to 4
   bool scaleGiven = false;  // --scale was on the command line (at 1 too)
   std::string file;         // the editor's level file, empty when none
+  std::string replay;       // the game's replay to watch, empty when none
   std::vector<std::string> passOn;  // the arguments left for the toolkit and the program
 };
 

@@ -104,6 +104,8 @@ class Random {
   virtual void Seed(uint32_t seed) = 0;
   // Next value in 0..32767.
   virtual int Next() = 0;
+  // Where the sequence stands: Seed(State()) goes on from here (a replay starts from it).
+  virtual uint32_t State() const = 0;
 };
 
 // What the game plays with: x = x * 214013 + 2531011, bits 16..30 of x.
@@ -115,7 +117,7 @@ class CRandom final : public Random {
     return static_cast<int>((state_ >> 16) & 0x7fff);
   }
   // Where the sequence stands: a network match compares it between machines.
-  uint32_t State() const { return state_; }
+  uint32_t State() const override { return state_; }
 
  private:
   uint32_t state_ = 1;

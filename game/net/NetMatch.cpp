@@ -21,7 +21,7 @@ void NetMatch::Begin() {
   const StartInfo& start = session_.Start();
   // Nothing of what this machine played before may show through: grids, worms, match, clock.
   game_.settings = start.settings;
-  game_.levelTexts = start.levelTexts;
+  game_.levelSource = std::make_shared<LevelTextSource>(start.levelTexts);
   for (auto& column : game_.normalGrid) column.fill(0);
   for (auto& column : game_.largeGrid) column.fill(0);
   game_.match = MatchState{};
@@ -55,10 +55,7 @@ bool NetMatch::RunFrame() {
   if (!begun_ || inFrame_ || !session_.FrameReady()) return false;
   InFrameFlag flag(inFrame_);
   const NetSession::Frame frame = session_.TakeFrame();
-  for (int w : frame.toComputer) {
-    game_.worms[w].computerSteered = 1;
-    game_.settings.computer[w] = 1;
-  }
+  for (int w : frame.toComputer) game_.HandToComputer(w);
   for (int w = 1; w <= game_.settings.wormCount; ++w)
     for (Dir d : frame.dirs[w]) game_.OnKeyDown(StandardKey(w, d));
   if (const int id = timers_.Advance()) game_.OnTimer(id);

@@ -43,14 +43,31 @@ void CGameDlg::SetTitle(const std::string& title) {
   // A network match adds each peer's round trip.
   const std::string net = NetTitle();
   const std::string shown = gtk::ShownText(title);
-  set_title((shown.empty() && !title.empty() ? std::string("Gorlids Vrakka") : shown) + net);
+  const bool practice = practicing_ && game_.settings.mode != kModeDemo;
+  set_title((practice ? "PRACTICE   " : "") +
+            (shown.empty() && !title.empty() ? std::string("Gorlids Vrakka") : shown) + net);
 }
 
-void CGameDlg::LoadHighscores() { records_.LoadHighscores(game_); }
+// A practice reads and writes no records. At a single-player game over a score that came into the
+// table is kept in mind: the game's replay is kept for as long as it stays there.
+void CGameDlg::LoadHighscores() {
+  if (practicing_) return;
+  const HighscoreTable before = game_.highscores;
+  records_.LoadHighscores(game_);
+  if (game_.settings.wormCount != 1 || game_.worms[1].lives > 0) return;
+  pendingLink_ = replay::NewHighscoreEntry(game_.settings.skill, game_.worms[1].score, before,
+                                           game_.highscores);
+}
 
 // May save the single-player game under the player's name; ends the program in any case.
 void CGameDlg::BossKey() {
   timers_.KillAll();
+  if (recorder_) recorder_->Finish();
+  if (practicing_) {
+    // A practice is never saved: the program just ends.
+    records_.DeleteWorkingCopy();
+    system_.Exit(1);
+  }
   records_.BossKey(game_);
 }
 

@@ -16,6 +16,8 @@
 #include "game/online/gtk/MessageOfTheDay.h"
 #include "game/records/RecordsStore.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/ReplayWatch.h"
+#include "platform/KeyCodes.h"
 #include "platform/SystemInfo.h"
 
 namespace gv {
@@ -83,6 +85,8 @@ void CGameDlg::BuildMenu() {
       {"&Game",
        {{"&New Game", "F2", cmd::kNewGame},
         {"&Main Menu", "F3", cmd::kMainMenu},
+        {"&Replays...", nullptr, cmd::kReplays},
+        {"&Practice a level...", nullptr, cmd::kPractice},
         {"E&xit", nullptr, cmd::kExit}}},
       {"&Options",
        {{"&Pause", "SPC", cmd::kPause},
@@ -120,12 +124,35 @@ void CGameDlg::BuildMenu() {
 }
 
 void CGameDlg::OnCommand(int id) {
-  // In a network match New Game, Pause, Slimey and the About box's hidden game would change this
-  // machine's game alone; Preferences would stop this machine's game while the others wait.
-  if (net_ && (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey ||
-               id == cmd::kAbout || id == cmd::kPreferences))
+  // In a network match New Game, Pause, Slimey, the About box's hidden game, a replay and a
+  // practice would change this machine's game alone; Preferences would stop this machine's game
+  // while the others wait.
+  if (net_ &&
+      (id == cmd::kNewGame || id == cmd::kPause || id == cmd::kSlimey || id == cmd::kAbout ||
+       id == cmd::kPreferences || id == cmd::kReplays || id == cmd::kPractice))
     return;
+  // While a replay plays, whatever would change its game waits for its end; Pause pauses it and
+  // the Main Menu stops it.
+  if (watch_) {
+    if (id == cmd::kPause) {
+      WatchKey(vk::kSpace);
+      return;
+    }
+    if (id == cmd::kMainMenu) {
+      EndWatch("");
+      return;
+    }
+    if (id == cmd::kNewGame || id == cmd::kBossKey || id == cmd::kSlimey || id == cmd::kAbout ||
+        id == cmd::kReplays || id == cmd::kPractice)
+      return;
+  }
   switch (id) {
+    case cmd::kReplays:
+      ShowReplays();
+      break;
+    case cmd::kPractice:
+      ShowPractice();
+      break;
     case cmd::kNewGame:
       game_.NewGame();
       break;
@@ -150,6 +177,7 @@ void CGameDlg::OnCommand(int id) {
       ShowPreferences();
       break;
     case cmd::kSlimey:
+      if (recorder_) recorder_->Finish();
       wired_.computer.SlimeyCommand();
       break;
     // Help and About open over the game and do not stop it: a player who wants to read in peace
@@ -158,6 +186,8 @@ void CGameDlg::OnCommand(int id) {
       gtk::RunHelpDlg(ui_, system_);
       break;
     case cmd::kAbout: {
+      // The About box's hidden game changes the game's bonus: the game so far is its own replay.
+      if (recorder_) recorder_->Finish();
       static PosixSystemInfo machine;
       gtk::RunAboutDlg(game_, machine);
       break;
@@ -184,13 +214,17 @@ void CGameDlg::StartLevelEditor() {
 // stored, no plain copy of the records stays behind, a farewell taunt plays to its end, and the
 // program ends with status 1.
 void CGameDlg::ExitProgram() {
+  if (recorder_) recorder_->Finish();
+  // A replay's or a practice's clock is no play time.
+  const bool playTime = !watch_ && !practicing_;
+  DropWatch();
   EndNetGame();  // the other machines hear of it now rather than after the time-out
   timers_.KillAll();
   hide();
   // The taunt blocks the loop that would send the hiding on: send it now, so the window is gone
   // before the taunt starts.
   get_display()->flush();
-  records_.AddPlayTime(game_);
+  if (playTime) records_.AddPlayTime(game_);
   records_.DeleteWorkingCopy();
   wired_.cues.PlayFarewellTaunt();
   system_.Exit(1);

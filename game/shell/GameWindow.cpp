@@ -10,6 +10,7 @@
 #include "game/records/PlayerName.h"
 #include "game/resources/Pictures.h"
 #include "game/shell/NetPlay.h"
+#include "game/shell/ReplayWatch.h"
 #include "platform/gtk/DisplayMode.h"
 #include "platform/gtk/TopWindow.h"
 
@@ -72,9 +73,14 @@ CGameDlg::CGameDlg(gtk::GtkPictures& pictures, gtk::SdlSound& sound, gtk::PosixS
   ApplyPreferences(prefs_);
   // F11 over the picture screens and the dialogs switches this window's fullscreen as well.
   gtk::SetFullscreenSwitch([this] { SetFullscreen(!fullscreen_); });
+  // Every game from here on is recorded as the rules see it.
+  recorder_ = std::make_unique<replay::Recorder>(
+      game_, [this](replay::Replay&& r) { OnGameRecorded(std::move(r)); });
 }
 
 CGameDlg::~CGameDlg() {
+  DropWatch();
+  recorder_.reset();
   keepingSize_.disconnect();
   gtk::SetFullscreenSwitch(nullptr);
   EndNetGame();
@@ -88,10 +94,11 @@ void CGameDlg::SetFigures(const FiguresSetup& figures) {
   screen_.SetSkipRepeats(!figures.copyEveryPicture);
 }
 
-void CGameDlg::OnInitDialog() {
+void CGameDlg::OnInitDialog(const std::string& replay) {
   game_.match.keyCommand = kCommandNone;
   pads_.Start();
   TellUnreadableSettings();
+  if (!replay.empty() && WatchReplayFile(replay)) return;
   MainMenu();
 }
 

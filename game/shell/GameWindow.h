@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/dialogs/Preferences.h"
@@ -17,6 +18,8 @@
 #include "game/frontend/MainMenuDlg.h"
 #include "game/net/LockstepTimers.h"
 #include "game/records/RecordsService.h"
+#include "game/replay/Recorder.h"
+#include "game/replay/ReplayStore.h"
 #include "game/shell/FiguresSetup.h"
 #include "game/shell/InputPath.h"
 #include "game/shell/WiredGame.h"
@@ -35,7 +38,8 @@ namespace gv {
 namespace cmd {
 constexpr int kAbout = 32771, kExit = 32772, kNewGame = 32773, kHelp = 32775, kPause = 32776,
               kLevelEditor = 32777, kBossKey = 32778, kMainMenu = 32779, kMessageOfTheDay = 32789,
-              kSlimey = 32790, kSound = 32791, kPreferences = 32792;
+              kSlimey = 32790, kSound = 32791, kPreferences = 32792, kReplays = 32793,
+              kPractice = 32794;
 }  // namespace cmd
 
 struct NetPlay;
@@ -46,8 +50,9 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
            Random& random);
   ~CGameDlg() override;
 
-  // Runs once the window is on screen: player name, then the main menu.
-  void OnInitDialog();
+  // Runs once the window is on screen: player name, then the main menu; with `replay` (a file from
+  // the command line) that replay first.
+  void OnInitDialog(const std::string& replay = {});
 
   // Runs the menu command `id` (the menu items call it; tests may too).
   void OnCommand(int id);
@@ -71,6 +76,23 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   int LocalWorm() const;
   // The steps a key waits in a network match before it steers (0 outside one).
   int NetInputDelay() const;
+
+  // Replays (ReplayCommand.cpp). Every game played here is recorded and kept in the game folder's
+  // replays/. Watching plays one in this window, counting for nothing (no records, statistics,
+  // highscores or saved game); the main menu follows its end.
+  void WatchReplay(replay::Replay replay);
+  // A replay file from anyone (the command line, the file manager): false, after saying why, when
+  // it cannot be watched.
+  bool WatchReplayFile(const std::string& path);
+  bool Watching() const { return watch_ != nullptr; }
+  // A practice game is on: one level at a chosen skill, counting for nothing.
+  bool Practicing() const { return practicing_; }
+  replay::ReplayStore& Replays() { return replayStore_; }
+  // The text of standard level `name` whose bytes hash to `hash`: the game folder's, or the
+  // shipped one's.
+  std::optional<std::string> FindStandardLevel(const std::string& name, uint64_t hash) const;
+  // Starts practising `level` ("lev3", a custom level) at `skill`.
+  void StartPractice(const std::string& level, const std::string& arena, const std::string& skill);
 
   // The player's preferences, applied at once: sound, keys, fullscreen and the window's scale.
   void ApplyPreferences(const Preferences& prefs);
@@ -127,6 +149,24 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   // Leaves the network match, if one is on; the window's own timers drive the game again.
   void EndNetGame();
   std::string NetTitle() const;
+  // ReplayCommand.cpp
+  struct Watch;
+  void OnGameRecorded(replay::Replay&& replay);
+  bool OnWatchTick();
+  void ScheduleWatchTick();
+  // A key while watching: 1, 2, 4 the speed, Space or Pause pauses, S (paused) one step, Escape
+  // or F3 stops.
+  void WatchKey(int key);
+  void SetWatchTitle();
+  // Ends watching, the game's own doors and timers back; `message` is shown when not empty.
+  void EndWatch(std::string message);
+  // The same without a word or the main menu (the window closes, the program ends).
+  void DropWatch();
+  void ShowReplays();
+  void ShowPractice();
+  // Leaving a practice or a replay: its play clock counts for nothing.
+  void ForgetPlayClock();
+  bool IsShippedLevelText(const std::string& name, const std::string& text) const;
   // KeyboardFilter.cpp
   bool OnKeyPress(GdkEventKey* event);
   bool OnArenaButtonPress(GdkEventButton* event);
@@ -171,6 +211,12 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   FiguresSetup figures_;          // what a figures script asked for; off for a player
   int optionsColourCycle_ = 0;  // Single Player Options' flashing row, from one opening to the next
   int fatalityTicks_ = 0;  // the Fatality picture's seconds, carried from one showing to the next
+  replay::ReplayStore replayStore_{""};
+  std::unique_ptr<replay::Recorder> recorder_;  // every game played here
+  std::unique_ptr<Watch> watch_;                // the replay being watched
+  bool practicing_ = false;
+  bool leavingReplay_ = false;  // the main menu comes after a replay: no play time to add
+  std::optional<replay::HighscoreLink> pendingLink_;  // the game just ended made this highscore
 };
 
 }  // namespace gv

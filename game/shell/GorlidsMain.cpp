@@ -56,7 +56,8 @@ FiguresSetup FiguresFromEnvironment() {
 
 class CGorlidsApp {
  public:
-  explicit CGorlidsApp(std::vector<std::string> args) : args_(std::move(args)) {
+  CGorlidsApp(std::vector<std::string> args, std::string replay)
+      : args_(std::move(args)), replay_(std::move(replay)) {
     random_.Seed(static_cast<uint32_t>(system_.Now()));
     system_.AtExit([this] { sound_.Shutdown(); });
     // The host's port on its home router is taken back however the game ends.
@@ -85,7 +86,7 @@ class CGorlidsApp {
       return false;
     });
     // The window first shows when a game starts: the main menu comes first, on its own.
-    Glib::signal_idle().connect_once([&window] { window.OnInitDialog(); });
+    Glib::signal_idle().connect_once([this, &window] { window.OnInitDialog(replay_); });
     Gtk::Main::run();
     // The window's exit routine ends the process; leaving the loop any other way ends it too.
     system_.Exit(1);
@@ -93,6 +94,7 @@ class CGorlidsApp {
 
  private:
   std::vector<std::string> args_;  // the command line after the program name
+  std::string replay_;             // a replay to watch first (--replay)
   CRandom random_;
   gtk::PosixSystem system_;
   gtk::SdlSound sound_;
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
   gv::Trace("main-entered");
   gv::gtk::ProgramStart start(
       {"gorlids", "Gorlids Vrakka, the worm arcade: up to four worms in a walled arena.", true,
-       false},
+       false, true},
       argc, argv);
   // The one start-up setting: the game draws with cairo alone, and GDK's probing of OpenGL loads
   // the whole GL driver. Measured under Xvfb with a bare gtkmm window: mapped after 37-50 ms
@@ -114,6 +116,6 @@ int main(int argc, char** argv) {
   start.FitScaleTo(gv::gtk::kLargestWindowWidth, gv::gtk::kLargestWindowHeight);
   if (!start.Begin()) return 1;
   gv::Trace("gtk-ready");
-  gv::CGorlidsApp app(std::vector<std::string>(argv + 1, argv + argc));
+  gv::CGorlidsApp app(std::vector<std::string>(argv + 1, argv + argc), start.Line().replay);
   return app.InitInstance();
 }

@@ -20,6 +20,11 @@ bool CGameDlg::OnKeyPress(GdkEventKey* event) {
     SetFullscreen(!fullscreen_);
     return true;
   }
+  // A replay being watched takes its own keys and gives the rules none.
+  if (watch_) {
+    WatchKey(key);
+    return true;
+  }
   // The worms' own keys, by their place on the keyboard, reach the rules as the standard ones.
   const int steering = SteeringKeyFor(prefs_.keys, event->hardware_keycode, key);
   input_.Key(steering);

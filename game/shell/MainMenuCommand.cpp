@@ -39,10 +39,21 @@ void CGameDlg::ApplyMenuChoice(const GameSettings& choice) {
 }
 
 void CGameDlg::MainMenu() {
+  if (watch_) {
+    EndWatch("");
+    return;
+  }
+  if (recorder_) {
+    recorder_->Finish();
+    recorder_->kind.clear();
+  }
+  // A practice's clock, or a replay's, is no play time.
+  const bool playTime = !practicing_ && !leavingReplay_;
+  practicing_ = leavingReplay_ = false;
   EndNetGame();
   SetTitle("Gorlids Vrakka");
   // The play clock goes into the stored play time.
-  records_.AddPlayTime(game_);
+  if (playTime) records_.AddPlayTime(game_);
   MatchState& match = game_.match;
   match.hours = match.minutes = match.seconds = match.bannerStep = 0;
   timers_.KillTimer(Game::kStepTimer);

@@ -89,6 +89,7 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
   pump->set_can_recurse(true);
   net_->pump = pump->connect(sigc::mem_fun(*this, &CGameDlg::OnNetTick));
   pump->attach(Glib::MainContext::get_default());
+  if (recorder_) recorder_->kind = "network";
   net_->match.Begin();  // the first countdown
   if (net_) net_->wallBase = WallMs() - net_->match.ClockMs();
   // As after a local game's start: the table the title shows. Before the start it would judge the
@@ -180,7 +181,11 @@ void CGameDlg::EndNetGame() {
   if (net->session.phase() != net::NetSession::Phase::Ended) net->session.Leave();
   net->transport.Flush();
   routedTimers_.RouteTo(nullptr);
-  game_.levelTexts.clear();
+  game_.levelSource = std::make_shared<LevelFolder>();
+  if (recorder_) {
+    recorder_->Finish();
+    recorder_->kind.clear();
+  }
 }
 
 int CGameDlg::LocalWorm() const { return net_ && net_->playing ? net_->session.LocalSlot() : 1; }

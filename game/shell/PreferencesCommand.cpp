@@ -177,6 +177,7 @@ void CGameDlg::OnPadAction(int id, PadAction action) {
     gtk_widget_event(GTK_WIDGET(top->gobj()), reinterpret_cast<GdkEvent*>(&event));
     return;
   }
+  if (watch_) return;  // the replay's worms are steered by what was recorded
   // In a network match a pad steers this machine's own worm, whichever pad it is.
   input_.Pad(input_.InNet() ? 0 : PadWorm(id), action);
 }

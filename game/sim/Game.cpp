@@ -5,7 +5,10 @@
 
 namespace gv {
 
-Game::Game(Platform p, GameHooks& h) : platform(p), hooks(h) {
+Game::Game(Platform p, GameHooks& h)
+    : doors_(h, p.ui),
+      platform{p.screen, p.sound, doors_, p.timers, p.system, p.random},
+      hooks(doors_) {
   worms[0].sprites = pic::kGreenSet;
   worms[1].sprites = pic::kGreenSet;
   worms[2].sprites = pic::kOrangeSet;

@@ -6,17 +6,24 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/sim/EverlastingWorms.h"
 #include "game/sim/GameInterfaces.h"
 #include "game/sim/GameState.h"
 #include "game/sim/HighscoreTable.h"
+#include "game/sim/LevelFiles.h"
+#include "game/sim/RulesTap.h"
 #include "platform/Platform.h"
 
 namespace gv {
 
 class Game {
+  // The doors every call of the hooks and every message box passes (declared first: the platform
+  // and the hooks below are built over them).
+  RulesDoors doors_;
+
  public:
   Game(Platform platform, GameHooks& hooks);
 
@@ -36,8 +43,8 @@ class Game {
   // Worms that never die and keep their length (the drawing's measurements); off for a player.
   EverlastingWorms everlasting;
 
-  Platform platform;
-  GameHooks& hooks;
+  Platform platform;  // its message boxes pass the doors
+  GameHooks& hooks;   // the doors, in front of the hooks the game was built with
 
   // ---- Random draws ----
   // "random a..b": rand() modulo the size of the range, plus a.
@@ -83,10 +90,11 @@ class Game {
   bool ReadSequenceFile(const std::string& name, CheckedVector<std::string>& levels,
                         int& levelCount);
   void StartLevel();
-  void LoadLevelFile(const std::string& path);
-  // A network match's levels as the host sent them, by level name: while it holds any, levels are
-  // read from here and never from the levels folder.
-  std::map<std::string, std::string> levelTexts;
+  // Reads level `name` from the level source into its grid ("levels//<name>.gor" in messages).
+  void LoadLevel(const std::string& name);
+  // Where the levels come from: the levels folder, unless a network match or a replay hands the
+  // texts it holds.
+  std::shared_ptr<const LevelSource> levelSource = std::make_shared<LevelFolder>();
 
   // ---- Rounds and match end (Rounds.cpp) ----
   void NewGameReset();
@@ -101,6 +109,14 @@ class Game {
   void OnKeyDown(int key);
   void DispatchKeyCommand();
   void Pause();
+  // Worm w is steered by the computer from now on (its machine left a network match).
+  void HandToComputer(int w);
+
+  // ---- What comes in from outside (RulesTap.h) ----
+  // The tap that sees every door of the rules; nullptr: none.
+  void SetTap(RulesTap* tap) { doors_.tap = tap; }
+  RulesTap* Tap() const { return doors_.tap; }
+  RulesDoors& Doors() { return doors_; }
 
   // ---- The world around the game ----
   // Connects the drawing, the cues and the computer players; done once, before the first step.

@@ -26,6 +26,7 @@ void Game::StopGameTimers() {
 }
 
 void Game::OnTimer(int id) {
+  RulesDoors::Opened door(Tap(), Door::kTimer, id);
   if (id == kClockTimer) {
     ClockTick();
   } else {

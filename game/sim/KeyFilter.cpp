@@ -6,6 +6,7 @@
 namespace gv {
 
 void Game::OnKeyDown(int key) {
+  RulesDoors::Opened door(Tap(), Door::kKey, key);
   if (settings.mode == kModeDemo) {
     // Any key ends the demo; the clock starts a new one ten seconds later.
     settings.mode = kModeSingle;
@@ -61,6 +62,7 @@ void Game::DispatchKeyCommand() {
 }
 
 void Game::Pause() {
+  RulesDoors::Opened door(Tap(), Door::kPause, 0);
   if (worms[1].lives <= 0) {
     platform.ui.MessageBox("You're not playing a game!", "Can't Pause", MsgIcon::None,
                            MsgButtons::Ok);
@@ -71,6 +73,13 @@ void Game::Pause() {
   hooks.ShowPauseScreen();
   platform.system.Sleep(1200);
   StartGameTimers();
+}
+
+void Game::HandToComputer(int w) {
+  if (w < 1 || w > 4) return;
+  RulesDoors::Opened door(Tap(), Door::kComputer, w);
+  worms[w].computerSteered = 1;
+  settings.computer[w] = 1;
 }
 
 }  // namespace gv

@@ -150,7 +150,7 @@ void Game::StartLevel() {
   const std::string path = "levels//" + name + ".gor";
   // A custom sequence may only name files in the levels folder and the folders below it.
   if (!StaysInLevelsFolder(name)) LevelNotRead(*this, path);
-  LoadLevelFile(path);
+  LoadLevel(name);
 
   if (settings.wormCount > 1) {
     RedrawArena(true);
@@ -167,24 +167,23 @@ void Game::StartLevel() {
   }
 }
 
-void Game::LoadLevelFile(const std::string& path) {
+LimitedRead LevelFolder::Read(const std::string& name, std::string& text,
+                              std::string* reason) const {
+  return ReadRegularTextFile(folder_ + NativePath("levels//" + name + ".gor"), kMaxLevelFileBytes,
+                             text, reason);
+}
+
+LimitedRead LevelTextSource::Read(const std::string& name, std::string& text, std::string*) const {
+  const auto it = texts_.find(name);
+  if (it == texts_.end()) return LimitedRead::NotFound;
+  text = it->second;
+  return LimitedRead::Ok;
+}
+
+void Game::LoadLevel(const std::string& name) {
+  const std::string path = "levels//" + name + ".gor";
   std::string text, reason;
-  LimitedRead read = LimitedRead::Ok;
-  if (levelTexts.empty()) {
-    read = ReadRegularTextFile(NativePath(path), kMaxLevelFileBytes, text, &reason);
-  } else {
-    // "levels//" + name + ".gor": the name the host sent the text under.
-    const std::string prefix = "levels//", suffix = ".gor";
-    const std::string name =
-        path.size() > prefix.size() + suffix.size()
-            ? path.substr(prefix.size(), path.size() - prefix.size() - suffix.size())
-            : std::string();
-    const auto it = levelTexts.find(name);
-    if (it == levelTexts.end())
-      read = LimitedRead::NotFound;
-    else
-      text = it->second;
-  }
+  const LimitedRead read = levelSource->Read(name, text, &reason);
   if (read == LimitedRead::NotFound) LevelNotRead(*this, path);
   if (read == LimitedRead::Unreadable) LevelNotRead(*this, path, "cannot be read: " + reason + ".");
   if (read == LimitedRead::TooLarge) {

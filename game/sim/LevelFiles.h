@@ -1,10 +1,12 @@
 // Level file text: the arena word of line 1 and the cell values, apart from any file reading.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/sim/GameState.h"
+#include "platform/TextFile.h"
 
 namespace gv {
 
@@ -32,5 +34,40 @@ bool StaysInLevelsFolder(const std::string& name);
 constexpr int kStandardLevels = 9, kLargeLevels = 4;
 void UseStandardLevels(GameSettings& settings);
 void UseLargeLevels(GameSettings& settings);
+
+// Where a game's levels come from.
+class LevelSource {
+ public:
+  virtual ~LevelSource() = default;
+  // The text of level `name`, as a level file holds it; `reason` (when given) gets why one that is
+  // there cannot be read.
+  virtual LimitedRead Read(const std::string& name, std::string& text,
+                           std::string* reason = nullptr) const = 0;
+};
+
+// The levels folder of a game folder (by default the working directory): "levels//<name>.gor".
+class LevelFolder final : public LevelSource {
+ public:
+  // `gameFolder` ends with a slash, or is empty.
+  explicit LevelFolder(std::string gameFolder = {}) : folder_(std::move(gameFolder)) {}
+  LimitedRead Read(const std::string& name, std::string& text,
+                   std::string* reason = nullptr) const override;
+
+ private:
+  std::string folder_;
+};
+
+// Level texts held in memory by name (those a network match's host sent, a replay's): nothing is
+// read from the disk.
+class LevelTextSource final : public LevelSource {
+ public:
+  explicit LevelTextSource(std::map<std::string, std::string> texts) : texts_(std::move(texts)) {}
+  LimitedRead Read(const std::string& name, std::string& text,
+                   std::string* reason = nullptr) const override;
+  const std::map<std::string, std::string>& Texts() const { return texts_; }
+
+ private:
+  std::map<std::string, std::string> texts_;
+};
 
 }  // namespace gv

@@ -31,6 +31,7 @@ void Game::NewGameReset() {
 }
 
 void Game::NewGame() {
+  if (RulesTap* tap = Tap()) tap->NewGameStarting();
   if (settings.mode == kModeDemo) {
     settings.mode = kModeSingle;
     worms[1].computerSteered = 0;

@@ -51,6 +51,9 @@ ProgramStart::ProgramStart(const ProgramInfo& program, int argc, char** argv) : 
     std::fputs(line_.output.c_str(), line_.exitCode == 0 ? stdout : stderr);
     std::exit(line_.exitCode);
   }
+  // A replay named relative to where the program was started, before it moves to its game folder.
+  if (!line_.replay.empty() && line_.replay[0] != '/')
+    line_.replay = CurrentFolder() + "/" + line_.replay;
   args_.push_back(argc > 0 ? argv[0] : program_.name);
   args_.insert(args_.end(), line_.passOn.begin(), line_.passOn.end());
   // The game's own switches stay in the program's hands: its argv after the toolkit took its own.

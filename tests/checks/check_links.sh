@@ -22,6 +22,7 @@ game/ai:game/libgv_ai.a
 game/present:game/libgv_present.a
 game/records:game/libgv_records.a
 game/net:game/libgv_net.a
+game/replay:game/libgv_replay.a
 game/online:game/libgv_online.a
 game/dialogs:game/libgv_dialogs.a
 game/frontend:game/libgv_frontend.a

@@ -95,6 +95,8 @@ TEST_F(GameWindow, Menu131HasItsItemsMnemonicsAndShortcutTexts) {
                       "&Game",
                       "  &New Game\tF2",
                       "  &Main Menu\tF3",
+                      "  &Replays...",
+                      "  &Practice a level...",
                       "  E&xit",
                       "&Options",
                       "  &Pause\tSPC",

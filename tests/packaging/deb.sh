@@ -35,7 +35,7 @@ for f in /usr/games/gorlids /usr/games/GVedit /usr/games/Nuke \
   /usr/share/gorlids/levels/lev1.gor /usr/share/gorlids/ReadMe.txt /usr/share/gorlids/MyLevels.txt \
   /usr/share/gorlids/Multiplayer.txt /usr/share/doc/gorlids/copyright /usr/share/doc/gorlids/changelog.gz \
   /usr/share/applications/gorlids.desktop /usr/share/applications/gorlids-gvedit.desktop \
-  /usr/share/mime/packages/gorlids.xml /usr/share/metainfo/net.gorlids.Vrakka.metainfo.xml \
+  /usr/share/mime/packages/gorlids.xml /usr/share/mime/packages/gorlids-replay.xml /usr/share/metainfo/net.gorlids.Vrakka.metainfo.xml \
   /usr/share/icons/hicolor/16x16/apps/gorlids.png /usr/share/icons/hicolor/256x256/apps/gorlids.png \
   /usr/share/icons/hicolor/48x48/apps/gorlids-gvedit.png /usr/share/icons/hicolor/48x48/apps/gorlids-nuke.png \
   /usr/share/man/man6/gorlids.6.gz /usr/share/man/man6/GVedit.6.gz /usr/share/man/man6/Nuke.6.gz; do
@@ -48,7 +48,7 @@ grep -Ev '^/usr/' "$work/files" | grep -v '^/$' | grep . && fail "the package in
 [ "$(grep -c '^/usr/games/.' "$work/files")" = 3 ] || fail "more than the three programs in /usr/games"
 
 dpkg-deb -x "$deb" "$work/x"
-grep -qx 'Exec=/usr/games/gorlids' "$work/x/usr/share/applications/gorlids.desktop" ||
+grep -qx 'Exec=/usr/games/gorlids %f' "$work/x/usr/share/applications/gorlids.desktop" ||
   fail "the game's entry says $(grep ^Exec= "$work/x/usr/share/applications/gorlids.desktop")"
 
 dpkg-deb --field "$deb" Package Version Architecture Section Depends Description >"$work/fields"

@@ -41,6 +41,10 @@ grep -q '^Exec=/usr/games/GVedit %f$' "$share/applications/gorlids-gvedit.deskto
   fail "the editor's entry does not pass the file it opens"
 grep -q '^MimeType=application/x-gorlids-level;$' "$share/applications/gorlids-gvedit.desktop" ||
   fail "the editor's entry does not open level files"
+grep -q '^Exec=/usr/games/gorlids %f$' "$share/applications/gorlids.desktop" ||
+  fail "the game's entry does not pass the replay it opens"
+grep -q '^MimeType=application/x-gorlids-replay;$' "$share/applications/gorlids.desktop" ||
+  fail "the game's entry does not open replays"
 # The game's icon is whole and centred at every size: nothing drawn touches an edge, and what is
 # drawn has as much room left as right, above as below (a pixel's play either way).
 /usr/bin/python3 - "$share/icons/hicolor" <<'PY' || fail "an icon is cut or off-centre"
@@ -70,7 +74,7 @@ for p in gorlids GVedit Nuke; do
   [ -x "$work/opt/opt/gorlids/bin/$p" ] || fail "$p is not in /opt/gorlids/bin"
 done
 [ -f "$work/opt/opt/gorlids/share/gorlids/levels/lev1.gor" ] || fail "no levels in /opt/gorlids/share/gorlids"
-grep -qx 'Exec=/opt/gorlids/bin/gorlids' "$work/opt/opt/gorlids/share/applications/gorlids.desktop" ||
+grep -qx 'Exec=/opt/gorlids/bin/gorlids %f' "$work/opt/opt/gorlids/share/applications/gorlids.desktop" ||
   fail "under /opt/gorlids the game's entry says $(grep ^Exec= "$work/opt/opt/gorlids/share/applications/gorlids.desktop")"
 pass "installed under another prefix: programs in bin/, entries starting them there"
 
@@ -150,5 +154,13 @@ type=$(XDG_DATA_HOME="$work/mime" XDG_DATA_DIRS="$work/mime" \
   gio info -a standard::content-type "$work/Some Level.gor" 2>/dev/null | sed -n 's/.*standard::content-type: //p')
 [ "$type" = application/x-gorlids-level ] || fail "a .gor file is of type '$type'"
 pass "a .gor file is a Gorlids Vrakka level"
+# A replay is known by its name, and by its first bytes when its name says nothing.
+cp "$SOURCE_DIR/tests/replays/single-easy.gvr" "$work/My Game.gvr"
+cp "$SOURCE_DIR/tests/replays/single-easy.gvr" "$work/from a friend"
+for f in "My Game.gvr" "from a friend"; do
+  type=$(XDG_DATA_HOME="$work/mime" XDG_DATA_DIRS="$work/mime"     gio info -a standard::content-type "$work/$f" 2>/dev/null | sed -n 's/.*standard::content-type: //p')
+  [ "$type" = application/x-gorlids-replay ] || fail "the replay '$f' is of type '$type'"
+done
+pass "a replay file is a Gorlids Vrakka replay"
 
 exit $failed

@@ -131,6 +131,7 @@ class ScriptedRandom : public Random {
     }
     return fallback.Next();
   }
+  uint32_t State() const override { return fallback.State(); }
 };
 
 class FakeHooks : public GameHooks {

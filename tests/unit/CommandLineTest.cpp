@@ -6,7 +6,7 @@
 namespace gv {
 namespace {
 
-const ProgramInfo kGame{"gorlids", "The worm arcade.", true, false};
+const ProgramInfo kGame{"gorlids", "The worm arcade.", true, false, true};
 const ProgramInfo kEditor{"GVedit", "The level editor.", true, true};
 const ProgramInfo kNuke{"Nuke", "Deletes the records.", false, false};
 
@@ -47,6 +47,20 @@ TEST(CommandLine, OptionsAndTheEditorsFile) {
             (std::vector<std::string>{"-automation", "/AUTOMATION", "-EMBEDDING", "/embedding"}));
 }
 
+// The game watches a replay named by --replay, or a bare file ending in ".gvr" (as the file
+// manager hands it over).
+TEST(CommandLine, GameTakesAReplayToWatch) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--replay", "my game.gvr"},
+                                               {"--replay=my game.gvr"},
+                                               {"my game.gvr"},
+                                               {"--", "my game.gvr"}}) {
+    const CommandLine c = ParseCommandLine(kGame, args);
+    EXPECT_EQ(c.action, CommandLine::Action::Run);
+    EXPECT_EQ(c.replay, "my game.gvr");
+  }
+  EXPECT_NE(ParseCommandLine(kGame, {"--help"}).output.find("--replay FILE"), std::string::npos);
+}
+
 TEST(CommandLine, BadOptionsGetAShortUsageAndCodeTwo) {
   struct Case {
     const ProgramInfo* program;
@@ -63,6 +77,9 @@ TEST(CommandLine, BadOptionsGetAShortUsageAndCodeTwo) {
       {&kGame, {"level.gor"}, "unexpected argument 'level.gor'"},
       {&kGame, {"/tmp/level.gor"}, "unexpected argument '/tmp/level.gor'"},
       {&kEditor, {"a.gor", "b.gor"}, "only one level file"},
+      {&kGame, {"--replay"}, "requires a file"},
+      {&kGame, {"a.gvr", "--replay=b.gvr"}, "only one replay"},
+      {&kEditor, {"--replay", "a.gvr"}, "unrecognized option '--replay'"},
   };
   for (const Case& c : cases) {
     const CommandLine out = ParseCommandLine(*c.program, c.args);

@@ -72,7 +72,7 @@ TEST(EditorLevelInGame, NormalLevelLoadsCellForCell) {
       {{1, 1}, {38, 1}, {1, 27}, {38, 27}, {18, 16}, {26, 14}, {12, 15}, {7, 9}, {7, 10}});
   Sim sim;
   sim.game.settings.arenaSize = "normal";
-  sim.game.LoadLevelFile("levels//" + level.name + ".gor");
+  sim.game.LoadLevel(level.name);
   EXPECT_TRUE(sim.world.ui.boxes.empty());
   int barriers = 0;
   for (int c = 1; c <= 39; ++c)
@@ -90,7 +90,7 @@ TEST(EditorLevelInGame, LargeLevelLoadsCellForCell) {
       MakeInEditor("large", {{0, 0}, {49, 0}, {0, 34}, {49, 34}, {22, 9}, {26, 26}, {31, 17}});
   Sim sim;
   sim.game.settings.arenaSize = "large";
-  sim.game.LoadLevelFile("levels//" + level.name + ".gor");
+  sim.game.LoadLevel(level.name);
   EXPECT_TRUE(sim.world.ui.boxes.empty());
   int barriers = 0;
   for (int c = 0; c <= 49; ++c)

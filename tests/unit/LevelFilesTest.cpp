@@ -75,9 +75,9 @@ class LevelFileTest : public ::testing::Test {
   // Loads `text` as a level of the given arena; the exit code, or 0 when the game goes on.
   int Load(const std::string& arena, const std::string& text) {
     g.settings.arenaSize = arena;
-    const std::string path = "levels//" + WriteLevel("l", text) + ".gor";
+    const std::string name = WriteLevel("l", text);
     try {
-      g.LoadLevelFile(path);
+      g.LoadLevel(name);
     } catch (const ProcessExit& e) {
       return e.code;
     }
@@ -138,7 +138,9 @@ TEST_F(LevelFileTest, WrongArenaWordStopsTheProgram) {
 // read as an empty file, a FIFO would hang the game, an endless device take all its memory) is
 // there but cannot be read, and the box says why. Either way the program stops.
 TEST_F(LevelFileTest, MissingOrIrregularFileStopsTheProgram) {
-  ScratchDir dir;
+  const std::filesystem::path dir = "levels/irregular";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
   ASSERT_EQ(::mkfifo((dir / "fifo.gor").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder.gor");
   // A node of its own with /dev/urandom's numbers, never the system's.
@@ -147,18 +149,17 @@ TEST_F(LevelFileTest, MissingOrIrregularFileStopsTheProgram) {
   const std::string notFound = "not found!";
   const std::string notRegular = "cannot be read: Not a regular file.";
   const std::pair<std::string, std::string> cases[] = {
-      {"levels//no such level.gor", notFound},
-      {dir / "dangling.gor", notFound},
-      {dir / "fifo.gor", notRegular},
-      {dir / "folder.gor", "cannot be read: Is a directory."},
-      {dir / "random.gor", notRegular},
+      {"no such level", notFound},      {"irregular/dangling", notFound},
+      {"irregular/fifo", notRegular},   {"irregular/folder", "cannot be read: Is a directory."},
+      {"irregular/random", notRegular},
   };
-  for (const auto& [path, what] : cases) {
-    SCOPED_TRACE(path);
+  for (const auto& [name, what] : cases) {
+    SCOPED_TRACE(name);
+    const std::string path = "levels//" + name + ".gor";
     Sim s;
     s.game.settings.arenaSize = "normal";
     try {
-      s.game.LoadLevelFile(path);
+      s.game.LoadLevel(name);
       FAIL() << "no exit";
     } catch (const ProcessExit& e) {
       EXPECT_EQ(e.code, 1);

@@ -354,7 +354,9 @@ TEST(NetLobby, StartWaitsForEveryHumanWormAndLeftoversMayGoToTheComputer) {
   // The levels came with the start, and the game plays them from memory.
   m[0]->match.Begin();
   client.match.Begin();
-  EXPECT_EQ(client.game().levelTexts.size(), 4u);
+  const auto* texts = dynamic_cast<const LevelTextSource*>(client.game().levelSource.get());
+  ASSERT_NE(texts, nullptr);
+  EXPECT_EQ(texts->Texts().size(), 4u);
   EXPECT_TRUE(client.game().largeGrid == m[0]->game().largeGrid);
   EXPECT_NE(client.game().largeGrid[9][7], 0);  // dm1's barriers are there
 }
