@@ -58,7 +58,8 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   ApplyDarkColours(dlg, EditColour::Default);
   Gtk::Entry nameField, serverField;
   nameField.set_max_length(CClientSetupDlg::kMaxName);
-  nameField.set_width_chars(22);
+  TypeAsKept(nameField);
+  RoomForLetters(nameField, static_cast<int>(CClientSetupDlg::kMaxName));
   nameField.set_text(name);
   serverField.set_width_chars(22);
   serverField.set_text(host);

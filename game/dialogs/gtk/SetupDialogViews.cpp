@@ -29,10 +29,10 @@ std::string RunPlayerEntryDlg(int playerNumber, const std::string& defaultName,
   prompt.set_has_frame(false);
   prompt.set_width_chars(32);
   name.set_max_length(CPlayerEntryDlg::kMaxName);
-  TakeLineBreaksAsSpaces(name);
-  name.set_width_chars(22);
+  TypeAsKept(name);
   name.set_activates_default(true);
   name.get_style_context()->add_class("gv-font-name");
+  RoomForLetters(name, static_cast<int>(CPlayerEntryDlg::kMaxName));
   for (Gtk::Entry* e : {&prompt, &name}) e->get_style_context()->add_class(colourClass);
   Gtk::CheckButton human("Human"), computer("Computer");
   Gtk::Box choices(Gtk::ORIENTATION_HORIZONTAL, 12);
