@@ -113,6 +113,9 @@ void CGameDlg::SizeForArena() {
   CentreOnScreen(w, h + menuHeight);
   // Shown once it has its size and place, and given the keyboard: the game is played in it.
   present();
+  // A window shown before keeps the place it had when it is shown again (the normal arena's top
+  // left corner for a large arena that follows it): placed again once it is shown.
+  CentreOnScreen(w, h + menuHeight);
   AwaitGeometry(w, h + menuHeight);
 }
 

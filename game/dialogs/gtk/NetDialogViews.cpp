@@ -24,7 +24,7 @@ constexpr int kLobbyPumpMs = 5;
 
 int RunNetGameSetupDlg() {
   CNetGameSetupDlg behaviour;
-  ModalDialog dlg("Net Game Setup", ModalDialog::kFrameCentred);
+  ModalDialog dlg("Net Game Setup");
   dlg.get_style_context()->add_class("gv-serif");
   ApplyDarkColours(dlg, EditColour::Default);
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 10);
@@ -54,8 +54,9 @@ int RunNetGameSetupDlg() {
 
 bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& host, int& port) {
   CClientSetupDlg behaviour(ui, defaultPort);
-  ModalDialog dlg("Client Setup", ModalDialog::kFrameCentred);
-  ApplyDarkColours(dlg, EditColour::Default);
+  ModalDialog dlg("Client Setup");
+  ApplyDarkColours(dlg, EditColour::Green);
+  dlg.get_style_context()->add_class("gv-serif");
   Gtk::Entry nameField, serverField;
   nameField.set_max_length(CClientSetupDlg::kMaxName);
   TypeAsKept(nameField);
@@ -74,6 +75,8 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   grid.attach(serverField, 1, 1);
   dlg.get_content_area()->pack_start(grid, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* connect = dlg.add_button("CONNECT", Gtk::RESPONSE_OK);
+  connect->set_margin_end(12);
+  connect->set_margin_bottom(10);
   connect->set_can_default(true);
   connect->grab_default();
   dlg.show_all();
@@ -92,8 +95,9 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
 bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::string& endMessage) {
   CNetLobbyDlg behaviour(session, address);
   behaviour.OnInitDialog();
-  ModalDialog dlg(behaviour.caption, ModalDialog::kFrameCentred);
+  ModalDialog dlg(behaviour.caption);
   ApplyDarkColours(dlg, EditColour::Default);
+  dlg.get_style_context()->add_class("gv-serif");
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
   page.set_border_width(12);
   Gtk::Label addressLabel, status;
@@ -168,8 +172,10 @@ bool RunNetLobbyDlg(net::NetSession& session, const std::string& address, std::s
         return true;
       },
       kLobbyPumpMs);
-  dlg.show_all();
+  // The rows as the match has them before the window first shows: it is centred at that size.
+  page.show_all();
   show();
+  dlg.show();
   for (;;) {
     const int response = dlg.RunAsShown();
     if (response == Gtk::RESPONSE_OK) {
