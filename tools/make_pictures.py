@@ -1284,8 +1284,8 @@ def make_get_ready():
                 px[x, y] = add(px[x, y], 10)
     draw_block_text(img, "GET READY", w // 2, 12, 3, (255, 230, 120), (240, 120, 20),
                     (40, 6, 0))
-    # the green frame; the count appears in the black field at (109, 60)
-    fx0, fy0, fx1, fy1 = 95, 48, 149, 89
+    # the green frame; the count appears in the black field at (109, 60), three large figures wide
+    fx0, fy0, fx1, fy1 = 103, 55, 168, 99
     d.rectangle((fx0 - 4, fy0 - 4, fx1 + 4, fy1 + 4), fill=(8, 40, 14))
     d.rectangle((fx0 - 3, fy0 - 3, fx1 + 3, fy1 + 3), fill=(40, 220, 60))
     d.rectangle((fx0 - 2, fy0 - 2, fx1 + 2, fy1 + 2), fill=(120, 255, 120))

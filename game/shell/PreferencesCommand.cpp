@@ -5,6 +5,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/dialog.h>
 
+#include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/PreferencesView.h"
 #include "game/shell/GameWindow.h"
 #include "platform/KeyCodes.h"
@@ -55,13 +56,15 @@ void CGameDlg::SetFullscreen(bool on) {
   gtk::SetPictureScreensFullscreen(on);
   // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it.
   gtk_box_set_child_packing(box_.gobj(), GTK_WIDGET(arena_.gobj()), on, on, 0, GTK_PACK_START);
-  // Black behind the arena, and behind the menu screen when the arena is hidden.
-  static const Glib::RefPtr<Gtk::CssProvider> black = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data("window.gv-fullscreen { background-color: #000000; }");
-    return css;
-  }();
-  get_style_context()->add_provider(black, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // Black behind the arena, and behind the menu screen when the arena is hidden; the menu bar's
+  // items in light letters on a dark bar, as they read on that black.
+  gtk::InstallStyleSheet(R"css(
+window.gv-fullscreen { background-color: #000000; }
+window.gv-fullscreen menubar { background-color: #202020; box-shadow: none; }
+window.gv-fullscreen menubar > menuitem { color: #e8e8e8; }
+window.gv-fullscreen menubar > menuitem:hover { color: #ffffff; background-color: #3c3c3c; }
+)css",
+                         GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   if (on) {
     get_style_context()->add_class("gv-fullscreen");
     set_resizable(true);

@@ -22,7 +22,7 @@ constexpr const char* kSetupCss = R"css(
 .gv-dark entry.gv-flash { color: #ff0000; }
 .gv-dark entry.gv-player-1 { color: #00ff00; }
 .gv-dark entry.gv-player-2 { color: #ff6b24; }
-.gv-dark entry.gv-player-3 { color: #0000ff; }
+.gv-dark entry.gv-player-3 { color: #4070ff; }
 .gv-dark entry.gv-player-4 { color: #ff0000; }
 .gv-dark entry.gv-flash, .gv-dark entry.gv-player-1,
 .gv-dark entry.gv-player-2, .gv-dark entry.gv-player-3, .gv-dark entry.gv-player-4 {
