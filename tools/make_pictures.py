@@ -379,6 +379,43 @@ def worm_piece(colour, slot, background=FLOOR, transparent=False, figure_face=Fa
     return piece_pixels(kind, direction, colour, background, transparent, figure_face)
 
 
+# Worm markings, for players who tell the worms' colours apart badly: each worm's body carries a
+# pattern of its own in a dark shade of its colour (stripes green, dots orange, rings blue, red
+# plain), so that the worms differ in light and dark as well as in hue. The heads stay clear for
+# the lives figure; the gate tiles take their worm's pattern. The marked pictures have the ids of
+# the plain ones plus MARKED_OFFSET.
+MARKED_OFFSET = 1000
+MARKINGS = {"green": "stripes", "orange": "dots", "blue": "rings", "red": "plain"}
+GATE_COLOURS = {"green": 311, "orange": 312, "blue": 313, "red": 310}
+
+
+def marked_at(pattern, x, y):
+    if pattern == "stripes":
+        return (x + y) % 6 in (0, 1)
+    if pattern == "dots":
+        return x % 5 in (1, 2) and y % 5 in (1, 2)
+    if pattern == "rings":
+        return 2.4 <= math.hypot(x - 7.5, y - 7.5) <= 4.0
+    return False
+
+
+def mark(img, inside, pattern):
+    out = img.copy()
+    px = out.load()
+    for y in range(16):
+        for x in range(16):
+            if inside(x, y) and marked_at(pattern, x, y):
+                px[x, y] = scale(px[x, y][:3], 0.38) + px[x, y][3:]
+    return out
+
+
+def marked_worm_piece(colour, slot, piece):
+    if slot < 4:  # a head
+        return piece
+    shape = worm_piece(colour, slot, background=None, transparent=True).load()
+    return mark(piece, lambda x, y: shape[x, y][3] == 255, MARKINGS[colour])
+
+
 # ----------------------------------------------------------------------------------------
 # Food: a red apple with a leaf
 
@@ -1462,6 +1499,12 @@ def build():
     for colour, ids in WORM_SETS.items():
         for slot, pid in enumerate(ids):
             pics[pid] = worm_piece(colour, slot, figure_face=True)
+    for colour in MARKINGS:
+        for slot, pid in enumerate(WORM_SETS[colour]):
+            pics[MARKED_OFFSET + pid] = marked_worm_piece(colour, slot, pics[pid])
+        gate = GATE_COLOURS[colour]
+        pics[MARKED_OFFSET + gate] = mark(pics[gate], lambda x, y: 1 <= x <= 14 and 1 <= y <= 14,
+                                          MARKINGS[colour])
     for kind in (1, 2, 3):
         for facing in range(1, 9):
             for frame in (0, 1):

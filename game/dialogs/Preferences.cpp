@@ -131,6 +131,7 @@ Preferences LoadPreferences(UserSettings& settings) {
   p.volume = InRange(settings.GetInt(kSound, "Volume", 100), 0, 100, 100);
   p.soundOn = settings.GetInt(kSound, "On", 1) != 0;
   p.fullscreen = settings.GetInt(kDisplay, "Fullscreen", 0) != 0;
+  p.wormMarkings = settings.GetInt(kDisplay, "WormMarkings", 0) != 0;
   p.scale = InRange(settings.GetInt(kDisplay, "Scale", kScaleDesktop), kScaleDesktop, kScaleFit,
                     kScaleDesktop);
   return p;
@@ -149,6 +150,8 @@ void SavePreferences(UserSettings& settings, const Preferences& now, const Prefe
   if (now.fullscreen != before.fullscreen)
     settings.WriteInt(kDisplay, "Fullscreen", now.fullscreen ? 1 : 0);
   if (now.scale != before.scale) settings.WriteInt(kDisplay, "Scale", now.scale);
+  if (now.wormMarkings != before.wormMarkings)
+    settings.WriteInt(kDisplay, "WormMarkings", now.wormMarkings ? 1 : 0);
 }
 
 RememberedMatch LoadRememberedMatch(UserSettings& settings) {

@@ -68,6 +68,10 @@ void CPreferencesDlg::SetRememberSetup(bool on) {
   Change([&](Preferences& p) { p.rememberSetup = on; });
 }
 
+void CPreferencesDlg::SetWormMarkings(bool on) {
+  Change([&](Preferences& p) { p.wormMarkings = on; });
+}
+
 void CPreferencesDlg::SetPadWorm(const std::string& guid, int worm) {
   Change([&](Preferences& p) {
     if (worm >= 1 && worm <= 4)

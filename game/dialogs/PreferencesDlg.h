@@ -29,6 +29,7 @@ class CPreferencesDlg {
   void SetFullscreen(bool on);
   void SetScale(int scale);
   void SetRememberSetup(bool on);
+  void SetWormMarkings(bool on);
   // The pad with identity `guid` steers `worm` (0: the first human worm without a pad).
   void SetPadWorm(const std::string& guid, int worm);
   void RestoreDefaults();

@@ -102,6 +102,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SwitchSound(bool on);
   void SetFullscreen(bool on);
   void ApplyWindowScale(int scale);
+  void ApplyWormMarkings(bool on);
   void OnPadAction(int id, PadAction action);
   // NetPlayCommand.cpp
   bool OnNetTick();
@@ -140,6 +141,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   bool syncingSoundItem_ = false;
   bool fullscreen_ = false;
   int windowScale_ = 0;                // the scale last set from the preferences (0: none set)
+  bool wormMarkings_ = false;          // the worms drawn with their markings
   std::function<void()> padsChanged_;  // the open Preferences dialog's pad list
   gtk::GamePads pads_{[this](int id, PadAction a) { OnPadAction(id, a); },
                       [this] {

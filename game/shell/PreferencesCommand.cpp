@@ -7,6 +7,7 @@
 
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/PreferencesView.h"
+#include "game/resources/Pictures.h"
 #include "game/shell/GameWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/gtk/DisplayMode.h"
@@ -35,6 +36,23 @@ void CGameDlg::ApplyPreferences(const Preferences& prefs) {
   }
   if (prefs.fullscreen != fullscreen_) SetFullscreen(prefs.fullscreen);
   ApplyWindowScale(prefs.scale);
+  ApplyWormMarkings(prefs.wormMarkings);
+}
+
+// With the markings on, the four worms' pictures and gate tiles are drawn by their marked forms,
+// and what is on screen is drawn again in them.
+void CGameDlg::ApplyWormMarkings(bool on) {
+  if (on == wormMarkings_) return;
+  wormMarkings_ = on;
+  std::map<int, int> standIns;
+  if (on) {
+    for (const pic::WormSet* set : pic::kMarkedSets)
+      for (int id : *set) standIns[id] = pic::kMarkedOffset + id;
+    for (int worm = 1; worm <= 4; ++worm)
+      standIns[pic::kGate[worm]] = pic::kMarkedOffset + pic::kGate[worm];
+  }
+  pictures_.SetStandIns(std::move(standIns));
+  screen_.PicturesChanged();
 }
 
 void CGameDlg::SwitchSound(bool on) {

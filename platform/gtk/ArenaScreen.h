@@ -75,6 +75,13 @@ class ArenaScreen final : public Screen {
   // display; a redraw of the widget is told by its frame clock instead. For the latency probe.
   sigc::signal<void()>& SignalCopied() { return copied_; }
 
+  // The pictures' stand-ins changed: nothing drawn is taken as shown any more, and the whole
+  // screen is drawn again.
+  void PicturesChanged() {
+    memo_.Reset(width_, height_);
+    Invalidate();
+  }
+
   // Whether a picture drawn on a cell that already shows it is skipped (on by default; a test turns
   // it off to compare the two).
   void SetSkipRepeats(bool skip) {

@@ -44,6 +44,10 @@ class GtkPictures {
     shown_.erase(id);
   }
 
+  // Picture `id` is drawn as picture `standIns[id]` from now on, for every id listed (an empty
+  // map: each as itself). A screen that shows pictures already is drawn again by its owner.
+  void SetStandIns(std::map<int, int> standIns) { standIns_ = std::move(standIns); }
+
   // The one instance the program's windows share.
   static GtkPictures& Shared();
 
@@ -51,6 +55,12 @@ class GtkPictures {
   Cairo::Format format_;
   std::map<int, Cairo::RefPtr<Cairo::ImageSurface>> cache_;  // null entries: known to be missing
   std::map<int, Shown> shown_;
+  std::map<int, int> standIns_;
+
+  int StandIn(int id) const {
+    auto found = standIns_.find(id);
+    return found == standIns_.end() ? id : found->second;
+  }
 };
 
 }  // namespace gv::gtk

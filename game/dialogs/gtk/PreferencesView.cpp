@@ -152,12 +152,17 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   display.pack_start(fullscreen, Gtk::PACK_SHRINK);
   display.pack_start(*StaticText("Window scale"), Gtk::PACK_SHRINK);
   display.pack_start(scale, Gtk::PACK_SHRINK);
+  Gtk::CheckButton markings("Worm markings");
+  markings.set_tooltip_text("Each worm with a pattern of its own over its colour");
+  Gtk::Box displayRows(Gtk::ORIENTATION_VERTICAL, 6);
+  displayRows.pack_start(display, Gtk::PACK_SHRINK);
+  displayRows.pack_start(markings, Gtk::PACK_SHRINK);
 
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 8);
   page.set_border_width(10);
   page.pack_start(*GroupBox("Controls", controls), Gtk::PACK_SHRINK);
   page.pack_start(*GroupBox("Sound", sound), Gtk::PACK_SHRINK);
-  page.pack_start(*GroupBox("Display", display), Gtk::PACK_SHRINK);
+  page.pack_start(*GroupBox("Display", displayRows), Gtk::PACK_SHRINK);
   dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* restore = dlg.add_button("Restore defaults", Gtk::RESPONSE_APPLY);
   Gtk::Button* close = dlg.add_button("Close", Gtk::RESPONSE_CLOSE);
@@ -174,6 +179,7 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
     volume.set_value(p.volume);
     fullscreen.set_active(p.fullscreen);
     scale.set_active(p.scale);
+    markings.set_active(p.wormMarkings);
     syncing = false;
   };
   remember.signal_toggled().connect([&] {
@@ -187,6 +193,9 @@ void RunPreferencesDlg(CPreferencesDlg& behaviour, const std::function<std::vect
   });
   fullscreen.signal_toggled().connect([&] {
     if (!syncing) behaviour.SetFullscreen(fullscreen.get_active());
+  });
+  markings.signal_toggled().connect([&] {
+    if (!syncing) behaviour.SetWormMarkings(markings.get_active());
   });
   scale.signal_changed().connect([&] {
     if (!syncing) behaviour.SetScale(scale.get_active_row_number());
