@@ -19,30 +19,30 @@ namespace {
 // The check boxes are plain red squares, filled when checked: the theme's tick is a picture whose
 // loader alone would add more than 6 MB to the game for as long as it runs.
 constexpr const char* kSetupCss = R"css(
-.gv-dark entry.gv-flash { color: #ff0000; }
-.gv-dark entry.gv-player-1 { color: #00ff00; }
-.gv-dark entry.gv-player-2 { color: #ff6b24; }
-.gv-dark entry.gv-player-3 { color: #4070ff; }
-.gv-dark entry.gv-player-4 { color: #ff0000; }
-.gv-dark entry.gv-flash, .gv-dark entry.gv-player-1,
-.gv-dark entry.gv-player-2, .gv-dark entry.gv-player-3, .gv-dark entry.gv-player-4 {
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-flash { color: #ff0000; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-1 { color: #00ff00; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-2 { color: #ff6b24; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-3 { color: #4070ff; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-4 { color: #ff0000; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-flash, .gv-dark > :not(.titlebar):not(decoration) entry.gv-player-1,
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-2, .gv-dark > :not(.titlebar):not(decoration) entry.gv-player-3, .gv-dark > :not(.titlebar):not(decoration) entry.gv-player-4 {
   background-color: #000000; background-image: none; }
-.gv-dark check { -gtk-icon-source: none; background-image: none; background-color: #000000;
+.gv-dark > :not(.titlebar):not(decoration) check { -gtk-icon-source: none; background-image: none; background-color: #000000;
   border: 1px solid #ff0000; border-radius: 2px; box-shadow: none;
   min-width: 12px; min-height: 12px; }
-.gv-dark check:checked { background-color: #ff0000; box-shadow: inset 0 0 0 2px #000000; }
-.gv-dark check:hover { border-color: #ff8080; }
-.gv-dark list, .gv-dark list row { background-color: #000000; }
-.gv-dark list row:selected { background-color: #5a0000; }
-.gv-dark list row label { background-color: transparent; }
-.gv-dark textview.gv-static text { color: #ff0000; background-color: #000000; }
-.gv-dark .gv-font-large { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
+.gv-dark > :not(.titlebar):not(decoration) check:checked { background-color: #ff0000; box-shadow: inset 0 0 0 2px #000000; }
+.gv-dark > :not(.titlebar):not(decoration) check:hover { border-color: #ff8080; }
+.gv-dark > :not(.titlebar):not(decoration) list, .gv-dark > :not(.titlebar):not(decoration) list row { background-color: #000000; }
+.gv-dark > :not(.titlebar):not(decoration) list row:selected { background-color: #5a0000; }
+.gv-dark > :not(.titlebar):not(decoration) list row label { background-color: transparent; }
+.gv-dark > :not(.titlebar):not(decoration) textview.gv-static text { color: #ff0000; background-color: #000000; }
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-large { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
   font-size: 24px; }
-.gv-dark .gv-font-medium { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-medium { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
   font-size: 19px; }
-.gv-dark .gv-font-small { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-small { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
   font-size: 14px; }
-.gv-dark .gv-font-name { font-family: Sans; font-weight: bold; font-size: 16px; }
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-name { font-family: Sans; font-weight: bold; font-size: 16px; }
 )css";
 
 void InstallSetupStyles() {
