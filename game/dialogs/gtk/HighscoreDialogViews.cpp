@@ -43,6 +43,8 @@ std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui) {
   RoomForLetters(field, static_cast<int>(CNameEntryDlg::kMaxName));
   area->pack_start(field, Gtk::PACK_SHRINK);
   Gtk::Button* ok = dlg.add_button("OK", Gtk::RESPONSE_OK);
+  ok->set_margin_end(12);  // clear of the dialog's edge
+  ok->set_margin_bottom(10);
   ok->set_can_default(true);
   ok->grab_default();
 
@@ -78,6 +80,8 @@ std::string RunTopMessageDlg(Ui& ui) {
   scroller.add(field);
   area->pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* ok = dlg.add_button("OK", Gtk::RESPONSE_OK);
+  ok->set_margin_end(12);  // clear of the dialog's edge
+  ok->set_margin_bottom(10);
   ok->set_can_default(true);
   ok->grab_default();
 

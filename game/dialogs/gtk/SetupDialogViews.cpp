@@ -45,6 +45,9 @@ std::string RunPlayerEntryDlg(int playerNumber, const std::string& defaultName,
   page.pack_start(choices, Gtk::PACK_SHRINK);
   dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* enter = dlg.add_button("Enter Arena", Gtk::RESPONSE_OK);
+  // Clear of the dialog's edge, as the caption bar of a dialog with one would leave it.
+  enter->set_margin_end(12);
+  enter->set_margin_bottom(10);
   enter->set_can_default(true);
   enter->grab_default();
 
