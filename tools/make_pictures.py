@@ -385,6 +385,7 @@ def worm_piece(colour, slot, background=FLOOR, transparent=False, figure_face=Fa
 # the lives figure; the gate tiles take their worm's pattern. The marked pictures have the ids of
 # the plain ones plus MARKED_OFFSET.
 MARKED_OFFSET = 1000
+MARK_WORMS = False  # the pictures with worms in them (title, splash, menus) drawn marked
 MARKINGS = {"green": "stripes", "orange": "dots", "blue": "rings", "red": "plain"}
 GATE_COLOURS = {"green": 311, "orange": 312, "blue": 313, "red": 310}
 
@@ -1194,9 +1195,13 @@ def draw_worm_path(img, colour, cells, ground=None):
         if ground is not None:
             bg = ground.crop((x, y, x + 16, y + 16))
             piece = worm_piece(colour, slot, background=bg)
+            if MARK_WORMS and colour in MARKINGS:
+                piece = marked_worm_piece(colour, slot, piece)
             img.paste(piece.convert("RGB"), (x, y))
         else:
             piece = worm_piece(colour, slot, transparent=True)
+            if MARK_WORMS and colour in MARKINGS:
+                piece = marked_worm_piece(colour, slot, piece)
             if img.mode == "RGBA":
                 img.alpha_composite(piece, (x, y))
             else:
@@ -1483,6 +1488,30 @@ def make_nuke_pieces():
 # ----------------------------------------------------------------------------------------
 
 def build():
+    global MARK_WORMS
+    pics = all_pictures()
+    # Every other picture with a worm in it (the title, the splash, the countdown, the menus) has
+    # a marked form too, under its id plus MARKED_OFFSET: the pictures that come out otherwise
+    # with the worms marked.
+    MARK_WORMS = True
+    marked = all_pictures()
+    MARK_WORMS = False
+    for pid, img in marked.items():
+        if pid < MARKED_OFFSET and MARKED_OFFSET + pid not in pics and \
+                img.tobytes() != pics[pid].tobytes():
+            pics[MARKED_OFFSET + pid] = img
+    game = {str(k): v for k, v in pics.items()}
+    game["128"] = worm_icon(48)
+    game["128-32"] = worm_icon(32)
+    game["128-16"] = worm_icon(16)
+    nuke = {str(k): v for k, v in make_nuke_pieces().items()}
+    nuke["128"] = nuke_icon(48)
+    nuke["128-32"] = nuke_icon(32)
+    nuke["128-16"] = nuke_icon(16)
+    return game, nuke
+
+
+def all_pictures():
     pics = {}
     pics[154] = FLOOR
     pics[155] = make_food()
@@ -1518,15 +1547,7 @@ def build():
     pics[259] = make_cheese()
     __import__("pictures_about").add(pics)
     __import__("pictures_online").add(pics)  # 107: the message of the day's bulb
-    game = {str(k): v for k, v in pics.items()}
-    game["128"] = worm_icon(48)
-    game["128-32"] = worm_icon(32)
-    game["128-16"] = worm_icon(16)
-    nuke = {str(k): v for k, v in make_nuke_pieces().items()}
-    nuke["128"] = nuke_icon(48)
-    nuke["128-32"] = nuke_icon(32)
-    nuke["128-16"] = nuke_icon(16)
-    return game, nuke
+    return pics
 
 
 def save(img, path):

@@ -47,9 +47,15 @@ constexpr std::array<std::array<int, 9>, 4> kInsectB{{
 }};
 
 // Picture screens.
-constexpr int kSplash = 157;    // 350 x 150
-constexpr int kGetReady = 169;  // 236 x 136
-constexpr int kTitle = 171;     // 236 x 136, "G O R L I D S   V R A K K A"
-constexpr int kFatality = 163;  // 236 x 136, "Fatality"
+constexpr int kSplash = 157;      // 350 x 150
+constexpr int kGetReady = 169;    // 236 x 136
+constexpr int kTitle = 171;       // 236 x 136, "G O R L I D S   V R A K K A"
+constexpr int kFatality = 163;    // 236 x 136, "Fatality"
+constexpr int kMainMenu = 161;    // 350 x 293
+constexpr int kNetOrLocal = 251;  // 316 x 190
+
+// The picture screens with worms in them have marked forms as well (the Fatality's grey corpse
+// has none).
+constexpr std::array<int, 5> kMarkedScreens{kSplash, kMainMenu, kGetReady, kTitle, kNetOrLocal};
 
 }  // namespace gv::pic

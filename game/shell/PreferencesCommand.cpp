@@ -39,8 +39,8 @@ void CGameDlg::ApplyPreferences(const Preferences& prefs) {
   ApplyWormMarkings(prefs.wormMarkings);
 }
 
-// With the markings on, the four worms' pictures and gate tiles are drawn by their marked forms,
-// and what is on screen is drawn again in them.
+// With the markings on, the four worms' pictures, their gate tiles and the picture screens that
+// show worms are drawn by their marked forms, and what is on screen is drawn again in them.
 void CGameDlg::ApplyWormMarkings(bool on) {
   if (on == wormMarkings_) return;
   wormMarkings_ = on;
@@ -50,6 +50,7 @@ void CGameDlg::ApplyWormMarkings(bool on) {
       for (int id : *set) standIns[id] = pic::kMarkedOffset + id;
     for (int worm = 1; worm <= 4; ++worm)
       standIns[pic::kGate[worm]] = pic::kMarkedOffset + pic::kGate[worm];
+    for (int id : pic::kMarkedScreens) standIns[id] = pic::kMarkedOffset + id;
   }
   pictures_.SetStandIns(std::move(standIns));
   screen_.PicturesChanged();

@@ -40,8 +40,10 @@ class GtkPictures {
   // Lets the picture go, decoded and shown; the next use decodes it again. A surface a caller
   // has copied the reference of stays valid.
   void Forget(int id) {
-    cache_.erase(id);
-    shown_.erase(id);
+    for (int which : {id, StandIn(id)}) {
+      cache_.erase(which);
+      shown_.erase(which);
+    }
   }
 
   // Picture `id` is drawn as picture `standIns[id]` from now on, for every id listed (an empty
