@@ -15,6 +15,10 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
+// Blue text on black in a shade that reads at arm's length: the blue worm's own blue, a little
+// lighter (pure blue, 0, 0, 255, is hardly lighter than the black under it).
+inline constexpr Rgb kReadableBlue{64, 112, 255};
+
 // The arena window's drawing surface. Positions are pixels of the arena (640 x 464 normal,
 // 800 x 560 large); anything drawn outside is clipped.
 class Screen {
@@ -32,6 +36,12 @@ class Screen {
   // `opaque` fills the text's box with `background` first; otherwise the background shows through.
   virtual void DrawText(int x, int y, const std::string& text, Rgb colour, bool opaque,
                         Rgb background) = 0;
+  // The same in the large bold figures of the countdown (about 32 pixels high), on a screen that
+  // has them; the small font on one that has not.
+  virtual void DrawLargeText(int x, int y, const std::string& text, Rgb colour, bool opaque,
+                             Rgb background) {
+    DrawText(x, y, text, colour, opaque, background);
+  }
   // Asks for the whole window to be repainted from scratch (the paint handler redraws the arena).
   virtual void Invalidate() = 0;
 };

@@ -379,6 +379,44 @@ def worm_piece(colour, slot, background=FLOOR, transparent=False, figure_face=Fa
     return piece_pixels(kind, direction, colour, background, transparent, figure_face)
 
 
+# Worm markings, for players who tell the worms' colours apart badly: each worm's body carries a
+# pattern of its own in a dark shade of its colour (stripes green, dots orange, rings blue, red
+# plain), so that the worms differ in light and dark as well as in hue. The heads stay clear for
+# the lives figure; the gate tiles take their worm's pattern. The marked pictures have the ids of
+# the plain ones plus MARKED_OFFSET.
+MARKED_OFFSET = 1000
+MARK_WORMS = False  # the pictures with worms in them (title, splash, menus) drawn marked
+MARKINGS = {"green": "stripes", "orange": "dots", "blue": "rings", "red": "plain"}
+GATE_COLOURS = {"green": 311, "orange": 312, "blue": 313, "red": 310}
+
+
+def marked_at(pattern, x, y):
+    if pattern == "stripes":
+        return (x + y) % 6 in (0, 1)
+    if pattern == "dots":
+        return x % 5 in (1, 2) and y % 5 in (1, 2)
+    if pattern == "rings":
+        return 2.4 <= math.hypot(x - 7.5, y - 7.5) <= 4.0
+    return False
+
+
+def mark(img, inside, pattern):
+    out = img.copy()
+    px = out.load()
+    for y in range(16):
+        for x in range(16):
+            if inside(x, y) and marked_at(pattern, x, y):
+                px[x, y] = scale(px[x, y][:3], 0.38) + px[x, y][3:]
+    return out
+
+
+def marked_worm_piece(colour, slot, piece):
+    if slot < 4:  # a head
+        return piece
+    shape = worm_piece(colour, slot, background=None, transparent=True).load()
+    return mark(piece, lambda x, y: shape[x, y][3] == 255, MARKINGS[colour])
+
+
 # ----------------------------------------------------------------------------------------
 # Food: a red apple with a leaf
 
@@ -1157,9 +1195,13 @@ def draw_worm_path(img, colour, cells, ground=None):
         if ground is not None:
             bg = ground.crop((x, y, x + 16, y + 16))
             piece = worm_piece(colour, slot, background=bg)
+            if MARK_WORMS and colour in MARKINGS:
+                piece = marked_worm_piece(colour, slot, piece)
             img.paste(piece.convert("RGB"), (x, y))
         else:
             piece = worm_piece(colour, slot, transparent=True)
+            if MARK_WORMS and colour in MARKINGS:
+                piece = marked_worm_piece(colour, slot, piece)
             if img.mode == "RGBA":
                 img.alpha_composite(piece, (x, y))
             else:
@@ -1284,8 +1326,8 @@ def make_get_ready():
                 px[x, y] = add(px[x, y], 10)
     draw_block_text(img, "GET READY", w // 2, 12, 3, (255, 230, 120), (240, 120, 20),
                     (40, 6, 0))
-    # the green frame; the count appears in the black field at (109, 60)
-    fx0, fy0, fx1, fy1 = 95, 48, 149, 89
+    # the green frame; the count appears in the black field at (109, 60), three large figures wide
+    fx0, fy0, fx1, fy1 = 103, 55, 168, 99
     d.rectangle((fx0 - 4, fy0 - 4, fx1 + 4, fy1 + 4), fill=(8, 40, 14))
     d.rectangle((fx0 - 3, fy0 - 3, fx1 + 3, fy1 + 3), fill=(40, 220, 60))
     d.rectangle((fx0 - 2, fy0 - 2, fx1 + 2, fy1 + 2), fill=(120, 255, 120))
@@ -1446,6 +1488,30 @@ def make_nuke_pieces():
 # ----------------------------------------------------------------------------------------
 
 def build():
+    global MARK_WORMS
+    pics = all_pictures()
+    # Every other picture with a worm in it (the title, the splash, the countdown, the menus) has
+    # a marked form too, under its id plus MARKED_OFFSET: the pictures that come out otherwise
+    # with the worms marked.
+    MARK_WORMS = True
+    marked = all_pictures()
+    MARK_WORMS = False
+    for pid, img in marked.items():
+        if pid < MARKED_OFFSET and MARKED_OFFSET + pid not in pics and \
+                img.tobytes() != pics[pid].tobytes():
+            pics[MARKED_OFFSET + pid] = img
+    game = {str(k): v for k, v in pics.items()}
+    game["128"] = worm_icon(48)
+    game["128-32"] = worm_icon(32)
+    game["128-16"] = worm_icon(16)
+    nuke = {str(k): v for k, v in make_nuke_pieces().items()}
+    nuke["128"] = nuke_icon(48)
+    nuke["128-32"] = nuke_icon(32)
+    nuke["128-16"] = nuke_icon(16)
+    return game, nuke
+
+
+def all_pictures():
     pics = {}
     pics[154] = FLOOR
     pics[155] = make_food()
@@ -1462,6 +1528,12 @@ def build():
     for colour, ids in WORM_SETS.items():
         for slot, pid in enumerate(ids):
             pics[pid] = worm_piece(colour, slot, figure_face=True)
+    for colour in MARKINGS:
+        for slot, pid in enumerate(WORM_SETS[colour]):
+            pics[MARKED_OFFSET + pid] = marked_worm_piece(colour, slot, pics[pid])
+        gate = GATE_COLOURS[colour]
+        pics[MARKED_OFFSET + gate] = mark(pics[gate], lambda x, y: 1 <= x <= 14 and 1 <= y <= 14,
+                                          MARKINGS[colour])
     for kind in (1, 2, 3):
         for facing in range(1, 9):
             for frame in (0, 1):
@@ -1475,15 +1547,7 @@ def build():
     pics[259] = make_cheese()
     __import__("pictures_about").add(pics)
     __import__("pictures_online").add(pics)  # 107: the message of the day's bulb
-    game = {str(k): v for k, v in pics.items()}
-    game["128"] = worm_icon(48)
-    game["128-32"] = worm_icon(32)
-    game["128-16"] = worm_icon(16)
-    nuke = {str(k): v for k, v in make_nuke_pieces().items()}
-    nuke["128"] = nuke_icon(48)
-    nuke["128-32"] = nuke_icon(32)
-    nuke["128-16"] = nuke_icon(16)
-    return game, nuke
+    return pics
 
 
 def save(img, path):

@@ -40,7 +40,7 @@ Rgb CPlayerEntryDlg::NameColour() const {
     case 2:
       return {255, 107, 36};
     case 3:
-      return {0, 0, 255};
+      return kReadableBlue;
     default:
       return {255, 0, 0};
   }

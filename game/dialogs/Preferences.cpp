@@ -82,6 +82,7 @@ Preferences LoadPreferences(UserSettings& settings) {
   p.volume = InRange(settings.GetInt(kSound, "Volume", 100), 0, 100, 100);
   p.soundOn = settings.GetInt(kSound, "On", 1) != 0;
   p.fullscreen = settings.GetInt(kDisplay, "Fullscreen", 0) != 0;
+  p.wormMarkings = settings.GetInt(kDisplay, "WormMarkings", 0) != 0;
   p.scale = InRange(settings.GetInt(kDisplay, "Scale", kScaleDesktop), kScaleDesktop, kScaleFit,
                     kScaleDesktop);
   p.askRouter = net::AskRouter(settings);
@@ -103,6 +104,8 @@ void SavePreferences(UserSettings& settings, const Preferences& now, const Prefe
   if (now.scale != before.scale) settings.WriteInt(kDisplay, "Scale", now.scale);
   if (now.askRouter != before.askRouter)
     settings.WriteInt("Network", "AskRouter", now.askRouter ? 1 : 0);
+  if (now.wormMarkings != before.wormMarkings)
+    settings.WriteInt(kDisplay, "WormMarkings", now.wormMarkings ? 1 : 0);
 }
 
 void LoadWindowSize(UserSettings& settings, int& width, int& height, bool& maximized) {

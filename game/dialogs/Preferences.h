@@ -1,7 +1,7 @@
 // The player's preferences: the worms' own keys and the pads, the sound's volume and switch, the
-// window's scale and fullscreen, and whether the last match setup is remembered. They live in the
-// user's settings, groups [Controls], [Sound] and [Display]; a missing or unreadable value is its
-// default, and every default plays the game as it always played.
+// window's scale, fullscreen and the worm markings, and whether the last match setup is remembered.
+// They live in the user's settings, groups [Controls], [Sound] and [Display]; a missing or
+// unreadable value is its default, and every default plays the game as it always played.
 #pragma once
 
 #include <array>
@@ -38,6 +38,9 @@ struct Preferences {
   int scale = kScaleDesktop;
   // [Network]: the host asks its home router to open its port for friends in other homes.
   bool askRouter = true;
+  // Each worm drawn with a pattern of its own over its colour, for eyes that tell the colours
+  // apart badly.
+  bool wormMarkings = false;
 
   bool operator==(const Preferences&) const = default;
 };

@@ -73,6 +73,10 @@ void CPreferencesDlg::SetAskRouter(bool on) {
   Change([&](Preferences& p) { p.askRouter = on; });
 }
 
+void CPreferencesDlg::SetWormMarkings(bool on) {
+  Change([&](Preferences& p) { p.wormMarkings = on; });
+}
+
 void CPreferencesDlg::SetPadWorm(const std::string& key, int worm) {
   Change([&](Preferences& p) {
     if (worm >= 1 && worm <= 4)

@@ -30,6 +30,7 @@ class CPreferencesDlg {
   void SetScale(int scale);
   void SetRememberSetup(bool on);
   void SetAskRouter(bool on);
+  void SetWormMarkings(bool on);
   // The pad with key `key` (PadInfo::key) steers `worm` (0: the first human worm without a pad).
   void SetPadWorm(const std::string& key, int worm);
   void RestoreDefaults();

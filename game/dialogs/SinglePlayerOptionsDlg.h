@@ -17,7 +17,7 @@ class CSinglePlayerOptionsDlg {
   static constexpr int kEasy = 1008, kMedium = 1009, kHard = 1010;
   static constexpr int kTimerMs = 200;
   // The first row's colours, by colour cycle index: red, green, blue, yellow, white.
-  static constexpr std::array<Rgb, 5> kCycleColours{Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255},
+  static constexpr std::array<Rgb, 5> kCycleColours{Rgb{255, 0, 0}, Rgb{0, 255, 0}, kReadableBlue,
                                                     Rgb{255, 255, 0}, Rgb{255, 255, 255}};
 
   CSinglePlayerOptionsDlg(RecordsStore& records, Ui& ui) : records_(records), ui_(ui) {}

@@ -9,9 +9,9 @@
 namespace gv {
 
 namespace {
-constexpr Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kBlack{0, 0, 0};
-// All texts go into the green frame of the picture, three characters wide, so each one covers
-// the one before.
+constexpr Rgb kBlue = kReadableBlue, kRed{255, 0, 0}, kBlack{0, 0, 0};
+// All texts go into the green frame of the picture, three large characters wide, so each one
+// covers the one before.
 constexpr int kTextX = 109, kTextY = 60;
 }  // namespace
 
@@ -31,13 +31,13 @@ void CGetReadyDlg::OnTimer(ScreenHost& host, int id) {
   if (countdown > 4) {
     char buf[32];
     std::snprintf(buf, sizeof buf, " %i ", round);
-    canvas.DrawText(kTextX, kTextY, std::string(buf).substr(0, 3), kBlue, true, kBlack);
+    canvas.DrawLargeText(kTextX, kTextY, std::string(buf).substr(0, 3), kBlue, true, kBlack);
   } else if (countdown == 3 || countdown == 4) {
-    canvas.DrawText(kTextX, kTextY, " 3 ", kRed, true, kBlack);
+    canvas.DrawLargeText(kTextX, kTextY, " 3 ", kRed, true, kBlack);
   } else if (countdown == 2) {
-    canvas.DrawText(kTextX, kTextY, " 2 ", kRed, true, kBlack);
+    canvas.DrawLargeText(kTextX, kTextY, " 2 ", kRed, true, kBlack);
   } else if (countdown == 1) {
-    canvas.DrawText(kTextX, kTextY, " 1 ", kRed, true, kBlack);
+    canvas.DrawLargeText(kTextX, kTextY, " 1 ", kRed, true, kBlack);
   }
   // The red three stands for two steps and is spoken on the second, after the round's number.
   switch (countdown) {

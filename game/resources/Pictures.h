@@ -26,6 +26,12 @@ constexpr WormSet kRedSet{229, 228, 230, 238, 231, 232, 237, 236, 227, 235, 233,
 constexpr WormSet kGreySet{241, 240, 242, 250, 243, 244, 249, 248, 239, 247, 245, 246};
 constexpr WormSet kYellowSet{179, 178, 180, 188, 181, 182, 187, 186, 177, 185, 183, 184};
 
+// The worm markings (a preference): the four worms' sets and gate tiles with a pattern of each
+// worm's own over its colour (stripes green, dots orange, rings blue, red plain), under the plain
+// pictures' ids plus kMarkedOffset.
+constexpr int kMarkedOffset = 1000;
+constexpr std::array<const WormSet*, 4> kMarkedSets{&kGreenSet, &kOrangeSet, &kBlueSet, &kRedSet};
+
 // Insect pictures by kind (1 ladybug, 2 ant, 3 fly) and facing 1..8; set A while `frame` is set.
 constexpr std::array<std::array<int, 9>, 4> kInsectA{{
     {},
@@ -41,9 +47,15 @@ constexpr std::array<std::array<int, 9>, 4> kInsectB{{
 }};
 
 // Picture screens.
-constexpr int kSplash = 157;    // 350 x 150
-constexpr int kGetReady = 169;  // 236 x 136
-constexpr int kTitle = 171;     // 236 x 136, "G O R L I D S   V R A K K A"
-constexpr int kFatality = 163;  // 236 x 136, "Fatality"
+constexpr int kSplash = 157;      // 350 x 150
+constexpr int kGetReady = 169;    // 236 x 136
+constexpr int kTitle = 171;       // 236 x 136, "G O R L I D S   V R A K K A"
+constexpr int kFatality = 163;    // 236 x 136, "Fatality"
+constexpr int kMainMenu = 161;    // 350 x 293
+constexpr int kNetOrLocal = 251;  // 316 x 190
+
+// The picture screens with worms in them have marked forms as well (the Fatality's grey corpse
+// has none).
+constexpr std::array<int, 5> kMarkedScreens{kSplash, kMainMenu, kGetReady, kTitle, kNetOrLocal};
 
 }  // namespace gv::pic

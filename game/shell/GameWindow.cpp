@@ -160,7 +160,12 @@ void CGameDlg::SizeForArena() {
   if (keptMaximized_) maximize();
   // Shown once it has its size and place, and given the keyboard: the game is played in it.
   present();
-  if (!keptMaximized_) AwaitGeometry(width, height);
+  if (!keptMaximized_) {
+    // A window shown before keeps the place it had when it is shown again (the normal arena's top
+    // left corner for a large arena that follows it): placed again once it is shown.
+    CentreOnScreen(width, height);
+    AwaitGeometry(width, height);
+  }
   sizing_ = false;
   // What the window manager still sends of the change (the way back from fullscreen) is the
   // game's too.

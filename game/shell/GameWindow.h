@@ -136,6 +136,7 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   void SwitchSound(bool on);
   void SetFullscreen(bool on);
   void ApplyWindowScale(int scale);
+  void ApplyWormMarkings(bool on);
   void OnPadAction(int id, PadAction action);
   // What is wrong with the settings file (empty: nothing), and the fresh start in its place.
   std::string SettingsFileTrouble();
@@ -200,8 +201,9 @@ class CGameDlg final : public Gtk::Window, public GameHooks {
   sigc::connection keepingSize_;  // the player's size kept a moment after the last change
   int keptWidth_ = 0, keptHeight_ = 0;  // the size kept (0: the arena's own)
   bool keptMaximized_ = false;
-  gint64 sizedUntil_ = 0;  // changes of size before then (monotonic µs) are the game's own
-  int windowScale_ = 0;    // the scale last set from the preferences (0: none set)
+  gint64 sizedUntil_ = 0;      // changes of size before then (monotonic µs) are the game's own
+  int windowScale_ = 0;        // the scale last set from the preferences (0: none set)
+  bool wormMarkings_ = false;  // the worms drawn with their markings
   std::function<void()> padsChanged_;  // the open Preferences dialog's pad list
   gtk::GamePads pads_{[this](int id, PadAction a) { OnPadAction(id, a); },
                       [this] {

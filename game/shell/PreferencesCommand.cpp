@@ -7,7 +7,9 @@
 
 #include <map>
 
+#include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/PreferencesView.h"
+#include "game/resources/Pictures.h"
 #include "game/shell/GameWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/gtk/DisplayMode.h"
@@ -36,6 +38,24 @@ void CGameDlg::ApplyPreferences(const Preferences& prefs) {
   }
   if (prefs.fullscreen != fullscreen_) SetFullscreen(prefs.fullscreen);
   ApplyWindowScale(prefs.scale);
+  ApplyWormMarkings(prefs.wormMarkings);
+}
+
+// With the markings on, the four worms' pictures, their gate tiles and the picture screens that
+// show worms are drawn by their marked forms, and what is on screen is drawn again in them.
+void CGameDlg::ApplyWormMarkings(bool on) {
+  if (on == wormMarkings_) return;
+  wormMarkings_ = on;
+  std::map<int, int> standIns;
+  if (on) {
+    for (const pic::WormSet* set : pic::kMarkedSets)
+      for (int id : *set) standIns[id] = pic::kMarkedOffset + id;
+    for (int worm = 1; worm <= 4; ++worm)
+      standIns[pic::kGate[worm]] = pic::kMarkedOffset + pic::kGate[worm];
+    for (int id : pic::kMarkedScreens) standIns[id] = pic::kMarkedOffset + id;
+  }
+  pictures_.SetStandIns(std::move(standIns));
+  screen_.PicturesChanged();
 }
 
 void CGameDlg::SwitchSound(bool on) {
@@ -57,13 +77,15 @@ void CGameDlg::SetFullscreen(bool on) {
   gtk::SetPictureScreensFullscreen(on);
   // Fullscreen, the arena takes the whole screen below the menu bar and draws itself centred in it,
   // as it does in a window made larger.
-  // Black behind the arena, and behind the menu screen when the arena is hidden.
-  static const Glib::RefPtr<Gtk::CssProvider> black = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data("window.gv-fullscreen { background-color: #000000; }");
-    return css;
-  }();
-  get_style_context()->add_provider(black, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // Black behind the arena, and behind the menu screen when the arena is hidden; the menu bar's
+  // items in light letters on a dark bar, as they read on that black.
+  gtk::InstallStyleSheet(R"css(
+window.gv-fullscreen { background-color: #000000; }
+window.gv-fullscreen menubar { background-color: #202020; box-shadow: none; }
+window.gv-fullscreen menubar > menuitem { color: #e8e8e8; }
+window.gv-fullscreen menubar > menuitem:hover { color: #ffffff; background-color: #3c3c3c; }
+)css",
+                         GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   if (on) {
     get_style_context()->add_class("gv-fullscreen");
     fullscreen();

@@ -26,6 +26,8 @@ namespace {
 // The small fixed font of the score panels and lives figures: about 16 pixels from line to line.
 constexpr const char* kFontFamily = "DejaVu Sans Mono, Monospace";
 constexpr int kFontPixels = 14;
+// The countdown's figures: three of them fill the get-ready picture's frame.
+constexpr int kLargeFontPixels = 30;
 
 // The surface is made the way the display likes it: under X a pixmap in the server, exactly
 // width x height device pixels whatever the desktop's scale (the widget scales it up crisply).
@@ -95,6 +97,8 @@ void ArenaScreen::Resize(int width, int height) {
   pending_ = nullptr;
   layout_.reset();  // made again for the new surface at the next text
   masks_.clear();
+  largeLayout_.reset();
+  largeMasks_.clear();
 
   if (widget_) widget_->set_size_request(width_, height_);
   QueueDraw();
@@ -306,52 +310,63 @@ void ArenaScreen::DrawPictureStretched(int id, int x, int y, int w, int h) {
 
 // The text layout is made at the first text, not with the surface: finding the font takes a while,
 // and the splash, which has no text, must be on screen at once.
-void ArenaScreen::MakeLayout() {
-  layout_ = Glib::wrap(pango_cairo_create_layout(cr_->cobj()));
+Glib::RefPtr<Pango::Layout> ArenaScreen::MakeLayout(int pixels) {
+  auto layout = Glib::wrap(pango_cairo_create_layout(cr_->cobj()));
   Pango::FontDescription font(kFontFamily);
   font.set_weight(Pango::WEIGHT_BOLD);
-  font.set_absolute_size(kFontPixels * PANGO_SCALE);
-  layout_->set_font_description(font);
+  font.set_absolute_size(pixels * PANGO_SCALE);
+  layout->set_font_description(font);
   // Crisp glyphs on the pixel raster, whatever the desktop's font settings say.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(layout_->get_context()->gobj(), options);
+  pango_cairo_context_set_font_options(layout->get_context()->gobj(), options);
   cairo_font_options_destroy(options);
-  layout_->context_changed();
+  layout->context_changed();
+  return layout;
 }
 
 // A text's coverage is rendered once into an alpha mask and kept: the score panels and lives
 // figures draw the same few texts every step.
-const ArenaScreen::TextMask& ArenaScreen::MaskOf(const std::string& text) {
-  auto found = masks_.find(text);
-  if (found != masks_.end()) return found->second;
-  if (!layout_) MakeLayout();
-  if (masks_.size() >= 256) masks_.clear();
+const ArenaScreen::TextMask& ArenaScreen::MaskOf(const std::string& text, bool large) {
+  std::map<std::string, TextMask>& masks = large ? largeMasks_ : masks_;
+  auto found = masks.find(text);
+  if (found != masks.end()) return found->second;
+  Glib::RefPtr<Pango::Layout>& layout = large ? largeLayout_ : layout_;
+  if (!layout) layout = MakeLayout(large ? kLargeFontPixels : kFontPixels);
+  if (masks.size() >= 256) masks.clear();
   // The arena has always read old text as Latin-1 (the dialogs as Windows-1252).
-  layout_->set_text(ShownText(text, CodePage::kLatin1));
+  layout->set_text(ShownText(text, CodePage::kLatin1));
   TextMask mask;
-  layout_->get_pixel_size(mask.width, mask.height);
+  layout->get_pixel_size(mask.width, mask.height);
   const int w = std::max(mask.width, 1), h = std::max(mask.height, 1);
   auto coverage = Cairo::ImageSurface::create(Cairo::FORMAT_A8, w, h);
   auto cr = Cairo::Context::create(coverage);
   cr->set_source_rgb(1, 1, 1);
   // Filled as outlines: the same coverage as drawn glyphs, without the glyph image cache that
   // cairo would keep for the program's life.
-  pango_cairo_layout_path(cr->cobj(), layout_->gobj());
+  pango_cairo_layout_path(cr->cobj(), layout->gobj());
   cr->fill();
   coverage->flush();
   // On a display surface the mask goes to the display too, once.
   mask.alpha = DisplayCopy(surface_->cobj(), coverage->cobj(), CAIRO_CONTENT_ALPHA);
   if (!mask.alpha) mask.alpha = coverage;
-  return masks_.emplace(text, std::move(mask)).first->second;
+  return masks.emplace(text, std::move(mask)).first->second;
 }
 
 void ArenaScreen::DrawText(int x, int y, const std::string& text, Rgb colour, bool opaque,
                            Rgb background) {
-  if (text.empty()) return;
-  const TextMask& mask = MaskOf(text);
+  if (!text.empty()) Draw(x, y, MaskOf(text, false), colour, opaque, background);
+}
+
+void ArenaScreen::DrawLargeText(int x, int y, const std::string& text, Rgb colour, bool opaque,
+                                Rgb background) {
+  if (!text.empty()) Draw(x, y, MaskOf(text, true), colour, opaque, background);
+}
+
+void ArenaScreen::Draw(int x, int y, const TextMask& mask, Rgb colour, bool opaque,
+                       Rgb background) {
   cairo_t* cr = cr_->cobj();
   if (opaque) {
     cairo_set_source_rgb(cr, background.r / 255.0, background.g / 255.0, background.b / 255.0);

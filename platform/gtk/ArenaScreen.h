@@ -67,11 +67,20 @@ class ArenaScreen final : public Screen {
   void DrawPictureStretched(int id, int x, int y, int w, int h) override;
   void DrawText(int x, int y, const std::string& text, Rgb colour, bool opaque,
                 Rgb background) override;
+  void DrawLargeText(int x, int y, const std::string& text, Rgb colour, bool opaque,
+                     Rgb background) override;
   void Invalidate() override;
 
   // After changed cells were copied straight onto the window (under X, on screen), sent to the
   // display; a redraw of the widget is told by its frame clock instead. For the latency probe.
   sigc::signal<void()>& SignalCopied() { return copied_; }
+
+  // The pictures' stand-ins changed: nothing drawn is taken as shown any more, and the whole
+  // screen is drawn again.
+  void PicturesChanged() {
+    memo_.Reset(width_, height_);
+    Invalidate();
+  }
 
   // Whether a picture drawn on a cell that already shows it is skipped (on by default; a test turns
   // it off to compare the two).
@@ -83,12 +92,13 @@ class ArenaScreen final : public Screen {
  private:
   void Changed(int x, int y, int w, int h);
   void Copy(const GtkPictures::Shown& picture, int x, int y, int w, int h);
-  void MakeLayout();
+  Glib::RefPtr<Pango::Layout> MakeLayout(int pixels);
   struct TextMask {
     Cairo::RefPtr<Cairo::Surface> alpha;
     int width = 0, height = 0;
   };
-  const TextMask& MaskOf(const std::string& text);
+  const TextMask& MaskOf(const std::string& text, bool large);
+  void Draw(int x, int y, const TextMask& mask, Rgb colour, bool opaque, Rgb background);
   Fit Placement() const;
 
   // The area's redraw: the whole of it, or the rectangle in widget (or window) pixels.
@@ -115,6 +125,8 @@ class ArenaScreen final : public Screen {
   Cairo::RefPtr<Cairo::Context> cr_;
   Glib::RefPtr<Pango::Layout> layout_;
   std::map<std::string, TextMask> masks_;
+  Glib::RefPtr<Pango::Layout> largeLayout_;  // the countdown's figures
+  std::map<std::string, TextMask> largeMasks_;
   std::function<void()> repaint_;
   CellMemo memo_;  // which picture each cell shows, when known
   bool skipRepeats_ = true;

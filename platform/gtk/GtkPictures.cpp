@@ -60,6 +60,7 @@ Cairo::RefPtr<Cairo::ImageSurface> Decode(int id, Cairo::Format format) {
 }  // namespace
 
 const Cairo::RefPtr<Cairo::ImageSurface>& GtkPictures::Get(int id) {
+  id = StandIn(id);
   auto found = cache_.find(id);
   if (found != cache_.end()) return found->second;
   return cache_[id] = Decode(id, format_);
@@ -84,6 +85,7 @@ Cairo::RefPtr<Cairo::Surface> DisplayCopy(cairo_surface_t* target, cairo_surface
 }
 
 const GtkPictures::Shown* GtkPictures::OnDisplay(int id, cairo_surface_t* target) {
+  id = StandIn(id);
   auto found = shown_.find(id);
   if (found != shown_.end()) return &found->second;
   const Cairo::RefPtr<Cairo::ImageSurface> picture = Get(id);

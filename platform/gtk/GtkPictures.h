@@ -40,9 +40,15 @@ class GtkPictures {
   // Lets the picture go, decoded and shown; the next use decodes it again. A surface a caller
   // has copied the reference of stays valid.
   void Forget(int id) {
-    cache_.erase(id);
-    shown_.erase(id);
+    for (int which : {id, StandIn(id)}) {
+      cache_.erase(which);
+      shown_.erase(which);
+    }
   }
+
+  // Picture `id` is drawn as picture `standIns[id]` from now on, for every id listed (an empty
+  // map: each as itself). A screen that shows pictures already is drawn again by its owner.
+  void SetStandIns(std::map<int, int> standIns) { standIns_ = std::move(standIns); }
 
   // The one instance the program's windows share.
   static GtkPictures& Shared();
@@ -51,6 +57,12 @@ class GtkPictures {
   Cairo::Format format_;
   std::map<int, Cairo::RefPtr<Cairo::ImageSurface>> cache_;  // null entries: known to be missing
   std::map<int, Shown> shown_;
+  std::map<int, int> standIns_;
+
+  int StandIn(int id) const {
+    auto found = standIns_.find(id);
+    return found == standIns_.end() ? id : found->second;
+  }
 };
 
 }  // namespace gv::gtk

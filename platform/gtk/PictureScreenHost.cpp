@@ -25,7 +25,8 @@ PictureScreenHost::PictureScreenHost(GtkPictures& pictures, PictureScreenBehavio
   canvas_->DrawPicture(pictureId_, 0, 0);
 
   const std::string caption = behaviour_.Caption();
-  window_.set_title(caption);
+  // A screen without a caption bar still has a name in the desktop's window lists.
+  window_.set_title(caption.empty() ? kCaptionlessName : caption);
   window_.set_decorated(!caption.empty());
   hint_ = caption.empty() ? Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN : Gdk::WINDOW_TYPE_HINT_DIALOG;
   window_.set_type_hint(hint_);

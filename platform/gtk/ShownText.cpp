@@ -1,4 +1,4 @@
-// Old text to UTF-8 through GLib's converter.
+// Old text to UTF-8, and typed text to plain ASCII, through GLib's converters.
 #include "platform/gtk/ShownText.h"
 
 #include <glib.h>
@@ -12,6 +12,17 @@ std::string ShownText(const std::string& bytes, CodePage codePage) {
                                              "UTF-8", from, "?", nullptr, nullptr, nullptr);
   std::string out = converted ? converted : "";
   g_free(converted);
+  return out;
+}
+
+std::string KeptText(const std::string& utf8) {
+  bool plain = true;
+  for (unsigned char c : utf8) plain = plain && c < 0x80;
+  if (plain) return utf8;
+  // The "C" locale's transliteration, the same on every machine (a German one would write ü ue).
+  gchar* ascii = g_str_to_ascii(utf8.c_str(), "C");
+  std::string out = ascii ? ascii : "";
+  g_free(ascii);
   return out;
 }
 

@@ -13,4 +13,9 @@ enum class CodePage { kWindows1252, kLatin1 };
 // five bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) makes the whole text so.
 std::string ShownText(const std::string& bytes, CodePage codePage = CodePage::kWindows1252);
 
+// A typed text (UTF-8) as the records will keep it: plain ASCII, each letter the records cannot
+// hold in its plain-letter form (ü u, ø o, ß ss, Æ AE), "?" for a character without one. Shown
+// in the field as it is typed, so that the field, the title bar and the tables agree.
+std::string KeptText(const std::string& utf8);
+
 }  // namespace gv::gtk

@@ -7,6 +7,10 @@
 
 namespace gv::gtk {
 
+// The name of the game's windows that have no caption bar (the main menu, the splash, the name
+// entries, the match board), as window lists and task switchers show it.
+inline constexpr const char* kCaptionlessName = "Gorlids Vrakka";
+
 // Registers `window` as shown on top of the ones registered before it, until it is removed.
 void PushTopWindow(Gtk::Window* window);
 void RemoveTopWindow(Gtk::Window* window);

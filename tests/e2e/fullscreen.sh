@@ -30,8 +30,12 @@ top=$(convert "$WORK/full.png" -crop 1280x20+0+30 -format '%[fx:maxima.intensity
 awk -v v="$top" 'BEGIN { exit !(v < 0.05) }' || fail "no black band above the arena ($top)"
 wall=$(convert "$WORK/full.png" -crop 1280x8+0+512 -format '%[fx:mean]' info:)
 awk -v v="$wall" 'BEGIN { exit !(v > 0.02) }' || fail "no arena across the screen ($wall)"
+# The menu bar reads on the black: light letters on it.
+bar=$(convert "$WORK/full.png" -crop 1280x22+0+0 -format '%[fx:maxima.intensity]' info:)
+awk -v v="$bar" 'BEGIN { exit !(v > 0.7) }' || fail "the menu bar's letters are dark on black ($bar)"
 grep -q '^Fullscreen=1' "$XDG_CONFIG_HOME/gorlids/gorlids.ini" || fail "fullscreen not kept"
-pass "F11 fills the screen, the arena twice as large and centred on black, and is kept"
+keep_shot fullscreen "$WORK/full.png"
+pass "F11 fills the screen, the arena twice as large and centred on black, its menu bar readable, and is kept"
 
 send_keys "$main" F11
 until=$(deadline 5)

@@ -34,9 +34,7 @@ wait_gone "$fatality" 5
 for _ in 1 2; do
   sleep 1
   for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-    case "$(xdotool getwindowname "$id" 2>/dev/null)" in
-      "" | gorlids) send_keys "$id" Return; wait_gone "$id" 5 ;;
-    esac
+    if captionless "$id"; then send_keys "$id" Return; wait_gone "$id" 5; fi
   done
 done
 

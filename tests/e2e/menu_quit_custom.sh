@@ -16,8 +16,10 @@ near "$(centre_x "$welcome")" "$(centre_x "$menu")" && near "$(centre_y "$welcom
   fail "the welcome is not centred on the menu"
 near "$(centre_x "$menu")" 640 && near "$(centre_y "$menu")" 512 || fail "the menu is not centred on the screen"
 pass "the welcome is centred on the menu, the menu on the screen"
-xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Gorlids Vrakka$' >/dev/null &&
-  fail "the main window stands on screen beside the main menu"
+# The menu itself is named as the main window is, but has no caption bar.
+for id in $(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Gorlids Vrakka$'); do
+  captionless "$id" || fail "the main window stands on screen beside the main menu"
+done
 pass "the main window is out of sight while the main menu shows"
 send_keys "$welcome" Return
 wait_gone "$welcome" 5

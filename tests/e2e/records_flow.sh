@@ -22,14 +22,12 @@ play_time() { records | awk 'NR == 4 { h = $0 } NR == 5 { m = $0 } NR == 6 { s =
 no_working_copy() { [ ! -e "$WORKING_COPY" ] || fail "a plain working copy of the records was left behind ($1)"; }
 
 # The first visible window of the game without a caption of its own, waiting up to $1 seconds: the
-# name entry and first-place message dialogs. GTK names a window without a title after the program.
+# name entry and first-place message dialogs.
 untitled_window() {
   local until; until=$(deadline "$1")
   while before "$until"; do
     for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-      case "$(xdotool getwindowname "$id" 2>/dev/null)" in
-        "" | gorlids) echo "$id"; return 0 ;;
-      esac
+      captionless "$id" && { echo "$id"; return 0; }
     done
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for a dialog"
     sleep 0.05

@@ -47,8 +47,8 @@ game_windows() {
 }
 
 # Waits up to $1 seconds until the game shows windows titled as $2 says, top first, each title in
-# brackets ("[]" for a caption-less one), the last one of size $3 (WxH), the same in three looks
-# in a row (a window just mapped may not have found its place yet); prints them.
+# brackets (a caption-less one is named "Gorlids Vrakka" as well), the last one of size $3 (WxH),
+# the same in three looks in a row (a window just mapped may not have found its place yet); prints them.
 wait_windows() {
   local until; until=$(deadline "$1") shown="" steady="" looks=0
   while before "$until"; do
@@ -76,9 +76,10 @@ screenshot() {
 
 # ---- First start: the welcome box over the menu, nothing else ----
 start_wayland_game
-windows=$(wait_windows 30 "[Welcome to Gorlids Vrakka!][]" 350x293) || exit 1
+windows=$(wait_windows 30 "[Welcome to Gorlids Vrakka!][Gorlids Vrakka]" 350x293) || exit 1
 # Its compositor is told the welcome belongs to the menu screen: the box's parent is the
-# caption-less toplevel (the menu's), not nil and not the main window.
+# caption-less toplevel (the menu's, the only one of the game's while the menu is up: the main
+# window is out of sight), not nil.
 "$PYTHON" - "$WORK/wayland.log" <<'PY' || fail "the welcome box is not a window of the menu's"
 import re, sys
 titles, parents = {}, {}
@@ -92,7 +93,7 @@ for line in open(sys.argv[1], errors="replace"):
         if m.group(2) == "Welcome to Gorlids Vrakka!":
             parent = parents.get(m.group(1), "nil")
             print("welcome's parent:", parent, repr(titles.get(parent)))
-            sys.exit(0 if parent != "nil" and titles.get(parent) == "" else 1)
+            sys.exit(0 if parent != "nil" and titles.get(parent) == "Gorlids Vrakka" else 1)
 sys.exit(1)
 PY
 pass "first start: the welcome box over the menu picture, its window, and no other game window"
@@ -102,7 +103,7 @@ stop_game
 "$BIN_DIR/make_test_records" --table "$GAME_DIR/sound/computer/null.wav" normal \
   "Wayland Champ" "Hello" "Second" "Third" 30 20 10 >/dev/null || fail "no records written"
 start_wayland_game
-windows=$(wait_windows 30 "[]" 350x293) || exit 1
+windows=$(wait_windows 30 "[Gorlids Vrakka]" 350x293) || exit 1
 read -r mx my _ <<<"$windows"
 sleep 0.5
 file=$(screenshot)

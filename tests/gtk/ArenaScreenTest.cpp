@@ -1,5 +1,6 @@
 // The arena surface: pictures land pixel for pixel where they are drawn, clipped at the edges,
-// only the changed rectangle is redrawn, texts have the box and colours asked for, and on a window
+// only the changed rectangle is redrawn, texts have the box and colours asked for (the countdown's
+// large enough to read in its frame), and on a window
 // of the display the screen shows what the surface holds, however it got there.
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
@@ -123,6 +124,29 @@ TEST_F(ArenaScreenTest, InvalidateRunsTheRepaintAtTheNextDraw) {
   gtktest::RunFor(50);
   EXPECT_EQ(repaints, 1);
   EXPECT_TRUE(Shows(pic::kFloor, 0, 0, 16, 16));
+}
+
+// The countdown's figures read at arm's length: at least 22 pixels tall, and the three characters
+// at (109, 60), their box included, inside the black field of the get-ready picture's frame.
+TEST_F(ArenaScreenTest, CountdownFiguresAreLargeAndStayInTheFrame) {
+  const Rgb red{255, 0, 0}, black{0, 0, 0};
+  screen.DrawPicture(pic::kGetReady, 0, 0);
+  const auto before = screen.Snapshot();
+  for (const char* text : {" 3 ", " 10"}) {
+    SCOPED_TRACE(text);
+    screen.DrawLargeText(109, 60, text, red, true, black);
+    const auto shot = screen.Snapshot();
+    int top = 9999, bottom = -1;
+    for (int y = 0; y < 136; ++y)
+      for (int x = 0; x < 236; ++x) {
+        const uint32_t now = PixelOf(shot, x, y), was = PixelOf(before, x, y);
+        if (now == was) continue;
+        // Only the field's black pixels change: the frame around it stays.
+        ASSERT_EQ(was, 0u) << "the text's box covers (" << x << ", " << y << ") of the frame";
+        if (RgbOf(now).r > 128) top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    EXPECT_GE(bottom - top + 1, 22) << "figures " << bottom - top + 1 << " pixels tall";
+  }
 }
 
 TEST_F(ArenaScreenTest, TextIsAboutSixteenPixelsHighWithAnOpaqueBoxOrNone) {

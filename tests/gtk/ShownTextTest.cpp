@@ -1,4 +1,5 @@
-// Old text shown on screen: UTF-8 as it is, else the code page's characters.
+// Old text shown on screen: UTF-8 as it is, else the code page's characters; typed text as the
+// records keep it.
 #include <gtest/gtest.h>
 
 #include "platform/gtk/ShownText.h"
@@ -23,6 +24,24 @@ TEST(ShownText, Utf8StaysAndOldTextReadsInItsCodePage) {
       {"\x80\x9F", CodePage::kLatin1, "\xC2\x80\xC2\x9F"},  // the arena's control bytes
   };
   for (const Case& c : cases) EXPECT_EQ(ShownText(c.bytes, c.page), c.shown) << c.bytes;
+}
+
+TEST(KeptText, TypedNamesComeOutInThePlainLettersTheRecordsHold) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Slimey 3", "Slimey 3"},
+      {"J\u00fcrgen N\u00fa\u00f1ez-\u00d6stlund", "Jurgen Nunez-Ostlund"},
+      {"\u00d8ystein S\u00f8rb\u00f8", "OEystein Soerboe"},
+      {"Stra\u00dfe \u00c6sir \u0141\u00f3d\u017a", "Strasse AEsir Lodz"},
+      {"\u00e7a va, \u00e9l\u00e8ve", "ca va, eleve"},
+      {"\u65e5\u672c", "??"},  // no plain-letter form: what the records would write anyway
+      {"\u20ac 5", "EUR 5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeptText(c.typed), c.kept) << c.typed;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::vector<std::string> Timeline(CGetReadyDlg& dlg, FakeScreenHost& host, FakeS
       EXPECT_EQ(std::make_pair(t.x, t.y), std::make_pair(109, 60));
       EXPECT_TRUE(t.opaque && t.background == Rgb{});
       EXPECT_EQ(t.text.size(), 3u);
-      line += t.colour == Rgb{0, 0, 255} ? " blue" : t.colour == Rgb{255, 0, 0} ? " red" : " ?";
+      line += t.colour == kReadableBlue ? " blue" : t.colour == Rgb{255, 0, 0} ? " red" : " ?";
       line += " '" + t.text + "'";
     }
     for (const auto& p : sound.played) {

@@ -2,6 +2,7 @@
 // copy after each setup, the field check and the records paths of the options.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <set>
 
@@ -436,7 +437,30 @@ TEST(PlayerEntry, PromptNameAndEscapeDefaults) {
   EXPECT_TRUE(dlg.computerSteered && dlg.computerChecked && !dlg.humanChecked);
   dlg.OnEnterArena("abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(dlg.playerName, "abcdefghijklmnopqrst");
-  EXPECT_EQ(dlg.NameColour(), (Rgb{0, 0, 255}));
+  EXPECT_EQ(dlg.NameColour(), kReadableBlue);
+}
+
+// The contrast of a text colour with black, as the web's guidelines count it: 4.5 reads as body
+// text, pure blue's 2.4 does not.
+double ContrastWithBlack(Rgb c) {
+  auto linear = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+  return (luminance + 0.05) / 0.05;
+}
+
+// Every colour the dialogs write on black reads: the four players' names and prompts, the flashing
+// first row, the countdown's blue round number.
+TEST(TextOnBlack, EveryColourReads) {
+  for (int player = 1; player <= 4; ++player) {
+    CPlayerEntryDlg dlg;
+    dlg.playerNumber = player;
+    EXPECT_GE(ContrastWithBlack(dlg.NameColour()), 4.5) << "player " << player;
+  }
+  for (const Rgb& c : CSinglePlayerOptionsDlg::kCycleColours)
+    EXPECT_GE(ContrastWithBlack(c), 4.5) << int(c.r) << "," << int(c.g) << "," << int(c.b);
 }
 
 class SinglePlayerOptions : public test::RecordsFolder {};

@@ -17,6 +17,7 @@ using test::MemorySettings;
 TEST(Preferences, MissingOrDamagedValuesAreTheDefaultsAndAChangeWritesOnlyItself) {
   MemorySettings empty;
   EXPECT_EQ(LoadPreferences(empty), Preferences{});
+  EXPECT_FALSE(LoadPreferences(empty).wormMarkings) << "the worms come plain";
   EXPECT_TRUE(empty.writes.empty());
 
   MemorySettings bad;
@@ -35,9 +36,11 @@ TEST(Preferences, MissingOrDamagedValuesAreTheDefaultsAndAChangeWritesOnlyItself
   Preferences now;
   now.volume = 40;
   now.keys[1][DirIndex(Dir::Left)] = 24;
+  now.wormMarkings = true;
   SavePreferences(settings, now, Preferences{});
   EXPECT_EQ(settings.writes,
-            (std::vector<std::string>{"Controls/Green=24 114 111 116", "Sound/Volume=40"}));
+            (std::vector<std::string>{"Controls/Green=24 114 111 116", "Sound/Volume=40",
+                                      "Display/WormMarkings=1"}));
   EXPECT_EQ(LoadPreferences(settings), now);
 }
 

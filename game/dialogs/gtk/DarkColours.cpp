@@ -12,19 +12,20 @@ namespace gv::gtk {
 namespace {
 
 constexpr const char* kCss = R"css(
-.gv-dark, .gv-dark scrolledwindow, .gv-dark viewport, .gv-dark box, .gv-dark grid,
-.gv-dark fixed { background-color: #000000; color: #00ff00; background-image: none; }
-.gv-dark label { color: #ff0000; background-color: #000000; }
-.gv-dark label.gv-dialog-text { color: #00ff00; }
-.gv-dark button label { color: inherit; background-color: transparent; }
-.gv-dark.gv-edit-green entry, .gv-dark.gv-edit-green textview text {
+.gv-dark { background-color: #000000; background-image: none; }
+.gv-dark > :not(.titlebar):not(decoration), .gv-dark > :not(.titlebar):not(decoration) scrolledwindow, .gv-dark > :not(.titlebar):not(decoration) viewport, .gv-dark > :not(.titlebar):not(decoration) box, .gv-dark > :not(.titlebar):not(decoration) grid,
+.gv-dark > :not(.titlebar):not(decoration) fixed { background-color: #000000; color: #00ff00; background-image: none; }
+.gv-dark > :not(.titlebar):not(decoration) label { color: #ff0000; background-color: #000000; }
+.gv-dark > :not(.titlebar):not(decoration) label.gv-dialog-text { color: #00ff00; }
+.gv-dark > :not(.titlebar):not(decoration) button label { color: inherit; background-color: transparent; }
+.gv-dark.gv-edit-green > :not(.titlebar):not(decoration) entry, .gv-dark.gv-edit-green > :not(.titlebar):not(decoration) textview text {
   color: #00ff00; background-color: #000000; background-image: none; caret-color: #00ff00; }
-.gv-dark.gv-edit-red entry, .gv-dark.gv-edit-red textview text {
+.gv-dark.gv-edit-red > :not(.titlebar):not(decoration) entry, .gv-dark.gv-edit-red > :not(.titlebar):not(decoration) textview text {
   color: #ff0000; background-color: #000000; background-image: none; caret-color: #ff0000; }
-.gv-dark textview { background-color: #000000; }
-.gv-dark .gv-big-font, .gv-dark .gv-big-font text { font-family: Sans; font-weight: bold; font-size: 16px; }
-.gv-dark.gv-serif label { font-family: "Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", serif; font-size: 10pt; }
-.gv-dark entry.gv-borderless { border: none; box-shadow: none; outline: none; }
+.gv-dark > :not(.titlebar):not(decoration) textview { background-color: #000000; }
+.gv-dark > :not(.titlebar):not(decoration) .gv-big-font, .gv-dark > :not(.titlebar):not(decoration) .gv-big-font text { font-family: Sans; font-weight: bold; font-size: 16px; }
+.gv-dark.gv-serif > :not(.titlebar):not(decoration) label { font-family: "Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", serif; font-size: 10pt; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-borderless { border: none; box-shadow: none; outline: none; }
 )css";
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/MapTrace.h"
 #include "platform/gtk/DisplayMode.h"
+#include "platform/gtk/ShownText.h"
 #include "platform/gtk/TopWindow.h"
 
 namespace gv::gtk {
@@ -19,27 +20,30 @@ namespace {
 // The check boxes are plain red squares, filled when checked: the theme's tick is a picture whose
 // loader alone would add more than 6 MB to the game for as long as it runs.
 constexpr const char* kSetupCss = R"css(
-.gv-dark entry.gv-flash { color: #ff0000; }
-.gv-dark entry.gv-player-1 { color: #00ff00; }
-.gv-dark entry.gv-player-2 { color: #ff6b24; }
-.gv-dark entry.gv-player-3 { color: #0000ff; }
-.gv-dark entry.gv-player-4 { color: #ff0000; }
-.gv-dark entry.gv-flash, .gv-dark entry.gv-player-1,
-.gv-dark entry.gv-player-2, .gv-dark entry.gv-player-3, .gv-dark entry.gv-player-4 {
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-flash { color: #ff0000; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-1 { color: #00ff00; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-2 { color: #ff6b24; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-3 { color: #4070ff; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-4 { color: #ff0000; }
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-flash, .gv-dark > :not(.titlebar):not(decoration) entry.gv-player-1,
+.gv-dark > :not(.titlebar):not(decoration) entry.gv-player-2, .gv-dark > :not(.titlebar):not(decoration) entry.gv-player-3, .gv-dark > :not(.titlebar):not(decoration) entry.gv-player-4 {
   background-color: #000000; background-image: none; }
-.gv-dark check { -gtk-icon-source: none; background-image: none; background-color: #000000;
+.gv-dark > :not(.titlebar):not(decoration) check { -gtk-icon-source: none; background-image: none; background-color: #000000;
   border: 1px solid #ff0000; border-radius: 2px; box-shadow: none;
   min-width: 12px; min-height: 12px; }
-.gv-dark check:checked { background-color: #ff0000; box-shadow: inset 0 0 0 2px #000000; }
-.gv-dark check:hover { border-color: #ff8080; }
-.gv-dark list, .gv-dark list row { background-color: #000000; }
-.gv-dark list row:selected { background-color: #5a0000; }
-.gv-dark list row label { background-color: transparent; }
-.gv-dark textview.gv-static text { color: #ff0000; background-color: #000000; }
-.gv-dark .gv-font-large { font-family: Sans; font-weight: bold; font-size: 30px; }
-.gv-dark .gv-font-medium { font-family: Sans; font-weight: bold; font-size: 21px; }
-.gv-dark .gv-font-small { font-family: Sans; font-weight: bold; font-size: 13px; }
-.gv-dark .gv-font-name { font-family: Sans; font-weight: bold; font-size: 16px; }
+.gv-dark > :not(.titlebar):not(decoration) check:checked { background-color: #ff0000; box-shadow: inset 0 0 0 2px #000000; }
+.gv-dark > :not(.titlebar):not(decoration) check:hover { border-color: #ff8080; }
+.gv-dark > :not(.titlebar):not(decoration) list, .gv-dark > :not(.titlebar):not(decoration) list row { background-color: #000000; }
+.gv-dark > :not(.titlebar):not(decoration) list row:selected { background-color: #5a0000; }
+.gv-dark > :not(.titlebar):not(decoration) list row label { background-color: transparent; }
+.gv-dark > :not(.titlebar):not(decoration) textview.gv-static text { color: #ff0000; background-color: #000000; }
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-large { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
+  font-size: 24px; }
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-medium { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
+  font-size: 19px; }
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-small { font-family: "DejaVu Sans Condensed", Sans; font-weight: bold;
+  font-size: 14px; }
+.gv-dark > :not(.titlebar):not(decoration) .gv-font-name { font-family: Sans; font-weight: bold; font-size: 16px; }
 )css";
 
 void InstallSetupStyles() {
@@ -60,7 +64,8 @@ Pango::AttrList TextColour(Rgb colour) {
 // ---- ModalDialog ----
 
 ModalDialog::ModalDialog(const std::string& caption, unsigned options) {
-  if (!caption.empty()) set_title(caption);
+  // Without a caption bar the dialog is still named in the desktop's window lists.
+  set_title(caption.empty() ? kCaptionlessName : caption);
   set_modal(true);
   set_resizable(false);
   set_decorated(!caption.empty());
@@ -153,24 +158,69 @@ void CloseOnEnter(ModalDialog& dlg) {
       false);
 }
 
-void TakeLineBreaksAsSpaces(Gtk::Entry& field) {
+namespace {
+
+// The text a field takes in place of `typed`; `flatten` turns line breaks and tabs into spaces.
+std::string AsKept(const std::string& typed, bool flatten) {
+  std::string flat;
+  if (flatten && typed.find_first_of("\r\n\t") != std::string::npos) {
+    for (size_t i = 0; i < typed.size(); ++i) {
+      const char c = typed[i];
+      if (c == '\r' && i + 1 < typed.size() && typed[i + 1] == '\n') continue;  // one break
+      flat += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    }
+  } else {
+    flat = typed;
+  }
+  return KeptText(flat);
+}
+
+}  // namespace
+
+void TypeAsKept(Gtk::Entry& field) {
   field.signal_insert_text().connect(
       [&field](const Glib::ustring& text, int* position) {
-        const std::string& bytes = text.raw();
-        if (bytes.find_first_of("\r\n\t") == std::string::npos) return;
-        std::string flat;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-          const char c = bytes[i];
-          if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;  // one break
-          flat += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
-        }
-        // The flat text goes in through the same signal; the text with the breaks does not.
+        const std::string kept = AsKept(text.raw(), true);
+        if (kept == text.raw()) return;
+        // The kept text goes in through the same signal, and passes unchanged; the typed one does
+        // not go in.
         int at = *position;
-        field.insert_text(flat, static_cast<int>(flat.size()), at);
+        field.insert_text(kept, static_cast<int>(kept.size()), at);
         *position = at;
         g_signal_stop_emission_by_name(field.gobj(), "insert-text");
       },
       false);
+}
+
+void TypeAsKept(Gtk::TextView& field) {
+  auto buffer = field.get_buffer();
+  buffer->signal_insert().connect(
+      [buffer](const Gtk::TextBuffer::iterator& where, const Glib::ustring& text, int) {
+        const std::string kept = AsKept(text.raw(), false);
+        if (kept == text.raw()) return;
+        g_signal_stop_emission_by_name(buffer->gobj(), "insert-text");
+        Gtk::TextBuffer::iterator at = where;
+        buffer->insert(at, kept);
+      },
+      false);
+}
+
+void RoomForLetters(Gtk::Entry& entry, int letters) {
+  auto fit = [&entry, letters] {
+    const Glib::RefPtr<Pango::Layout> layout = entry.create_pango_layout(std::string(letters, 'W'));
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    const auto style = entry.get_style_context();
+    const Gtk::StateFlags state = style->get_state();
+    const Gtk::Border padding = style->get_padding(state), border = style->get_border(state);
+    // One pixel more for the cursor at the end of the text.
+    entry.set_size_request(width + 1 + padding.get_left() + padding.get_right() +
+                               border.get_left() + border.get_right(),
+                           -1);
+  };
+  entry.set_width_chars(1);
+  fit();
+  entry.signal_style_updated().connect(fit);
 }
 
 void ShowText(Gtk::Entry& entry, const std::string& text) {

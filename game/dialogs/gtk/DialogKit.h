@@ -10,6 +10,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include <functional>
@@ -67,8 +68,16 @@ bool IsEnter(const GdkEventKey* e);
 // Enter closes `dlg` with OK wherever the focus is.
 void CloseOnEnter(ModalDialog& dlg);
 
-// A one-line name field takes pasted line breaks and tabs as spaces: a name never holds them.
-void TakeLineBreaksAsSpaces(Gtk::Entry& field);
+// A one-line name field shows the name as it will be kept while it is typed or pasted: line
+// breaks and tabs as spaces (a name never holds them), and letters the records cannot hold in
+// their plain-letter forms.
+void TypeAsKept(Gtk::Entry& field);
+// The same for a message field, whose line breaks stay.
+void TypeAsKept(Gtk::TextView& field);
+
+// Makes `entry` wide enough to show `letters` of the widest letter, W, whole in its own font (as
+// its style classes give it), now and whenever its style changes.
+void RoomForLetters(Gtk::Entry& entry, int letters);
 
 // Sets the field's text only when it differs: the cursor and selection stay where they are.
 void ShowText(Gtk::Entry& entry, const std::string& text);

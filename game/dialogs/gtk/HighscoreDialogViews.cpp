@@ -14,6 +14,7 @@
 
 #include "game/dialogs/HighscoreBoardDlg.h"
 #include "game/dialogs/NameEntryDlg.h"
+#include "game/dialogs/PlayerEntryDlg.h"
 #include "game/dialogs/TopMessageDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/DialogKit.h"
@@ -36,12 +37,14 @@ std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui) {
   area->pack_start(*StaticText("Please enter your name:"), Gtk::PACK_SHRINK);
   Gtk::Entry field;
   field.set_max_length(CNameEntryDlg::kMaxName);
-  TakeLineBreaksAsSpaces(field);
+  TypeAsKept(field);
   field.set_activates_default(true);
-  field.set_width_chars(22);
   field.get_style_context()->add_class("gv-big-font");
+  RoomForLetters(field, static_cast<int>(CNameEntryDlg::kMaxName));
   area->pack_start(field, Gtk::PACK_SHRINK);
   Gtk::Button* ok = dlg.add_button("OK", Gtk::RESPONSE_OK);
+  ok->set_margin_end(12);  // clear of the dialog's edge
+  ok->set_margin_bottom(10);
   ok->set_can_default(true);
   ok->grab_default();
 
@@ -73,9 +76,12 @@ std::string RunTopMessageDlg(Ui& ui) {
   scroller.set_size_request(320, 90);
   Gtk::TextView field;
   field.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  TypeAsKept(field);
   scroller.add(field);
   area->pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* ok = dlg.add_button("OK", Gtk::RESPONSE_OK);
+  ok->set_margin_end(12);  // clear of the dialog's edge
+  ok->set_margin_bottom(10);
   ok->set_can_default(true);
   ok->grab_default();
 
@@ -117,11 +123,14 @@ std::string RunTopMessageDlg(Ui& ui) {
 
 namespace {
 
-// The arena's walls frame the board: 16 x 480 at the sides, 640 x 16 at top and bottom.
+// The board is the normal arena's size and stands over it as the arena's walls do: the 16 x 480
+// strips at its left and right edges, the 640 x 16 strips over them at its top and bottom, so that
+// the corners are wall as well.
 constexpr int kWall = kCell;
-constexpr int kBoardWidth = kWall + 640 + kWall, kBoardHeight = kWall + 480 + kWall;
-// The rows of the four places: name and score fields, one row every 56 pixels.
-constexpr int kRowsTop = 150, kRowStep = 56, kNameX = 150, kScoreX = 440;
+constexpr int kBoardWidth = 640, kBoardHeight = 480;
+// The rows of the four places: name and score fields, one row every 56 pixels. A name field holds
+// 20 of the widest letter.
+constexpr int kRowsTop = 130, kRowStep = 56, kNameX = 64, kScoreX = 460;
 
 void PutPicture(Gtk::Fixed& board, int id, int x, int y) {
   if (auto surface = GtkPictures::Shared().Get(id)) {
@@ -132,10 +141,10 @@ void PutPicture(Gtk::Fixed& board, int id, int x, int y) {
 }
 
 void FrameWithWalls(Gtk::Fixed& board) {
-  PutPicture(board, pic::kWallVertical, 0, kWall);
-  PutPicture(board, pic::kWallVertical, kBoardWidth - kWall, kWall);
-  PutPicture(board, pic::kWallHorizontal, kWall, 0);
-  PutPicture(board, pic::kWallHorizontal, kWall, kBoardHeight - kWall);
+  PutPicture(board, pic::kWallVertical, 0, 0);
+  PutPicture(board, pic::kWallVertical, kBoardWidth - kWall, 0);
+  PutPicture(board, pic::kWallHorizontal, 0, 0);
+  PutPicture(board, pic::kWallHorizontal, 0, kBoardHeight - kWall);
 }
 
 // Names and scores in read-only fields, place 1 at the top.
@@ -151,7 +160,7 @@ void PutPlaces(Gtk::Fixed& board, std::array<Gtk::Entry, 8>& fields,
       f->get_style_context()->add_class("gv-borderless");
     }
     name.set_text(behaviour.shownNames[place]);
-    name.set_width_chars(20);
+    RoomForLetters(name, static_cast<int>(CPlayerEntryDlg::kMaxName));
     score.set_text(behaviour.shownScores[place]);
     score.set_width_chars(6);
     score.set_alignment(Gtk::ALIGN_END);

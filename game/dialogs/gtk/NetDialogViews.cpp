@@ -17,7 +17,7 @@ namespace gv::gtk {
 
 int RunNetGameSetupDlg() {
   CNetGameSetupDlg behaviour;
-  ModalDialog dlg("Net Game Setup", ModalDialog::kFrameCentred);
+  ModalDialog dlg("Net Game Setup");
   dlg.get_style_context()->add_class("gv-serif");
   ApplyDarkColours(dlg, EditColour::Default);
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 10);
@@ -47,11 +47,13 @@ int RunNetGameSetupDlg() {
 
 bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& host, int& port) {
   CClientSetupDlg behaviour(ui, defaultPort);
-  ModalDialog dlg("Client Setup", ModalDialog::kFrameCentred);
-  ApplyDarkColours(dlg, EditColour::Default);
+  ModalDialog dlg("Client Setup");
+  ApplyDarkColours(dlg, EditColour::Green);
+  dlg.get_style_context()->add_class("gv-serif");
   Gtk::Entry nameField, serverField;
   nameField.set_max_length(CClientSetupDlg::kMaxName);
-  nameField.set_width_chars(22);
+  TypeAsKept(nameField);
+  RoomForLetters(nameField, static_cast<int>(CClientSetupDlg::kMaxName));
   nameField.set_text(name);
   serverField.set_width_chars(22);
   serverField.set_text(host);
@@ -66,6 +68,8 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   grid.attach(serverField, 1, 1);
   dlg.get_content_area()->pack_start(grid, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* connect = dlg.add_button("CONNECT", Gtk::RESPONSE_OK);
+  connect->set_margin_end(12);
+  connect->set_margin_bottom(10);
   connect->set_can_default(true);
   connect->grab_default();
   dlg.show_all();

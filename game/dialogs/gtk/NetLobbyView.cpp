@@ -23,9 +23,7 @@ std::string StartedCaption(CNetLobbyDlg& behaviour) {
 
 NetLobbyView::NetLobbyView(net::NetSession& session, const std::string& address,
                            PortMapping* mapping)
-    : session_(session),
-      behaviour_(session, address, mapping),
-      dlg_(StartedCaption(behaviour_), ModalDialog::kFrameCentred) {
+    : session_(session), behaviour_(session, address, mapping), dlg_(StartedCaption(behaviour_)) {
   Build();
 }
 
@@ -36,6 +34,7 @@ NetLobbyView::~NetLobbyView() {
 
 void NetLobbyView::Build() {
   ApplyDarkColours(dlg_, EditColour::Default);
+  dlg_.get_style_context()->add_class("gv-serif");
   page_.set_border_width(12);
   addressLabel_.set_halign(Gtk::ALIGN_START);
   addressLabel_.set_selectable(true);
@@ -123,8 +122,10 @@ bool NetLobbyView::Run() {
         return true;
       },
       kLobbyPumpMs);
-  dlg_.show_all();
+  // The rows as the match has them before the window first shows: it is centred at that size.
+  page_.show_all();
   Show();
+  dlg_.show();
   for (;;) {
     const int response = dlg_.RunAsShown();
     if (response == Gtk::RESPONSE_OK) {

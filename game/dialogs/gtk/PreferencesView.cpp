@@ -108,7 +108,7 @@ void PreferencesView::Build() {
   }
   page_.pack_start(*GroupBox("Controls", controls_), Gtk::PACK_SHRINK);
   page_.pack_start(*GroupBox("Sound", sound_), Gtk::PACK_SHRINK);
-  page_.pack_start(*GroupBox("Display", display_), Gtk::PACK_SHRINK);
+  page_.pack_start(*GroupBox("Display", displayRows_), Gtk::PACK_SHRINK);
   dlg_.get_content_area()->pack_start(page_, Gtk::PACK_EXPAND_WIDGET);
   restore_ = dlg_.add_button("Restore defaults", Gtk::RESPONSE_APPLY);
   Gtk::Button* close = dlg_.add_button("Close", Gtk::RESPONSE_CLOSE);
@@ -164,6 +164,9 @@ void PreferencesView::BuildSoundAndDisplay() {
   display_.pack_start(fullscreen_, Gtk::PACK_SHRINK);
   display_.pack_start(*StaticText("Window scale"), Gtk::PACK_SHRINK);
   display_.pack_start(scale_, Gtk::PACK_SHRINK);
+  markings_.set_tooltip_text("Each worm with a pattern of its own over its colour");
+  displayRows_.pack_start(display_, Gtk::PACK_SHRINK);
+  displayRows_.pack_start(markings_, Gtk::PACK_SHRINK);
 }
 
 void PreferencesView::Connect() {
@@ -185,6 +188,9 @@ void PreferencesView::Connect() {
   });
   fullscreen_.signal_toggled().connect([this] {
     if (!syncing_) behaviour_.SetFullscreen(fullscreen_.get_active());
+  });
+  markings_.signal_toggled().connect([this] {
+    if (!syncing_) behaviour_.SetWormMarkings(markings_.get_active());
   });
   scale_.signal_changed().connect(sigc::mem_fun(*this, &PreferencesView::OnScaleChanged));
   // Whenever it gets a new size (a new scale makes it larger where it stands), put back on screen.
@@ -219,6 +225,7 @@ void PreferencesView::ShowAll() {
   volume_.set_value(p.volume);
   fullscreen_.set_active(p.fullscreen);
   scale_.set_active(p.scale);
+  markings_.set_active(p.wormMarkings);
   syncing_ = false;
 }
 

@@ -85,6 +85,7 @@ class PreferencesView {
   Gtk::Scale volume_;
   Gtk::CheckButton fullscreen_{"Fullscreen (F11)"};
   Gtk::ComboBoxText scale_;
+  Gtk::CheckButton markings_{"Worm markings"};
   // A settings file that cannot be read: said first, with the way out.
   Gtk::Label trouble_;
   Gtk::Button startFresh_{"Keep it beside, start afresh"};
@@ -94,6 +95,7 @@ class PreferencesView {
   Gtk::Box controls_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Box sound_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box display_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Box displayRows_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Box troubleRow_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box page_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Button* restore_ = nullptr;

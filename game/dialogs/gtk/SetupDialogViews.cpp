@@ -29,10 +29,10 @@ std::string RunPlayerEntryDlg(int playerNumber, const std::string& defaultName,
   prompt.set_has_frame(false);
   prompt.set_width_chars(32);
   name.set_max_length(CPlayerEntryDlg::kMaxName);
-  TakeLineBreaksAsSpaces(name);
-  name.set_width_chars(22);
+  TypeAsKept(name);
   name.set_activates_default(true);
   name.get_style_context()->add_class("gv-font-name");
+  RoomForLetters(name, static_cast<int>(CPlayerEntryDlg::kMaxName));
   for (Gtk::Entry* e : {&prompt, &name}) e->get_style_context()->add_class(colourClass);
   Gtk::CheckButton human("Human"), computer("Computer");
   Gtk::Box choices(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -45,6 +45,9 @@ std::string RunPlayerEntryDlg(int playerNumber, const std::string& defaultName,
   page.pack_start(choices, Gtk::PACK_SHRINK);
   dlg.get_content_area()->pack_start(page, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* enter = dlg.add_button("Enter Arena", Gtk::RESPONSE_OK);
+  // Clear of the dialog's edge, as the caption bar of a dialog with one would leave it.
+  enter->set_margin_end(12);
+  enter->set_margin_bottom(10);
   enter->set_can_default(true);
   enter->grab_default();
 

@@ -2,6 +2,7 @@
 // CSinglePlayerOptionsDlg.
 #include "game/dialogs/gtk/SinglePlayerOptionsView.h"
 
+#include "game/dialogs/PlayerEntryDlg.h"
 #include "game/dialogs/gtk/DarkColours.h"
 #include "game/dialogs/gtk/SetupDialogViews.h"
 #include "platform/gtk/ShownText.h"
@@ -26,7 +27,7 @@ void SinglePlayerOptionsView::Build() {
   table_.set_row_spacing(4);
   table_.set_column_spacing(6);
   for (int i = 0; i < 3; ++i) {
-    names_[i].set_width_chars(i == 0 ? 14 : i == 1 ? 18 : 26);
+    RoomForLetters(names_[i], static_cast<int>(CPlayerEntryDlg::kMaxName));
     scores_[i].set_width_chars(i == 0 ? 5 : i == 1 ? 6 : 9);
     scores_[i].set_alignment(Gtk::ALIGN_END);
     for (Gtk::Entry* e : {&names_[i], &scores_[i]}) e->get_style_context()->add_class(fonts[i]);

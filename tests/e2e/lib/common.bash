@@ -123,12 +123,25 @@ now() { date +%s.%N; }
 before() { awk -v a="$(now)" -v b="$1" 'BEGIN { exit !(a < b) }'; }
 deadline() { awk -v a="$(now)" -v s="$1" 'BEGIN { printf "%.3f", a + s }'; }
 
+# The game's windows without a caption bar (the menu, the name entries, the match board) are named
+# "Gorlids Vrakka" as the main window is: true when window $1 is one of them.
+captionless() {
+  [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "Gorlids Vrakka" ] || return 1
+  # No decorations asked for: the Motif hints' flags say decorations, and their value is 0.
+  xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | grep -Eq '= 0x[0-9a-f]*[2367abef], 0x[0-9a-f]+, 0x0,'
+}
+export -f captionless
+
 # Prints the id of the first visible window whose title matches the regular expression $1, waiting
-# up to $2 seconds; fails when none appears.
+# up to $2 seconds; fails when none appears. A caption-less window does not count: its name is
+# the main window's.
 wait_window() {
   local until; until=$(deadline "$2")
   while before "$until"; do
-    local id; id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    local id="" candidate
+    for candidate in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      captionless "$candidate" || { id=$candidate; break; }
+    done
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for window '$1'"
     sleep 0.05

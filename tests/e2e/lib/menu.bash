@@ -69,7 +69,7 @@ wait_player_entry() {
       case " $2 " in *" $id "*) continue ;; esac
       eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
       [ "$WIDTH" -gt 50 ] && [ "${WIDTH}x${HEIGHT}" != 316x190 ] || continue
-      case "$(xdotool getwindowname "$id" 2>/dev/null)" in "" | gorlids) found=$id; break ;; esac
+      captionless "$id" && { found=$id; break; }
     done
     if [ -n "$found" ] && [ "$found" = "$candidate" ]; then echo "$found"; return 0; fi
     candidate=$found
