@@ -22,7 +22,6 @@ namespace {
 constexpr int kPumpMs = 5;
 // After a stall the game goes on at its pace rather than racing to catch up the lost time.
 constexpr int64_t kMostBehindMs = 200;
-constexpr int64_t kWaitingAfterMs = 1000;
 constexpr const char* kCaption = "Network Game";
 constexpr const char* kDesyncLog = "netplay-desync.log";
 
@@ -111,7 +110,7 @@ bool CGameDlg::OnNetTick() {
     if (net.waitingShown) HideWaiting();
   } else if (net.match.NextDueMs() <= now - net.wallBase) {
     if (net.stallSince < 0) net.stallSince = now;
-    if (!net.waitingShown && now - net.stallSince >= kWaitingAfterMs) {
+    if (!net.waitingShown && now - net.stallSince >= net::kWaitingShownAfterMs) {
       const std::string name = net.session.WaitingFor();
       if (!name.empty()) ShowWaiting(name);
     }

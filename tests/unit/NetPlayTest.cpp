@@ -4,9 +4,11 @@
 // lobby and the decoder refuse what they must.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "game/net/LevelTexts.h"
 #include "game/net/StateHash.h"
@@ -180,7 +182,7 @@ TEST(NetMatchLeave, DepartedWormGoesToTheComputerAtTheSameStepEverywhere) {
   EXPECT_NE(notices.back().find("Blu has left the game"), std::string::npos);
 }
 
-TEST(NetMatchLeave, HostLeavingEndsTheMatchForTheClients) {
+TEST(NetMatchLeave, ClientsHearWhetherTheHostLeftOrWentSilent) {
   LoopbackNetwork net;
   LoopbackTransport host(net, "host"), a(net, "a");
   auto m =
@@ -190,14 +192,82 @@ TEST(NetMatchLeave, HostLeavingEndsTheMatchForTheClients) {
   m[1]->session.Pump();
   EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
   EXPECT_EQ(m[1]->session.EndMessage(), "The host has left the game");
-  // Gone without a word (a time-out) says the same.
+  // Gone without a word (a time-out): the host has not left, the connection has.
   LoopbackNetwork net2;
   LoopbackTransport host2(net2, "host"), b(net2, "b");
   auto n =
       Connect({&host2, &b}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
   host2.CutOffAll();
   n[1]->session.Pump();
-  EXPECT_EQ(n[1]->session.EndMessage(), "The host has left the game");
+  EXPECT_EQ(n[1]->session.EndMessage(),
+            "Nothing has been heard from the host for 5 seconds: the connection is lost.");
+}
+
+// Runs one loop of the machines: each pumps, and those not in `frozen` run their step if they
+// can. Returns whether any step ran.
+bool Turn(std::vector<std::unique_ptr<Machine>>& m, std::mt19937& keys, size_t frozen = 99) {
+  bool ran = false;
+  for (size_t i = 0; i < m.size(); ++i) {
+    Machine& x = *m[i];
+    x.session.Pump();
+    if (!x.begun && x.session.phase() == NetSession::Phase::Playing) {
+      x.match.Begin();
+      x.begun = true;
+    }
+    if (i == frozen || !x.begun || x.session.phase() != NetSession::Phase::Playing) continue;
+    if (x.match.RunFrame()) {
+      ran = true;
+      x.hashes.push_back(x.match.LastHash());
+      if (keys() % 5 == 0) x.session.QueueLocalDir(static_cast<Dir>(1 + keys() % 4));
+    }
+  }
+  return ran;
+}
+
+// A machine that stays connected but sends no keys: once "Waiting for NAME..." has stood 5 s
+// (it shows after 1 s), the host hands its worm to the computer at one step everywhere and tells
+// that machine why; the others play on in step.
+TEST(NetMatchSilent, SilentMachineIsHandedToTheComputerAfterTheWaitingNoticeStoodFiveSeconds) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b");
+  auto m =
+      Connect({&host, &a, &b}, MatchSettings(3, "large", "deathmatch", "normal"), kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.StartMatch(11));
+  std::mt19937 keys(11);
+  while (m[0]->hashes.size() < 300) {
+    Turn(m, keys);
+    g_now += 5;
+  }
+  // Machine 2 (the blue worm) stops sending: it neither runs steps nor sends keys.
+  int64_t heldFrom = -1, handedAt = -1;
+  for (int i = 0; i < 4000 && handedAt < 0; ++i) {
+    const size_t before = m[0]->hashes.size();
+    Turn(m, keys, 2);
+    if (m[0]->hashes.size() == before && heldFrom < 0) heldFrom = g_now;
+    if (m[0]->game().worms[3].computerSteered) handedAt = g_now;
+    g_now += 5;
+  }
+  ASSERT_GE(heldFrom, 0);
+  ASSERT_GE(handedAt, 0) << "the silent machine held the match";
+  EXPECT_GE(handedAt - heldFrom, kWaitingShownAfterMs + kSilentPeerMs);
+  EXPECT_LE(handedAt - heldFrom, kWaitingShownAfterMs + kSilentPeerMs + 50);
+  EXPECT_EQ(m[2]->session.phase(), NetSession::Phase::Ended);
+  EXPECT_NE(m[2]->session.EndMessage().find("waited 5 seconds for this machine's keys"),
+            std::string::npos)
+      << m[2]->session.EndMessage();
+  const auto notices = m[0]->session.TakeNotices();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find("Nothing came from Blu for 5 seconds"), std::string::npos)
+      << notices.back();
+  for (int i = 0; i < 3000; ++i) {
+    Turn(m, keys, 2);
+    g_now += 5;
+  }
+  ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing) << m[1]->session.EndMessage();
+  EXPECT_GT(m[1]->hashes.size(), 2000u);
+  EXPECT_TRUE(m[1]->game().worms[3].computerSteered);
+  m.pop_back();  // the silent machine's own steps stopped long ago
+  ExpectSameHashes(m);
 }
 
 // A step waits for the machine whose keys are missing, and says whose; a machine may run at most
@@ -239,30 +309,93 @@ TEST(NetMatchEnet, TwoMachinesOverEnetOnLoopbackStayInStep) {
   EXPECT_EQ(m[1]->hashes.size(), 10000u);
 }
 
-TEST(NetMatchDesync, DifferentStatesEndTheMatchEverywhereAndAreWrittenDown) {
-  LoopbackNetwork net;
-  LoopbackTransport host(net, "host"), a(net, "a");
-  auto m =
-      Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
-  const std::string log = (std::filesystem::current_path() / "desync.log").string();
-  m[0]->session.SetLogPath(log);
-  ASSERT_TRUE(m[0]->session.StartMatch(3));
-  m[0]->match.Begin();
-  m[1]->session.Pump();
-  m[1]->match.Begin();
-  for (int step = 0; step < 50; ++step) {
-    if (step == 30) m[1]->game().worms[2].score += 1;  // a fault on one machine only
-    for (auto& x : m) {
-      x->session.Pump();
-      x->match.RunFrame();
+// A machine that stops answering (here: its transport is no longer polled) is let go by the
+// other side 5 to 6 seconds after it was last heard from, on a host and on a client alike.
+TEST(NetMatchEnet, SilentMachineIsLetGoWithinFiveToSixSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const int port = 20000 + static_cast<int>((getpid() + 7919) % 20000);
+  struct Pair {
+    EnetTransport host, client;
+    PeerId hostSide = 0, clientSide = 0;
+  } pairs[2];
+  std::string error;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(pairs[i].host.Listen(port + i, 1, error)) << error;
+    ASSERT_TRUE(pairs[i].client.Connect("127.0.0.1", port + i, error)) << error;
+  }
+  for (auto until = Clock::now() + std::chrono::seconds(5);
+       Clock::now() < until &&
+       !(pairs[0].hostSide && pairs[0].clientSide && pairs[1].hostSide && pairs[1].clientSide);) {
+    for (Pair& p : pairs) {
+      NetEvent e = p.host.Poll(1);
+      if (e.kind == NetEvent::Kind::Connected) p.hostSide = e.peer;
+      e = p.client.Poll(1);
+      if (e.kind == NetEvent::Kind::Connected) p.clientSide = e.peer;
     }
   }
-  for (auto& x : m) x->session.Pump();
-  for (auto& x : m) {
-    ASSERT_EQ(x->session.phase(), NetSession::Phase::Ended);
-    EXPECT_NE(x->session.EndMessage().find("out of step after step 39"), std::string::npos)
-        << x->session.EndMessage();
+  ASSERT_TRUE(pairs[0].hostSide && pairs[1].clientSide) << "no connection on loopback";
+  // Pair 0: the client falls silent; pair 1: the host does. Each live side sends now and then.
+  const auto silentFrom = Clock::now();
+  double hostSaw = -1, clientSaw = -1;
+  bool timedOutFlags[2] = {false, false};
+  while (Clock::now() - silentFrom < std::chrono::seconds(12) && (hostSaw < 0 || clientSaw < 0)) {
+    const double since =
+        std::chrono::duration<double, std::milli>(Clock::now() - silentFrom).count();
+    pairs[0].host.Send(pairs[0].hostSide, {9, 1, 0, 0, 0});
+    pairs[1].client.Send(pairs[1].clientSide, {9, 1, 0, 0, 0});
+    for (NetEvent e; (e = pairs[0].host.Poll(0)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Disconnected && hostSaw < 0) {
+        hostSaw = since;
+        timedOutFlags[0] = e.timedOut;
+      }
+    for (NetEvent e; (e = pairs[1].client.Poll(0)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Disconnected && clientSaw < 0) {
+        clientSaw = since;
+        timedOutFlags[1] = e.timedOut;
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // The silent side was last heard just before it fell silent: at most a ping's half second.
+  EXPECT_GE(hostSaw, kNetTimeoutMs - 600) << "the host let the client go too soon";
+  EXPECT_LE(hostSaw, kNetTimeoutMs + 1000) << "the host let the silent client go late";
+  EXPECT_GE(clientSaw, kNetTimeoutMs - 600);
+  EXPECT_LE(clientSaw, kNetTimeoutMs + 1000) << "the client let the silent host go late";
+  EXPECT_TRUE(timedOutFlags[0] && timedOutFlags[1]);
+}
+
+// The host is the referee: a client whose state differs is let go, told with the step, and its
+// worm goes to the computer everywhere; the report holds both states; the others play on.
+TEST(NetMatchDesync, ClientOutOfStepIsLetGoAndTheOthersPlayOn) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b");
+  auto m =
+      Connect({&host, &a, &b}, MatchSettings(3, "large", "deathmatch", "normal"), kDefaultNetPort);
+  const std::string log = (std::filesystem::current_path() / "desync.log").string();
+  std::filesystem::remove(log);
+  m[0]->session.SetLogPath(log);
+  ASSERT_TRUE(m[0]->session.StartMatch(3));
+  std::mt19937 keys(3);
+  bool faulted = false;
+  for (int i = 0; i < 40000 && m[0]->hashes.size() < 1000; ++i) {
+    if (m[1]->hashes.size() == 30 && !faulted) {
+      m[1]->game().worms[2].score += 1;  // a fault on one machine only
+      faulted = true;
+    }
+    Turn(m, keys);
+    ++g_now;
+  }
+  ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
+  EXPECT_NE(m[1]->session.EndMessage().find("out of step after step 39"), std::string::npos)
+      << m[1]->session.EndMessage();
+  EXPECT_NE(m[1]->session.EndMessage().find("handed your worm to the computer"), std::string::npos);
+  for (int i : {0, 2}) ASSERT_EQ(m[i]->session.phase(), NetSession::Phase::Playing) << i;
+  EXPECT_EQ(m[0]->hashes.size(), 1000u);
+  EXPECT_TRUE(m[0]->game().worms[2].computerSteered);
+  EXPECT_TRUE(m[2]->game().worms[2].computerSteered);
+  std::vector<std::unique_ptr<Machine>> stayed;
+  stayed.push_back(std::move(m[0]));
+  stayed.push_back(std::move(m[2]));
+  ExpectSameHashes(stayed);
   const auto text = ReadTextFile(log);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("The host's state (worm 1) after step 39"), std::string::npos);
