@@ -297,12 +297,12 @@ void NetSession::OnReceived(PeerId peer, const std::vector<uint8_t>& data) {
     const std::string who = p.name.empty() ? "A machine" : p.name;
     if (!WithinRate(p.windowStart, p.messagesInWindow)) {
       DropPeer(peer, who + " sent more messages than the game needs and was let go.",
-               "This machine sent the host more messages than the game needs, and was let go.");
+               "The host let this machine go: it sent more messages than the game needs.");
       return;
     }
     if (!m) {
       DropPeer(peer, who + " sent a message the game cannot read (" + error + ") and was let go.",
-               "This machine sent the host a message it cannot read, and was let go.");
+               "The host let this machine go: it sent a message the host cannot read.");
       return;
     }
     HostReceives(peer, p, *m, data);

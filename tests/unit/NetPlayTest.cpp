@@ -441,8 +441,14 @@ TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
     ASSERT_TRUE(r);
     refusal = r->text;
   }
-  EXPECT_NE(refusal.find(kNetVersion), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("133-net0"), std::string::npos) << refusal;
+  // Each side's "this game" is its own.
+  EXPECT_EQ(refusal, std::string("The server runs version ") + kNetVersion +
+                         " of the game; this game is version 133-net0.");
+  const auto hostHeard = n[0]->session.TakeNotices();
+  ASSERT_FALSE(hostHeard.empty());
+  EXPECT_EQ(hostHeard.back(), std::string("Oldie was refused: that game is version 133-net0, this "
+                                          "game version ") +
+                                  kNetVersion + ".");
 
   // Anything before the handshake, or a malformed message, drops that machine with a notice.
   rude.Connect("host", kDefaultNetPort, error);
@@ -457,6 +463,61 @@ TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
   ASSERT_FALSE(notices.empty());
   EXPECT_NE(notices.back().find("cannot read"), std::string::npos) << notices.back();
   EXPECT_EQ(m[0]->session.Slots()[2].name, "Orla");  // the honest client keeps its worm
+}
+
+// What a client that has joined may not do, in the lobby or in play: each drops it, the host's
+// player hears the one reason (in the lobby too, where the worm waits for a player again), and
+// the client is told why.
+TEST(NetLimits, HostLetsGoAClientThatFloodsOrBreaksTheRules) {
+  Message pong, hash, dump, input;
+  pong.type = MsgType::Pong;
+  hash.type = MsgType::Hash;
+  hash.frame = 4;  // steps 19, 39, ... are checked
+  dump.type = MsgType::StateDump;
+  dump.text = "x";
+  input.type = MsgType::Input;
+  input.slot = 2;
+  input.frame = 1000;
+  struct Case {
+    const char* what;
+    bool inPlay;
+    Message message;
+    int copies;
+    const char* hostHears;
+  } cases[] = {
+      {"a pong for no ping", false, pong, 1, "an answer to no ping"},
+      {"a flood of messages that are each harmless", false, dump, kMaxMessagesPerSecond + 1,
+       "more messages than the game needs"},
+      {"a hash for a step nobody checks", true, hash, 1, "a hash for a step that is not checked"},
+      {"keys far ahead", true, input, 1, "an input out of order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackNetwork net;
+    LoopbackTransport host(net, "host"), a(net, "a");
+    auto m =
+        Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+    m[0]->session.TakeNotices();
+    if (c.inPlay) {
+      ASSERT_TRUE(m[0]->session.StartMatch(1));
+      m[1]->session.Pump();
+      ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing);
+    }
+    const std::vector<uint8_t> bytes = Encode(c.message);
+    for (int i = 0; i < c.copies; ++i) a.Send(1, bytes);
+    m[0]->session.Pump();
+    m[1]->session.Pump();
+    const auto notices = m[0]->session.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("Orla"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(c.hostHears), std::string::npos) << notices[0];
+    if (!c.inPlay) {
+      EXPECT_EQ(m[0]->session.Slots()[2].kind, SlotKind::Open);
+    }
+    EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
+    EXPECT_NE(m[1]->session.EndMessage().find("The host let this machine go"), std::string::npos)
+        << m[1]->session.EndMessage();
+  }
 }
 
 TEST(NetLobby, StartWaitsForEveryHumanWormAndLeftoversMayGoToTheComputer) {
