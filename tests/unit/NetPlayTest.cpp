@@ -508,7 +508,10 @@ TEST(NetLimits, HostLetsGoAClientThatFloodsOrBreaksTheRules) {
     m[0]->session.Pump();
     m[1]->session.Pump();
     const auto notices = m[0]->session.TakeNotices();
-    ASSERT_EQ(notices.size(), 1u);
+    if (notices.size() != 1) {
+      ADD_FAILURE() << notices.size() << " notices";
+      continue;
+    }
     EXPECT_NE(notices[0].find("Orla"), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find(c.hostHears), std::string::npos) << notices[0];
     if (!c.inPlay) {
