@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 
 #include "game/sim/FiguresSetup.h"
@@ -35,6 +36,22 @@ class Game {
   int cheeseX = 0, cheeseY = 0;
   // What a figures script asked for; off for a player.
   FiguresSetup figures;
+  // The state above that every machine of a network match plays alike, every value once (the
+  // highscore table is this machine's own, as are the figures' setup and the world below):
+  // f("name", field). Worm record 0 holds only pictures.
+  template <class G, class F>
+  requires std::same_as<std::remove_const_t<G>, Game>
+  static void VisitState(G& g, F&& f) {
+    f("settings", g.settings);
+    f("normalGrid", g.normalGrid);
+    f("largeGrid", g.largeGrid);
+    auto worms = std::span(g.worms).subspan(1);
+    f("worms", worms);
+    f("match", g.match);
+    f("gameOverCountdown", g.gameOverCountdown);
+    f("cheeseX", g.cheeseX);
+    f("cheeseY", g.cheeseY);
+  }
 
   Platform platform;
   GameHooks& hooks;

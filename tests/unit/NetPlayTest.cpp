@@ -400,7 +400,7 @@ TEST(NetMatchDesync, ClientOutOfStepIsLetGoAndTheOthersPlayOn) {
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("The host's state (worm 1) after step 39"), std::string::npos);
   EXPECT_NE(text->find("Orla's state (worm 2) after step 39"), std::string::npos);
-  EXPECT_NE(text->find("worm.score[2][0] 1"), std::string::npos);
+  EXPECT_NE(text->find("worms.score[2][0] 1"), std::string::npos);
 }
 
 TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
