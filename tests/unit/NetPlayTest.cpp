@@ -370,8 +370,12 @@ TEST(NetMatchDesync, ClientOutOfStepIsLetGoAndTheOthersPlayOn) {
   LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b");
   auto m =
       Connect({&host, &a, &b}, MatchSettings(3, "large", "deathmatch", "normal"), kDefaultNetPort);
+  // The report replaces whatever stands at its name: a link there is never written through.
   const std::string log = (std::filesystem::current_path() / "desync.log").string();
+  const std::string decoy = (std::filesystem::current_path() / "decoy.txt").string();
   std::filesystem::remove(log);
+  ASSERT_TRUE(WriteTextFile(decoy, "keep"));
+  std::filesystem::create_symlink(decoy, log);
   m[0]->session.SetLogPath(log);
   ASSERT_TRUE(m[0]->session.StartMatch(3));
   std::mt19937 keys(3);
@@ -401,6 +405,10 @@ TEST(NetMatchDesync, ClientOutOfStepIsLetGoAndTheOthersPlayOn) {
   EXPECT_NE(text->find("The host's state (worm 1) after step 39"), std::string::npos);
   EXPECT_NE(text->find("Orla's state (worm 2) after step 39"), std::string::npos);
   EXPECT_NE(text->find("worms.score[2][0] 1"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::is_symlink(log));
+  EXPECT_EQ(ReadTextFile(decoy).value_or(""), "keep");
+  std::filesystem::remove(log);
+  std::filesystem::remove(decoy);
 }
 
 TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
