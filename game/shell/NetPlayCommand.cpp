@@ -27,7 +27,7 @@ constexpr const char* kDesyncLog = "netplay-desync.log";
 
 }  // namespace
 
-void CGameDlg::RunNetGame(const NetRequest& request) {
+void CGameDlg::RunNetGame(const NetRequest& first) {
   auto backToMenu = [this](const std::string& message) {
     EndNetGame();
     if (!message.empty()) ui_.MessageBox(message, kCaption, MsgIcon::Exclamation, MsgButtons::Ok);
@@ -35,27 +35,44 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
   };
   auto* random = dynamic_cast<CRandom*>(&random_);
   if (!random) return backToMenu("Network games need the game's own generator.");
-  net_ = std::make_unique<NetPlay>(game_, *random);
-  net::NetSession& session = net_->session;
-  session.SetLogPath(kDesyncLog);
   gtk::KeyFileSettings settings(gtk::KeyFileSettings::DefaultPath());
   const int port = net::NetPort(settings);
-  std::string error, address;
-  if (request.role == 1) {
-    std::map<std::string, std::string> texts;
-    GameSettings s = game_.settings;
-    for (int k = 1; k <= s.wormCount; ++k)
-      if (!net::IsPlayerName(s.wormNames[k])) s.wormNames[k] = "Worm " + std::to_string(k);
-    if (!net::CollectLevelTexts(s, "", texts, error) || !session.Host(port, s, texts, error))
-      return backToMenu(error);
-    address = LocalAddresses().front() + ":" + std::to_string(port);
-  } else {
-    address = request.host + ":" + std::to_string(request.port);
-    if (!session.Join(address, port, request.name, error)) return backToMenu(error);
+  NetRequest request = first;
+  for (;;) {
+    net_ = std::make_unique<NetPlay>(game_, *random);
+    net::NetSession& session = net_->session;
+    session.SetLogPath(kDesyncLog);
+    std::string error, address;
+    if (request.role == 1) {
+      std::map<std::string, std::string> texts;
+      GameSettings s = game_.settings;
+      for (int k = 1; k <= s.wormCount; ++k)
+        if (!net::IsPlayerName(s.wormNames[k])) s.wormNames[k] = "Worm " + std::to_string(k);
+      if (!net::CollectLevelTexts(s, "", texts, error) || !session.Host(port, s, texts, error))
+        return backToMenu(error);
+      address = LocalAddresses().front() + ":" + std::to_string(port);
+    } else {
+      address = request.host + ":" + std::to_string(request.port);
+      if (session.Join(address, port, request.name, error)) {
+        // The lobby keeps the connections alive itself; from the start the window's timer does.
+        if (gtk::RunNetLobbyDlg(session, address, error)) break;
+        // Cancelled, or the match went after the client had joined it: the main menu.
+        if (error.empty() || session.LocalSlot() != 0) return backToMenu(error);
+      }
+      // No connection (nobody there, an unknown host, a refusal): Client Setup again, with why.
+      EndNetGame();
+      std::string server = request.host;
+      if (request.port != port) server += ":" + std::to_string(request.port);
+      if (!gtk::RunClientSetupDlg(ui_, port, &settings, error, request.name, server, request.port))
+        return backToMenu("");
+      request.host = server;
+      continue;
+    }
+    std::string endMessage;
+    if (!gtk::RunNetLobbyDlg(session, address, endMessage)) return backToMenu(endMessage);
+    break;
   }
-  // The lobby keeps the connections alive itself; from the start the window's timer does.
-  std::string endMessage;
-  if (!gtk::RunNetLobbyDlg(session, address, endMessage)) return backToMenu(endMessage);
+  net::NetSession& session = net_->session;
 
   net_->playing = true;
   routedTimers_.RouteTo(&net_->lockstep);

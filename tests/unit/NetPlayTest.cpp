@@ -406,7 +406,7 @@ TEST(NetMatchDesync, ClientOutOfStepIsLetGoAndTheOthersPlayOn) {
   EXPECT_NE(text->find("Orla's state (worm 2) after step 39"), std::string::npos);
   EXPECT_NE(text->find("worms.score[2][0] 1"), std::string::npos);
   EXPECT_FALSE(std::filesystem::is_symlink(log));
-  EXPECT_EQ(ReadTextFile(decoy).value_or(""), "keep");
+  EXPECT_TRUE(ReadTextFile(decoy).value_or("") == "keep") << "the report went through the link";
   std::filesystem::remove(log);
   std::filesystem::remove(decoy);
 }
