@@ -112,6 +112,13 @@ class NetSession {
   // This machine leaves: the host tells the others it is gone.
   void Leave();
 
+  // How much the session holds (inputs, hashes, states, notices, peers, the report's bytes / 1024):
+  // bounded whatever the peers send, as the fuzz target checks.
+  size_t Kept() const {
+    return inputs_.size() + ownHashes_.size() + theirHashes_.size() + dumps_.size() +
+           notices_.size() + peers_.size() + localDirs_.size() + logText_.size() / 1024;
+  }
+
  private:
   struct Peer {
     int slot = 0;  // 0 until the handshake gave it a worm
