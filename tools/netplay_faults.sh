@@ -72,6 +72,8 @@ for i in 0 1 2 3; do
   ip -n "$ns" link set lo up
   vde_switch -s "$WORK/sw/s$i" -d -p "$WORK/s$i.pid" || exit 1
   ip netns exec "$ns" vde_plug2tap -s "$WORK/sw/s$i" -d -P "$WORK/tap$i.pid" tap0 || exit 1
+  # The plug makes its interface after it has gone into the background.
+  for _ in $(seq 100); do ip -n "$ns" link show tap0 >/dev/null 2>&1 && break; sleep 0.05; done
   ip -n "$ns" addr add "10.213.0.$((i + 1))/24" dev tap0
   ip -n "$ns" link set tap0 up
   dpipe vde_plug "$WORK/sw/s$i" = wirefilter -d 25+5U = vde_plug "$WORK/sw/hub" 2>/dev/null &

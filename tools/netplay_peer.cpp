@@ -121,7 +121,11 @@ int main(int argc, char** argv) {
     }
     // Everybody in, then two seconds of pings for the round trip.
     int64_t allIn = -1;
-    for (;;) {
+    for (const int64_t until = NowMs() + 120000;;) {
+      if (NowMs() > until) {
+        std::fprintf(stderr, "netplay_peer: the clients did not all join within two minutes\n");
+        return 1;
+      }
       m.session.Pump();
       if (m.session.CanStart() && allIn < 0) allIn = NowMs();
       if (allIn >= 0 && NowMs() - allIn >= (solo ? 0 : 2000)) break;
