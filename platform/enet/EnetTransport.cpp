@@ -135,16 +135,7 @@ NetEvent EnetTransport::Poll(int timeoutMs) {
     return out;
   }
   ENetEvent event;
-  // What the datagrams already in brought is handed out first, without a look at the wire: the
-  // messages the game queues meanwhile (a step's keys relayed, the host's own) then leave
-  // together, in one datagram for each peer, at the next service or flush.
-  auto next = [&] {
-    const int queued = enet_host_check_events(impl_->host, &event);
-    return queued != 0
-               ? queued
-               : enet_host_service(impl_->host, &event, static_cast<enet_uint32>(timeoutMs));
-  };
-  while (next() > 0) {
+  while (enet_host_service(impl_->host, &event, static_cast<enet_uint32>(timeoutMs)) > 0) {
     timeoutMs = 0;
     const PeerId id =
         event.peer->data ? static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data)) : 0;
