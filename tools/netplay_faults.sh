@@ -145,7 +145,7 @@ done
 hashed=0
 for i in 1 2 3; do hashed=$((hashed + $(wc -l <"$WORK/game/hashes-${NAMES[$i]}.txt"))); done
 # Wire figures: per second between the two reads; the host's shared among its three clients.
-paste "$WORK/wire0" "$WORK/wire1" | awk -v secs="$(echo "$t1 - $t0" | bc)" '
+paste "$WORK/wire0" "$WORK/wire1" | awk -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
   { i = $1; inp = ($7 - $2) / secs; inb = ($8 - $3) / secs; outp = ($9 - $4) / secs; outb = ($10 - $5) / secs
     name = i == 0 ? "Host" : "Peer" (i + 1)
     printf "wire %-5s in %5.1f datagrams/s %6.0f B/s, out %5.1f datagrams/s %6.0f B/s (IP and UDP headers included)\n", name, inp, inb, outp, outb
