@@ -2,6 +2,7 @@
 // over ENet on loopback: every machine's state hash is the same after every step, through random
 // play in every style and arena, when a machine leaves in the middle, and the handshake, the
 // lobby and the decoder refuse what they must.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -361,6 +362,43 @@ TEST(NetMatchEnet, SilentMachineIsLetGoWithinFiveToSixSeconds) {
   EXPECT_GE(clientSaw, kNetTimeoutMs - 600);
   EXPECT_LE(clientSaw, kNetTimeoutMs + 1000) << "the client let the silent host go late";
   EXPECT_TRUE(timedOutFlags[0] && timedOutFlags[1]);
+}
+
+// A host takes no message larger than the game's largest from a client, as a client takes none
+// from the host: ENet refuses it before it is gathered in memory.
+TEST(NetMatchEnet, HostRefusesAMessageLargerThanTheLargestTheGameSends) {
+  using Clock = std::chrono::steady_clock;
+  const int port = 20000 + static_cast<int>((getpid() + 3571) % 20000);
+  EnetTransport host;  // also sets ENet up for the raw client below
+  std::string error;
+  ASSERT_TRUE(host.Listen(port, 1, error)) << error;
+  // A client with ENet's own limits, not the game's: it sends what the game never would.
+  ENetHost* raw = enet_host_create(nullptr, 1, 1, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetAddress address{};
+  enet_address_set_host(&address, "127.0.0.1");
+  address.port = static_cast<enet_uint16>(port);
+  ENetPeer* peer = enet_host_connect(raw, &address, 1, 0);
+  ENetEvent event;
+  bool connected = false;
+  for (auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until && !connected;) {
+    host.Poll(1);
+    connected = enet_host_service(raw, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+  }
+  ASSERT_TRUE(connected) << "no connection on loopback";
+  const std::vector<uint8_t> big(kMaxNetMessageBytes + 1024, 7);
+  enet_peer_send(peer, 0, enet_packet_create(big.data(), big.size(), ENET_PACKET_FLAG_RELIABLE));
+  size_t largest = 0;
+  for (auto until = Clock::now() + std::chrono::seconds(4); Clock::now() < until;) {
+    for (NetEvent e; (e = host.Poll(0)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Received) largest = std::max(largest, e.data.size());
+    while (enet_host_service(raw, &event, 0) > 0)
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  enet_peer_reset(peer);
+  enet_host_destroy(raw);
+  EXPECT_LE(largest, kMaxNetMessageBytes) << "the host gathered a message larger than the game's";
 }
 
 // The host is the referee: a client whose state differs is let go, told with the step, and its
