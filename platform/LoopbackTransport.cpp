@@ -85,10 +85,16 @@ void LoopbackTransport::Drop(PeerId peer) {
 }
 
 void LoopbackTransport::CutOff(PeerId peer) {
-  if (!links_.count(peer)) return;
-  Drop(peer);
+  auto it = links_.find(peer);
+  if (it == links_.end()) return;
+  const Link link = it->second;
+  links_.erase(it);
+  link.other->links_.erase(link.otherId);
   NetEvent gone;
   gone.kind = NetEvent::Kind::Disconnected;
+  gone.timedOut = true;
+  gone.peer = link.otherId;
+  link.other->Deliver(gone);
   gone.peer = peer;
   Deliver(std::move(gone));
 }

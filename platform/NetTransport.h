@@ -15,7 +15,8 @@ using PeerId = uint32_t;
 
 // The port a host listens on unless [Network] Port says otherwise.
 constexpr int kDefaultNetPort = 8135;
-// A peer that has not been heard from for this long counts as gone.
+// A peer that has not been heard from for this long counts as gone (a transport that is polled
+// every few milliseconds lets it go within a few milliseconds more).
 constexpr int kNetTimeoutMs = 5000;
 // The largest message a transport takes from a peer; a larger one drops the peer.
 constexpr size_t kMaxNetMessageBytes = 4 * 1024 * 1024;
@@ -25,6 +26,7 @@ struct NetEvent {
   Kind kind = Kind::None;
   PeerId peer = 0;
   std::vector<uint8_t> data;  // Received: the message, whole, as it was sent
+  bool timedOut = false;      // Disconnected: nothing was heard from the peer for kNetTimeoutMs
 };
 
 class NetTransport {

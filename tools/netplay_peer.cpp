@@ -5,7 +5,9 @@
 //   netplay_peer GAME_FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]
 //       hosts a match of PEERS worms on the large arena (deathmatch at SPEED: easy, normal, hard;
 //       3 lives unless told), waits for PEERS - 1 clients, starts, and plays STEPS steps
-//   netplay_peer GAME_FOLDER client HOST:PORT NAME STEPS
+//   netplay_peer GAME_FOLDER client HOST:PORT NAME STEPS [leave|vanish|silent AT]
+//       joins and plays STEPS steps; or leaves at step AT: "leave" says goodbye (as F3 does),
+//       "vanish" ends without a word, "silent" stays connected but sends nothing for 12 s first
 //   netplay_peer GAME_FOLDER solo - 1 STEPS SPEED
 //       the same match with no network (the other worms the computer's): the CPU baseline
 //   netplay_peer --ask-router GAME_FOLDER host ...
@@ -17,13 +19,18 @@
 // desync-NAME.log when two machines differ) and prints one line
 // of figures: steps, seconds, input delay, stalls (a due step held up by 50 ms or more) and their
 // total time, bytes sent and received per second, CPU seconds. Exit code 0 when the match went to
-// the end in step, 1 when it ended early (with the reason), 2 on bad arguments.
+// the end in step, 1 when it ended early (with the reason), 2 on bad arguments. A machine that
+// leaves as asked prints its line at that step and ends with 0.
+//
+// GV_FIGURES_NET_PACE=N (a figures variable) runs the step clock N times faster than the wall, for
+// soaks of many steps; the same on every machine of the match.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -62,7 +69,7 @@ int Usage() {
   std::fprintf(
       stderr,
       "usage: netplay_peer [--ask-router] FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]\n"
-      "       netplay_peer FOLDER client HOST:PORT NAME STEPS\n"
+      "       netplay_peer FOLDER client HOST:PORT NAME STEPS [leave|vanish|silent AT]\n"
       "       netplay_peer FOLDER solo - 1 STEPS SPEED\n");
   return 2;
 }
@@ -108,6 +115,17 @@ int main(int argc, char** argv) {
     transport = std::make_unique<LoopbackTransport>(loopback, "solo");
   else
     transport = std::make_unique<EnetTransport>();
+  const char* paceText = std::getenv("GV_FIGURES_NET_PACE");
+  const double pace = paceText ? std::clamp(std::atof(paceText), 0.1, 100.0) : 1.0;
+  // The step clock's milliseconds on the wall's: the session's clock stays the wall's own.
+  auto stepNow = [pace] { return static_cast<int64_t>(static_cast<double>(NowMs()) * pace); };
+  std::string leaveHow;
+  uint32_t leaveAt = 0;
+  if (role == "client" && argc >= 8) {
+    leaveHow = argv[6];
+    leaveAt = static_cast<uint32_t>(std::stoul(argv[7]));
+    if (leaveHow != "leave" && leaveHow != "vanish" && leaveHow != "silent") return Usage();
+  }
   HeadlessNetMachine m(*transport, NowMs);
   RouterNews router;
   std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
@@ -143,7 +161,11 @@ int main(int argc, char** argv) {
     }
     // Everybody in, then two seconds of pings for the round trip.
     int64_t allIn = -1;
-    for (;;) {
+    for (const int64_t until = NowMs() + 120000;;) {
+      if (NowMs() > until) {
+        std::fprintf(stderr, "netplay_peer: the clients did not all join within two minutes\n");
+        return 1;
+      }
       m.session.Pump();
       router.Poll();
       if (m.session.CanStart() && allIn < 0) allIn = NowMs();
@@ -177,25 +199,62 @@ int main(int argc, char** argv) {
   const double cpuStart = CpuSeconds();
   const uint64_t sentStart = transport->BytesSent(), receivedStart = transport->BytesReceived();
   const int64_t start = NowMs();
-  int64_t wallBase = start - m.match.ClockMs(), heldSince = -1, heldTotal = 0;
+  int64_t wallBase = stepNow() - m.match.ClockMs(), heldSince = -1, heldTotal = 0;
   int stalls = 0;
+  auto figures = [&](const char* inStep) {
+    const double seconds = static_cast<double>(NowMs() - start) / 1000.0;
+    std::printf(
+        "%s: steps %u seconds %.1f delay %d stalls %d stalled_ms %lld sent_Bps %.0f "
+        "received_Bps %.0f cpu_s %.2f in_step %s\n",
+        name.c_str(), m.match.FramesRun(), seconds, m.session.InputDelay(), stalls,
+        static_cast<long long>(heldTotal),
+        static_cast<double>(transport->BytesSent() - sentStart) / seconds,
+        static_cast<double>(transport->BytesReceived() - receivedStart) / seconds,
+        CpuSeconds() - cpuStart, inStep);
+    std::fflush(stdout);
+  };
+  bool letGoOutOfStep = false;  // the host: a client's state differed from ours
+  auto notices = [&] {
+    for (const std::string& notice : m.session.TakeNotices()) {
+      std::fprintf(stderr, "%s at step %u: %s\n", name.c_str(), m.match.FramesRun(),
+                   notice.c_str());
+      if (notice.find("out of step") != std::string::npos) letGoOutOfStep = true;
+    }
+  };
   while (m.match.FramesRun() < steps) {
+    if (leaveAt && m.match.FramesRun() >= leaveAt) {
+      figures("left");
+      notices();
+      if (leaveHow == "leave") {
+        m.session.Leave();
+        transport->Flush();
+      } else if (leaveHow == "silent") {
+        std::this_thread::sleep_for(std::chrono::seconds(12));  // neither polls nor steps
+        m.session.Pump();
+        std::printf("%s: %s\n", name.c_str(), m.session.EndMessage().c_str());
+      } else {
+        std::_Exit(0);  // no goodbye, no ENet disconnect
+      }
+      return 0;
+    }
     m.session.Pump();
     router.Poll();
+    notices();
     if (m.session.phase() == NetSession::Phase::Ended) {
       std::printf("%s: ENDED after %u steps: %s\n", name.c_str(), m.match.FramesRun(),
                   m.session.EndMessage().c_str());
       return 1;
     }
-    const int64_t now = NowMs();
+    const int64_t now = stepNow();
     if (now - wallBase - m.match.NextDueMs() > 200) wallBase = now - m.match.NextDueMs() - 200;
     if (m.match.NextDueMs() <= now - wallBase) {
       const int64_t due = m.match.NextDueMs();
       if (m.match.RunFrame()) {
         if (heldSince >= 0) {
-          if (now - heldSince >= 50) {
+          const int64_t held = static_cast<int64_t>(static_cast<double>(now - heldSince) / pace);
+          if (held >= 50) {
             ++stalls;
-            heldTotal += now - heldSince;
+            heldTotal += held;
           }
           // The step clock goes on from now, as in the window.
           wallBase = now - due;
@@ -210,22 +269,16 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  const double seconds = static_cast<double>(NowMs() - start) / 1000.0;
-  const double cpu = CpuSeconds() - cpuStart;
-  const uint64_t sent = transport->BytesSent() - sentStart;
-  const uint64_t received = transport->BytesReceived() - receivedStart;
   // A moment for the last hashes to reach the host, whose verdict may still come.
+  figures("yes");
   for (int64_t until = NowMs() + 1500; NowMs() < until;) {
     m.session.Pump();
+    notices();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  const bool desync = m.session.EndMessage().find("out of step") != std::string::npos;
-  std::printf(
-      "%s: steps %u seconds %.1f delay %d stalls %d stalled_ms %lld sent_Bps %.0f "
-      "received_Bps %.0f cpu_s %.2f in_step %s\n",
-      name.c_str(), m.match.FramesRun(), seconds, m.session.InputDelay(), stalls,
-      static_cast<long long>(heldTotal), static_cast<double>(sent) / seconds,
-      static_cast<double>(received) / seconds, cpu, desync ? "no" : "yes");
+  const bool desync =
+      letGoOutOfStep || m.session.EndMessage().find("out of step") != std::string::npos;
+  if (desync) std::printf("%s: OUT OF STEP\n", name.c_str());
   std::fflush(stdout);
   return desync ? 1 : 0;
 }

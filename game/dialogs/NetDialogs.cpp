@@ -9,6 +9,17 @@ namespace {
 const char* const kColourNames[5] = {"", "Green", "Orange", "Blue", "Red"};
 }  // namespace
 
+void CClientSetupDlg::OnInitDialog() {
+  if (!memory_) return;
+  const std::string name = memory_->GetString("Network", "Name", "");
+  const std::string last = memory_->GetString("Network", "Server", "");
+  std::string h;
+  int p = 0;
+  // Only what could have connected: a broken settings file fills nothing in.
+  if (net::IsPlayerName(name)) playerName = name;
+  if (net::ParseServerAddress(last, defaultPort_, h, p)) server = last;
+}
+
 bool CClientSetupDlg::OnConnect(const std::string& nameField, const std::string& serverField) {
   playerName = nameField.substr(0, kMaxName * 4);
   server = serverField;
@@ -25,6 +36,11 @@ bool CClientSetupDlg::OnConnect(const std::string& nameField, const std::string&
         "Client Setup", MsgIcon::Exclamation, MsgButtons::Ok);
     return false;
   }
+  if (memory_) {
+    memory_->WriteString("Network", "Name", playerName);
+    memory_->WriteString("Network", "Server", server);
+  }
+  connected = true;
   return true;
 }
 

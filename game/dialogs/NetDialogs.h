@@ -10,6 +10,7 @@
 #include "game/net/NetSession.h"
 #include "platform/Platform.h"
 #include "platform/PortMapping.h"
+#include "platform/UserSettings.h"
 
 namespace gv {
 
@@ -25,26 +26,36 @@ class CNetGameSetupDlg {
   void OnCancel() { role = 0; }
 };
 
-// Resource dialog 253, "Client Setup".
+// Resource dialog 253, "Client Setup". It remembers the last name and server that connected
+// ([Network] Name and Server in the settings file) and opens with them; after a connection that
+// failed it opens again with the fields as they were and the reason over the buttons.
 class CClientSetupDlg {
  public:
   static constexpr int kNameEdit = 1048, kServerEdit = 1057, kConnect = 1049;
   static constexpr std::size_t kMaxName = 20;  // as the player entry
 
-  CClientSetupDlg(Ui& ui, int defaultPort) : ui_(ui), defaultPort_(defaultPort) {}
+  CClientSetupDlg(Ui& ui, int defaultPort, UserSettings* memory = nullptr)
+      : ui_(ui), defaultPort_(defaultPort), memory_(memory) {}
 
   std::string playerName;  // the name field; the caller's default before the dialog opens
   std::string server;      // "host" or "host:port"; after CONNECT as typed
   std::string host;        // after CONNECT: the host and port to connect to
   int port = 0;
+  std::string message;     // why the last connection failed, shown in the dialog; empty: nothing
+  bool connected = false;  // CONNECT closed it; false after Cancel
 
-  // CONNECT with the fields' texts: true (the dialog closes) when both are fit to connect with;
-  // otherwise a message says what is wrong and the dialog stays open.
+  // Fills the fields from what the last connection used (where the settings have it).
+  void OnInitDialog();
+  // CONNECT with the fields' texts: true (the dialog closes) when both are fit to connect with,
+  // and they are remembered; otherwise a message says what is wrong and the dialog stays open.
   bool OnConnect(const std::string& nameField, const std::string& serverField);
+  // Cancel, Escape or the close box: back to the main menu.
+  void OnCancel() { connected = false; }
 
  private:
   Ui& ui_;
   int defaultPort_;
+  UserSettings* memory_;
 };
 
 // The lobby: who plays which worm, the address to type, Start for the host. Its timer takes the

@@ -52,7 +52,11 @@ int64_t NetMatch::NextDueMs() const {
 
 bool NetMatch::RunFrame() {
   // The steps belong to the match that Begin set up: none runs on whatever the game held before.
-  if (!begun_ || inFrame_ || !session_.FrameReady()) return false;
+  if (!begun_ || inFrame_) return false;
+  if (!session_.FrameReady()) {
+    session_.Held();
+    return false;
+  }
   InFrameFlag flag(inFrame_);
   const NetSession::Frame frame = session_.TakeFrame();
   for (int w : frame.toComputer) game_.HandToComputer(w);

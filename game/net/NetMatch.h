@@ -23,7 +23,8 @@ class NetMatch {
   // starts the match (its first countdown).
   void Begin();
   // Runs the next step when the match has begun, its inputs are in and no step is running (a
-  // step's modal moment runs a nested loop); false otherwise.
+  // step's modal moment runs a nested loop); false otherwise. Call it when the step is due: a
+  // step due and held up for its inputs counts towards handing a silent machine's worm over.
   bool RunFrame();
   // The step clock: when the next step is due, in its milliseconds.
   int64_t NextDueMs() const;

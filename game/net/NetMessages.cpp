@@ -255,6 +255,7 @@ std::vector<uint8_t> Encode(const Message& m) {
       break;
     case MsgType::Refuse:
     case MsgType::Bye:
+    case MsgType::Drop:
       w.Str(m.text);
       break;
     case MsgType::Lobby:
@@ -313,6 +314,7 @@ std::optional<Message> Decode(const std::vector<uint8_t>& bytes, std::string& er
       break;
     case MsgType::Refuse:
     case MsgType::Bye:
+    case MsgType::Drop:
       m.text = r.Str(kMaxReasonBytes, "the reason");
       if (r.Ok() && !IsUtf8Text(m.text, kMaxReasonBytes)) r.Fail("the reason is not text");
       break;

@@ -17,7 +17,7 @@ namespace gv::net {
 
 // This game's version as peers compare it at the handshake: the game's version code and the
 // version of these messages. Peers with different ones do not play together.
-inline constexpr char kNetVersion[] = "134-net1";
+inline constexpr char kNetVersion[] = "134-net2";
 
 // The longest message the decoder takes: a start with a custom sequence's level texts fits.
 constexpr size_t kMaxMessageBytes = kMaxNetMessageBytes;
@@ -41,8 +41,9 @@ enum class MsgType : uint8_t {
   Desync = 8,  // host -> clients: the states differed after a step
   Ping = 9,    // host -> client, answered with Pong carrying the same number
   Pong = 10,
-  Bye = 11,       // host -> clients: the host leaves
-  StateDump = 12  // client -> host after Desync: its state, for the log
+  Bye = 11,        // host -> clients: the host leaves
+  StateDump = 12,  // client -> host after Desync: its state, for the log
+  Drop = 13        // host -> client: the host lets it go, and why
 };
 
 // Who plays a worm.
@@ -69,7 +70,7 @@ struct StartInfo {
 
 struct Message {
   MsgType type = MsgType::Hello;
-  std::string text;       // Hello: version; Refuse, Bye: reason; StateDump: the state
+  std::string text;       // Hello: version; Refuse, Bye, Drop: reason; StateDump: the state
   std::string name;       // Hello: player's name
   int slot = 0;           // Lobby: receiver's; Input, Leave: the worm
   SlotTable slots;        // Lobby

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/TextFile.h"
+#include "platform/FileLayer.h"
 
 namespace gv::net {
 
@@ -18,6 +18,8 @@ constexpr uint32_t kLeadSlack = 64;
 // The hashes and states kept for comparison.
 constexpr size_t kKeptDumps = 8;
 constexpr uint32_t kKeptHashSteps = 4000;
+// A machine let go for being out of step has this long to send its state for the report.
+constexpr int kStateAwaitedMs = 5000;
 
 const char* const kColours[5] = {"", "green", "orange", "blue", "red"};
 
@@ -107,24 +109,37 @@ void NetSession::Pump() {
     if (event.kind == NetEvent::Kind::Connected)
       OnConnected(event.peer);
     else if (event.kind == NetEvent::Kind::Disconnected)
-      OnDisconnected(event.peer);
+      OnDisconnected(event.peer, event.timedOut);
     else
       OnReceived(event.peer, event.data);
   }
   if (role_ != Role::Host) return;
   const int64_t now = clock_();
-  // A machine that connected and never said who it is holds a place for nobody.
-  std::vector<PeerId> silent;
-  for (const auto& [id, p] : peers_)
+  // A machine that connected and never said who it is holds a place for nobody; one let go for
+  // being out of step that has not sent its state by now goes without.
+  std::vector<PeerId> silent, late;
+  for (const auto& [id, p] : peers_) {
     if (!p.hello && now - p.connectedAt > kHelloTimeoutMs) silent.push_back(id);
+    if (p.letGoAt >= 0 && now - p.letGoAt > kStateAwaitedMs) late.push_back(id);
+  }
   for (PeerId id : silent) DropPeer(id, "");
+  for (PeerId id : late) {
+    transport_.Drop(id);
+    peers_.erase(id);
+  }
+  if (phase_ == Phase::Playing && heldSince_ >= 0 &&
+      now - heldSince_ >= kWaitingShownAfterMs + kSilentPeerMs)
+    HandOverSilent();
   if (phase_ == Phase::Lobby && now - lastPing_ >= kPingEveryMs) {
     lastPing_ = now;
     Message ping;
     ping.type = MsgType::Ping;
     ping.number = static_cast<uint32_t>(now);
-    for (const auto& [id, p] : peers_)
-      if (p.hello) SendTo(id, ping);
+    for (auto& [id, p] : peers_)
+      if (p.hello && p.pingsOut < 100) {
+        SendTo(id, ping);
+        ++p.pingsOut;
+      }
   }
   transport_.Flush();
 }
@@ -147,42 +162,105 @@ void NetSession::OnConnected(PeerId peer) {
   }
 }
 
-void NetSession::OnDisconnected(PeerId peer) {
+void NetSession::OnDisconnected(PeerId peer, bool timedOut) {
   if (role_ == Role::Client) {
     if (phase_ == Phase::Ended) return;
     if (phase_ == Phase::Connecting && host_ == 0)
       End("Cannot connect to the server.");
     else if (peer == host_)
-      End("The host has left the game");
+      // The host says goodbye (or why it lets us go) before it closes: this is the network.
+      End(timedOut ? "Nothing has been heard from the host for 5 seconds: the connection is lost."
+                   : "The connection to the host was lost.");
     return;
   }
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
   const std::string name = it->second.name;
   const int slot = it->second.slot;
+  if (slot == 0 || it->second.letGoAt >= 0) {
+    peers_.erase(it);
+    return;
+  }
+  std::string notice;
+  if (timedOut && phase_ == Phase::Playing)
+    notice = "Nothing has been heard from " + name + " for 5 seconds: the computer steers the " +
+             kColours[slot] + " worm.";
+  else if (timedOut)
+    notice = "Nothing has been heard from " + name + " for 5 seconds: the " + kColours[slot] +
+             " worm waits for a player again.";
+  Departed(peer, notice);
+}
+
+void NetSession::Departed(PeerId peer, const std::string& notice) {
+  auto it = peers_.find(peer);
+  if (it == peers_.end()) return;
+  const std::string name = it->second.name;
+  const int slot = it->second.slot;
   peers_.erase(it);
-  if (slot == 0) return;
+  if (slot == 0) {
+    if (!notice.empty()) notices_.push_back(notice);
+    return;
+  }
   if (phase_ == Phase::Lobby) {
     slots_[slot] = {};
-    notices_.push_back(name + " has left.");
+    notices_.push_back(notice.empty() ? name + " has left." : notice);
     SendLobby();
   } else if (phase_ == Phase::Playing) {
-    const uint32_t frame = nextInput_[slot];
-    leaveFrame_[slot] = frame;
-    Message leave;
-    leave.type = MsgType::Leave;
-    leave.slot = slot;
-    leave.frame = frame;
-    Broadcast(leave);
-    notices_.push_back(name + " has left the game: the computer steers the " + kColours[slot] +
-                       " worm.");
+    HandOver(slot);
+    notices_.push_back(notice.empty() ? name + " has left the game: the computer steers the " +
+                                            kColours[slot] + " worm."
+                                      : notice);
+  } else if (!notice.empty()) {
+    notices_.push_back(notice);
   }
 }
 
-void NetSession::DropPeer(PeerId peer, const std::string& notice) {
-  transport_.Drop(peer);
-  if (!notice.empty()) notices_.push_back(notice);
-  OnDisconnected(peer);
+void NetSession::HandOver(int slot) {
+  if (leaveFrame_[slot] != kNever) return;
+  const uint32_t frame = std::max(nextInput_[slot], next_);
+  leaveFrame_[slot] = frame;
+  Message leave;
+  leave.type = MsgType::Leave;
+  leave.slot = slot;
+  leave.frame = frame;
+  for (const auto& [id, p] : peers_)
+    if (p.slot != 0 && p.slot != slot && p.letGoAt < 0) SendTo(id, leave);
+}
+
+void NetSession::DropPeer(PeerId peer, const std::string& notice, const std::string& tell) {
+  auto it = peers_.find(peer);
+  if (it != peers_.end() && it->second.hello && !tell.empty()) {
+    Message drop;
+    drop.type = MsgType::Drop;
+    drop.text = tell.substr(0, kMaxReasonBytes);
+    SendTo(peer, drop);
+    transport_.Flush();
+  }
+  transport_.Drop(peer);  // after what is queued for it
+  Departed(peer, notice);
+}
+
+void NetSession::Held() {
+  if (role_ == Role::Host && phase_ == Phase::Playing && heldSince_ < 0) heldSince_ = clock_();
+}
+
+void NetSession::HandOverSilent() {
+  heldSince_ = -1;  // a fresh wait for whoever is missing next
+  auto it = inputs_.find(next_);
+  std::vector<PeerId> silent;
+  for (int k = 2; k <= 4; ++k) {
+    if (!Needs(k, next_) || (it != inputs_.end() && it->second[k])) continue;
+    for (const auto& [id, p] : peers_)
+      if (p.slot == k && p.letGoAt < 0) silent.push_back(id);
+  }
+  for (PeerId id : silent) {
+    const Peer& p = peers_[id];
+    DropPeer(id,
+             "Nothing came from " + p.name + " for 5 seconds: the computer steers the " +
+                 kColours[p.slot] + " worm.",
+             "The others waited 5 seconds for this machine's keys, so the host has handed your "
+             "worm to the computer.");
+  }
 }
 
 void NetSession::End(const std::string& message) {
@@ -194,7 +272,7 @@ void NetSession::End(const std::string& message) {
 void NetSession::Broadcast(const Message& m, PeerId except) {
   const std::vector<uint8_t> bytes = Encode(m);
   for (const auto& [id, p] : peers_)
-    if (p.slot != 0 && id != except) transport_.Send(id, bytes);
+    if (p.slot != 0 && p.letGoAt < 0 && id != except) transport_.Send(id, bytes);
 }
 
 void NetSession::SendLobby() {
@@ -215,15 +293,27 @@ void NetSession::OnReceived(PeerId peer, const std::vector<uint8_t>& data) {
   if (role_ == Role::Host) {
     auto it = peers_.find(peer);
     if (it == peers_.end()) return;
-    const std::string who = it->second.name.empty() ? "A machine" : it->second.name;
-    if (!m) {
-      DropPeer(peer, who + " sent a message the game cannot read (" + error + ") and was let go.");
+    Peer& p = it->second;
+    const std::string who = p.name.empty() ? "A machine" : p.name;
+    if (!WithinRate(p.windowStart, p.messagesInWindow)) {
+      DropPeer(peer, who + " sent more messages than the game needs and was let go.",
+               "The host let this machine go: it sent more messages than the game needs.");
       return;
     }
-    HostReceives(peer, it->second, *m, data);
+    if (!m) {
+      DropPeer(peer, who + " sent a message the game cannot read (" + error + ") and was let go.",
+               "The host let this machine go: it sent a message the host cannot read.");
+      return;
+    }
+    HostReceives(peer, p, *m, data);
     return;
   }
   if (role_ != Role::Client || peer != host_ || phase_ == Phase::Ended) return;
+  if (!WithinRate(hostWindowStart_, hostMessages_)) {
+    transport_.Drop(host_);
+    End("The host sent more messages than the game needs.");
+    return;
+  }
   if (!m) {
     transport_.Drop(host_);
     End("The host sent a message the game cannot read (" + error + ").");
@@ -232,21 +322,45 @@ void NetSession::OnReceived(PeerId peer, const std::vector<uint8_t>& data) {
   ClientReceives(*m);
 }
 
+bool NetSession::WithinRate(int64_t& windowStart, int& count) {
+  const int64_t now = clock_();
+  if (count == 0 || now - windowStart >= 1000 || now < windowStart) {
+    windowStart = now;
+    count = 0;
+  }
+  return ++count <= kMaxMessagesPerSecond;
+}
+
 void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m,
                               const std::vector<uint8_t>& data) {
   const std::string who = p.name.empty() ? "A machine" : p.name;
   auto bad = [&](const std::string& why) {
-    DropPeer(peer, who + " broke the rules of the game (" + why + ") and was let go.");
+    DropPeer(peer, who + " broke the rules of the game (" + why + ") and was let go.",
+             "The host let this machine go: it broke the rules of the game (" + why + ").");
   };
+  if (p.letGoAt >= 0) {
+    // Out of step: only its state, for the report, is still of interest.
+    if (m.type == MsgType::StateDump && m.frame == p.outOfStepAfter) {
+      AddToReport("\n" + p.name + "'s state (worm " + std::to_string(p.slot) + ") after step " +
+                  std::to_string(m.frame) + ":\n" + m.text);
+      WriteLog();
+      transport_.Drop(peer);
+      peers_.erase(peer);
+    }
+    return;
+  }
   if (!p.hello) {
     if (m.type != MsgType::Hello) return bad("it did not say who it is");
     p.hello = true;
     p.name = m.name;
     Message refuse;
     refuse.type = MsgType::Refuse;
+    std::string notice;
     if (m.text != kNetVersion) {
       refuse.text = std::string("The server runs version ") + kNetVersion +
                     " of the game; this game is version " + m.text + ".";
+      notice = m.name + " was refused: that game is version " + m.text + ", this game version " +
+               kNetVersion + ".";
     } else if (phase_ != Phase::Lobby) {
       refuse.text = "The game has already started.";
     } else {
@@ -259,7 +373,7 @@ void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m,
     if (!refuse.text.empty()) {
       SendTo(peer, refuse);
       transport_.Flush();
-      notices_.push_back(m.name + " was refused: " + refuse.text);
+      notices_.push_back(notice.empty() ? m.name + " was refused: " + refuse.text : notice);
       p.slot = 0;
       transport_.Drop(peer);
       peers_.erase(peer);
@@ -272,6 +386,8 @@ void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m,
   }
   switch (m.type) {
     case MsgType::Pong: {
+      if (p.pingsOut == 0) return bad("an answer to no ping");
+      --p.pingsOut;
       const int64_t rtt = clock_() - static_cast<int64_t>(m.number);
       if (rtt >= 0 && rtt < 60000 && (p.bestRtt < 0 || rtt < p.bestRtt))
         p.bestRtt = static_cast<int>(rtt);
@@ -284,23 +400,19 @@ void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m,
       if (!StoreInput(m.slot, m.frame, m.dirs)) return bad("an input out of order");
       // On to every other machine, as it came.
       for (const auto& [id, other] : peers_)
-        if (id != peer && other.slot != 0) transport_.Send(id, data);
+        if (id != peer && other.slot != 0 && other.letGoAt < 0) transport_.Send(id, data);
       return;
     case MsgType::Hash:
       if (phase_ == Phase::Ended) return;
       if (phase_ != Phase::Playing) return bad("a hash before the start");
       if (m.frame < p.hashedUpTo || m.frame > next_ + kLeadSlack + 2 * kMaxInputDelay)
         return bad("a hash out of order");
+      if ((m.frame + 1) % kHashInterval != 0) return bad("a hash for a step that is not checked");
       p.hashedUpTo = m.frame + 1;
       CompareHash(m.frame, p.slot, m.hash);
       return;
     case MsgType::StateDump:
-      if (desyncSlot_ != p.slot || m.frame != desyncFrame_) return;
-      desyncSlot_ = 0;
-      logText_ += "\n" + p.name + "'s state (worm " + std::to_string(p.slot) + ") after step " +
-                  std::to_string(m.frame) + ":\n" + m.text;
-      WriteLog();
-      return;
+      return;  // too late, or never asked for
     default:
       return bad("a message only a server sends");
   }
@@ -316,7 +428,12 @@ void NetSession::ClientReceives(const Message& m) {
       transport_.Drop(host_);
       End("The host has left the game");
       return;
+    case MsgType::Drop:
+      transport_.Drop(host_);
+      End(m.text);
+      return;
     case MsgType::Ping: {
+      if (phase_ != Phase::Connecting && phase_ != Phase::Lobby) break;  // the host pings the lobby
       Message pong;
       pong.type = MsgType::Pong;
       pong.number = m.number;
@@ -358,7 +475,7 @@ void NetSession::ClientReceives(const Message& m) {
       return;
     case MsgType::Desync:
       if (phase_ != Phase::Playing) break;
-      Desync(m.frame, "");
+      Desync(m.frame);
       return;
     default:
       break;
@@ -485,6 +602,7 @@ NetSession::Frame NetSession::TakeFrame() {
   }
   if (it != inputs_.end()) inputs_.erase(it);
   ++next_;
+  heldSince_ = -1;
   // This machine's keys for the step D ahead; its worm may have been let go meanwhile.
   if (phase_ == Phase::Playing)
     SendLocalInput(next_ + static_cast<uint32_t>(start_.inputDelay) - 1);
@@ -518,12 +636,12 @@ void NetSession::FrameDone(uint32_t frame, uint64_t hash,
   ownHashes_[frame] = hash;
   while (!ownHashes_.empty() && ownHashes_.begin()->first + kKeptHashSteps < frame)
     ownHashes_.erase(ownHashes_.begin());
-  auto theirs = theirHashes_.find(frame);
-  if (theirs != theirHashes_.end()) {
-    const auto reported = theirs->second;
-    theirHashes_.erase(theirs);
+  // What came early for this step is compared now; nothing is kept for steps gone by.
+  while (!theirHashes_.empty() && theirHashes_.begin()->first <= frame) {
+    const auto [f, reported] = *theirHashes_.begin();
+    theirHashes_.erase(theirHashes_.begin());
     for (int k = 2; k <= 4; ++k)
-      if (reported[k]) CompareHash(frame, k, *reported[k]);
+      if (reported[k] && f == frame) CompareHash(frame, k, *reported[k]);
   }
 }
 
@@ -535,46 +653,70 @@ void NetSession::CompareHash(uint32_t frame, int slot, uint64_t theirs) {
     if (frame + 1 >= next_) theirHashes_[frame][slot] = theirs;
     return;
   }
-  if (own->second != theirs) {
-    desyncSlot_ = slot;
-    Message m;
-    m.type = MsgType::Desync;
-    m.frame = frame;
-    Broadcast(m);
-    transport_.Flush();
-    Desync(frame, slots_[slot].name);
-  }
+  if (own->second != theirs) LetGoOutOfStep(slot, frame);
 }
 
-void NetSession::Desync(uint32_t frame, const std::string& who) {
-  desyncFrame_ = frame;
-  std::string mine;
+std::string NetSession::OwnState(uint32_t frame) const {
   for (const auto& [f, text] : dumps_)
-    if (f == frame) mine = text;
+    if (f == frame) return text;
+  return {};
+}
+
+void NetSession::LetGoOutOfStep(int slot, uint32_t frame) {
+  PeerId peer = 0;
+  for (const auto& [id, p] : peers_)
+    if (p.slot == slot && p.letGoAt < 0) peer = id;
+  if (!peer) return;
+  Peer& p = peers_[peer];
   const std::string where = logPath_.empty() ? "" : " Both states are written to " + logPath_ + ".";
-  if (role_ == Role::Host) {
-    End("The game went out of step after step " + std::to_string(frame) + ": " + who +
-        "'s game differs from the host's. The match is over." + where);
-    logText_ = "The game went out of step after step " + std::to_string(frame) + ".\n\n" +
-               "The host's state (worm 1) after step " + std::to_string(frame) + ":\n" + mine;
-  } else {
-    End("The game went out of step after step " + std::to_string(frame) +
-        ": this game differs from the host's. The match is over." + where);
-    logText_ = "The game went out of step after step " + std::to_string(frame) + ".\n\n" +
-               "This game's state (worm " + std::to_string(localSlot_) + ") after step " +
-               std::to_string(frame) + ":\n" + mine;
-    Message m;
-    m.type = MsgType::StateDump;
-    m.frame = frame;
-    m.text = mine.substr(0, kMaxDumpBytes);
-    SendTo(host_, m);
-    transport_.Flush();
-  }
+  Message m;
+  m.type = MsgType::Desync;
+  m.frame = frame;
+  SendTo(peer, m);
+  transport_.Flush();
+  p.letGoAt = clock_();
+  p.outOfStepAfter = frame;
+  HandOver(slot);
+  notices_.push_back(p.name + "'s game went out of step after step " + std::to_string(frame) +
+                     " and was let go: the computer steers the " + kColours[slot] + " worm." +
+                     where);
+  AddToReport("The game went out of step after step " + std::to_string(frame) + ": " + p.name +
+              "'s game (worm " + std::to_string(slot) + ") differs from the host's.\n\n" +
+              "The host's state (worm 1) after step " + std::to_string(frame) + ":\n" +
+              OwnState(frame));
   WriteLog();
 }
 
+void NetSession::Desync(uint32_t frame) {
+  desyncFrame_ = frame;
+  const std::string mine = OwnState(frame);
+  const std::string where =
+      logPath_.empty() ? "" : " This game's state is written to " + logPath_ + ".";
+  End("The game went out of step after step " + std::to_string(frame) +
+      ": this game differs from the host's, so the host has handed your worm to the computer." +
+      where);
+  AddToReport("The game went out of step after step " + std::to_string(frame) +
+              ": this game differs from the host's.\n\n" + "This game's state (worm " +
+              std::to_string(localSlot_) + ") after step " + std::to_string(frame) + ":\n" + mine);
+  Message m;
+  m.type = MsgType::StateDump;
+  m.frame = frame;
+  m.text = mine.substr(0, kMaxDumpBytes);
+  SendTo(host_, m);
+  transport_.Flush();
+  WriteLog();
+}
+
+void NetSession::AddToReport(const std::string& text) {
+  // A match may see several machines go: each report follows the last, up to the cap.
+  if (!logText_.empty()) logText_ += "\n\n";
+  logText_ += text;
+  if (logText_.size() > kMaxReportBytes) logText_.resize(kMaxReportBytes);
+}
+
 void NetSession::WriteLog() {
-  if (!logPath_.empty()) WriteTextFile(logPath_, logText_);
+  // A file of the game's own: replaced whole, never written through a link or into a pipe.
+  if (!logPath_.empty()) ReplaceOwned(logPath_, logText_);
 }
 
 std::vector<std::pair<std::string, int>> NetSession::RoundTrips() {
@@ -599,7 +741,9 @@ void NetSession::Leave() {
     Message bye;
     bye.type = MsgType::Bye;
     bye.text = "The host has left the game";
-    Broadcast(bye);
+    // Every machine hears it, also one still in the handshake.
+    for (const auto& [id, p] : peers_)
+      if (p.letGoAt < 0) SendTo(id, bye);
     transport_.Flush();
     for (const auto& [id, p] : peers_) transport_.Drop(id);
     peers_.clear();

@@ -24,6 +24,15 @@ namespace gv::net {
 constexpr uint32_t kHashInterval = 20;
 // A connected machine that has not said who it is by then is let go.
 constexpr int kHelloTimeoutMs = 5000;
+// A due step held up this long shows "Waiting for NAME..." over the arena; when the notice has
+// stood kSilentPeerMs more, the host hands the worms it waits for to the computer.
+constexpr int kWaitingShownAfterMs = 1000;
+constexpr int kSilentPeerMs = 5000;
+// More messages than this from one peer in one second drop it: play needs a few dozen (a step's
+// keys and a hash now and then), and the lobby's pings are answered one for one.
+constexpr int kMaxMessagesPerSecond = 5000;
+// The desync report's largest size.
+constexpr size_t kMaxReportBytes = 2 * 1024 * 1024;
 
 // "host" or "host:port" as the player types it; false when it is not a plain host name or address
 // with an optional port 1..65535.
@@ -89,6 +98,9 @@ class NetSession {
   void FrameDone(uint32_t frame, uint64_t hash, const std::function<std::string()>& dump);
   // The player whose inputs the next step waits for; empty when none is missing.
   std::string WaitingFor() const;
+  // The next step is due and its inputs are not all in (the match calls it): a host that has
+  // waited kWaitingShownAfterMs + kSilentPeerMs hands the missing worms to the computer.
+  void Held();
   // Each other machine's player and the round trip to it (a client knows only the host's).
   std::vector<std::pair<std::string, int>> RoundTrips();
 
@@ -100,6 +112,13 @@ class NetSession {
   // This machine leaves: the host tells the others it is gone.
   void Leave();
 
+  // How much the session holds (inputs, hashes, states, notices, peers, the report's bytes / 1024):
+  // bounded whatever the peers send, as the fuzz target checks.
+  size_t Kept() const {
+    return inputs_.size() + ownHashes_.size() + theirHashes_.size() + dumps_.size() +
+           notices_.size() + peers_.size() + localDirs_.size() + logText_.size() / 1024;
+  }
+
  private:
   struct Peer {
     int slot = 0;  // 0 until the handshake gave it a worm
@@ -107,16 +126,31 @@ class NetSession {
     bool hello = false;
     int64_t connectedAt = 0;
     int bestRtt = -1;
-    uint32_t hashedUpTo = 0;  // the last step it reported a hash for (+1)
+    uint32_t hashedUpTo = 0;   // the last step it reported a hash for (+1)
+    int pingsOut = 0;          // pings it has not answered yet
+    int64_t windowStart = 0;   // the second its messages are counted in
+    int messagesInWindow = 0;  // and how many came in it
+    int64_t letGoAt = -1;      // out of step: its worm is the computer's, its state still awaited
+    uint32_t outOfStepAfter = 0;
   };
 
   void OnConnected(PeerId peer);
-  void OnDisconnected(PeerId peer);
+  void OnDisconnected(PeerId peer, bool timedOut);
+  // The host's side of a machine gone: in the lobby its worm is free again, in play the computer
+  // steers it from the next step it has sent no keys for. `notice` (when not empty) says why.
+  void Departed(PeerId peer, const std::string& notice);
+  // Counts a message from a peer; false when the peer sent more than a second's share.
+  bool WithinRate(int64_t& windowStart, int& count);
   void OnReceived(PeerId peer, const std::vector<uint8_t>& data);
   void HostReceives(PeerId peer, Peer& p, const Message& m, const std::vector<uint8_t>& data);
   void ClientReceives(const Message& m);
-  // The host drops a peer that broke the rules or left; in play its worm goes to the computer.
-  void DropPeer(PeerId peer, const std::string& notice);
+  // The host drops a peer that broke the rules or was silent; in play its worm goes to the
+  // computer. `notice` is for this machine's player, `tell` (when not empty) for the peer's.
+  void DropPeer(PeerId peer, const std::string& notice, const std::string& tell = "");
+  // A worm's machine is let go in play: every other machine hears from which step the computer
+  // steers it.
+  void HandOver(int slot);
+  void HandOverSilent();
   void End(const std::string& message);
   void SendTo(PeerId peer, const Message& m) { transport_.Send(peer, Encode(m)); }
   void Broadcast(const Message& m, PeerId except = 0);
@@ -127,7 +161,12 @@ class NetSession {
   bool StoreInput(int slot, uint32_t frame, std::vector<Dir> dirs);
   void SendLocalInput(uint32_t frame);
   void CompareHash(uint32_t frame, int slot, uint64_t theirs);
-  void Desync(uint32_t frame, const std::string& who);
+  // The host: the client of worm `slot` differs after `frame`; it is let go, the others play on.
+  void LetGoOutOfStep(int slot, uint32_t frame);
+  // A client: the host said this machine differs after `frame`.
+  void Desync(uint32_t frame);
+  std::string OwnState(uint32_t frame) const;
+  void AddToReport(const std::string& text);
   void WriteLog();
 
   NetTransport& transport_;
@@ -143,7 +182,10 @@ class NetSession {
   std::map<PeerId, Peer> peers_;                   // host: every connected machine
   PeerId host_ = 0;                                // client: the host
   std::string playerName_;                         // client: our name
+  int64_t hostWindowStart_ = 0;                    // client: the host's messages this second
+  int hostMessages_ = 0;
   int64_t lastPing_ = 0;
+  int64_t heldSince_ = -1;  // the next step has waited for inputs since then
 
   uint32_t next_ = 0;  // the step to run next
   std::map<uint32_t, std::array<std::optional<std::vector<Dir>>, 5>> inputs_;
@@ -155,8 +197,7 @@ class NetSession {
   std::map<uint32_t, std::array<std::optional<uint64_t>, 5>> theirHashes_;  // host
   std::deque<std::pair<uint32_t, std::string>> dumps_;  // the last few states hashed
   std::string logPath_, logText_;
-  uint32_t desyncFrame_ = 0;
-  int desyncSlot_ = 0;  // host: whose state it waits for
+  uint32_t desyncFrame_ = 0;  // a client: the step the host found it out of step after
 
   std::string endMessage_;
   std::vector<std::string> notices_;

@@ -26,13 +26,12 @@ namespace {
 constexpr int kPumpMs = 5;
 // After a stall the game goes on at its pace rather than racing to catch up the lost time.
 constexpr int64_t kMostBehindMs = 200;
-constexpr int64_t kWaitingAfterMs = 1000;
 constexpr const char* kCaption = "Network Game";
 constexpr const char* kDesyncLog = "netplay-desync.log";
 
 }  // namespace
 
-void CGameDlg::RunNetGame(const NetRequest& request) {
+void CGameDlg::RunNetGame(const NetRequest& first) {
   auto backToMenu = [this](const std::string& message) {
     EndNetGame();
     if (!message.empty()) ui_.MessageBox(message, kCaption, MsgIcon::Exclamation, MsgButtons::Ok);
@@ -40,42 +39,59 @@ void CGameDlg::RunNetGame(const NetRequest& request) {
   };
   auto* random = dynamic_cast<CRandom*>(&random_);
   if (!random) return backToMenu("Network games need the game's own generator.");
-  net_ = std::make_unique<NetPlay>(game_, *random);
-  net::NetSession& session = net_->session;
-  session.SetLogPath(kDesyncLog);
   gtk::KeyFileSettings settings(gtk::KeyFileSettings::DefaultPath());
   const int port = net::NetPort(settings);
-  std::string error, address;
-  if (request.role == 1) {
-    std::map<std::string, std::string> texts;
-    GameSettings s = game_.settings;
-    for (int k = 1; k <= s.wormCount; ++k)
-      if (!net::IsPlayerName(s.wormNames[k])) s.wormNames[k] = "Worm " + std::to_string(k);
-    if (!net::CollectLevelTexts(s, "", texts, error) || !session.Host(port, s, texts, error))
-      return backToMenu(error);
-    address = LocalAddresses().front() + ":" + std::to_string(port);
-    // Friends in other homes need the router to let them in; it is asked while the lobby opens.
-    if (net::AskRouter(settings)) {
-      net_->mapping = std::make_unique<PortMapping>(MakeHomeRouter(), port, WallMs);
-      // Told to end while the port stands open (a logout, Ctrl+C in its terminal), the game ends
-      // through its own exit, which takes the mapping back.
-      for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        net_->signalWatches.push_back(g_unix_signal_add(
-            sig,
-            [](gpointer self) -> gboolean {
-              static_cast<CGameDlg*>(self)->system_.Exit(1);
-              return G_SOURCE_REMOVE;
-            },
-            this));
+  NetRequest request = first;
+  for (;;) {
+    net_ = std::make_unique<NetPlay>(game_, *random);
+    net::NetSession& session = net_->session;
+    session.SetLogPath(kDesyncLog);
+    std::string error, address;
+    if (request.role == 1) {
+      std::map<std::string, std::string> texts;
+      GameSettings s = game_.settings;
+      for (int k = 1; k <= s.wormCount; ++k)
+        if (!net::IsPlayerName(s.wormNames[k])) s.wormNames[k] = "Worm " + std::to_string(k);
+      if (!net::CollectLevelTexts(s, "", texts, error) || !session.Host(port, s, texts, error))
+        return backToMenu(error);
+      address = LocalAddresses().front() + ":" + std::to_string(port);
+      // Friends in other homes need the router to let them in; it is asked while the lobby opens.
+      if (net::AskRouter(settings)) {
+        net_->mapping = std::make_unique<PortMapping>(MakeHomeRouter(), port, WallMs);
+        // Told to end while the port stands open (a logout, Ctrl+C in its terminal), the game
+        // ends through its own exit, which takes the mapping back.
+        for (int sig : {SIGTERM, SIGHUP, SIGINT})
+          net_->signalWatches.push_back(g_unix_signal_add(
+              sig,
+              [](gpointer self) -> gboolean {
+                static_cast<CGameDlg*>(self)->system_.Exit(1);
+                return G_SOURCE_REMOVE;
+              },
+              this));
+      }
+    } else {
+      address = request.host + ":" + std::to_string(request.port);
+      if (session.Join(address, port, request.name, error)) {
+        // The lobby keeps the connections alive itself; from the start the window's timer does.
+        if (gtk::RunNetLobbyDlg(session, address, error)) break;
+        // Cancelled, or the match went after the client had joined it: the main menu.
+        if (error.empty() || session.LocalSlot() != 0) return backToMenu(error);
+      }
+      // No connection (nobody there, an unknown host, a refusal): Client Setup again, with why.
+      EndNetGame();
+      std::string server = request.host;
+      if (request.port != port) server += ":" + std::to_string(request.port);
+      if (!gtk::RunClientSetupDlg(ui_, port, &settings, error, request.name, server, request.port))
+        return backToMenu("");
+      request.host = server;
+      continue;
     }
-  } else {
-    address = request.host + ":" + std::to_string(request.port);
-    if (!session.Join(address, port, request.name, error)) return backToMenu(error);
+    std::string endMessage;
+    if (!gtk::RunNetLobbyDlg(session, address, endMessage, net_->mapping.get()))
+      return backToMenu(endMessage);
+    break;
   }
-  // The lobby keeps the connections alive itself; from the start the window's timer does.
-  std::string endMessage;
-  if (!gtk::RunNetLobbyDlg(session, address, endMessage, net_->mapping.get()))
-    return backToMenu(endMessage);
+  net::NetSession& session = net_->session;
 
   net_->playing = true;
   input_.JoinNet(net_->session, net_->match, [this](int key) { NetCommand(key); });
@@ -136,7 +152,7 @@ bool CGameDlg::OnNetTick() {
     if (net.waitingShown) HideWaiting();
   } else if (net.match.NextDueMs() <= now - net.wallBase) {
     if (net.stallSince < 0) net.stallSince = now;
-    if (!net.waitingShown && now - net.stallSince >= kWaitingAfterMs) {
+    if (!net.waitingShown && now - net.stallSince >= net::kWaitingShownAfterMs) {
       const std::string name = net.session.WaitingFor();
       if (!name.empty()) ShowWaiting(name);
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "game/sim/EverlastingWorms.h"
@@ -42,6 +43,22 @@ class Game {
   int cheeseX = 0, cheeseY = 0;
   // Worms that never die and keep their length (the drawing's measurements); off for a player.
   EverlastingWorms everlasting;
+  // The state above that every machine of a network match plays alike, every value once (the
+  // highscore table is this machine's own, as are the everlasting worms and the world below):
+  // f("name", field). Worm record 0 holds only pictures.
+  template <class G, class F>
+  requires std::same_as<std::remove_const_t<G>, Game>
+  static void VisitState(G& g, F&& f) {
+    f("settings", g.settings);
+    f("normalGrid", g.normalGrid);
+    f("largeGrid", g.largeGrid);
+    auto worms = std::span(g.worms).subspan(1);
+    f("worms", worms);
+    f("match", g.match);
+    f("gameOverCountdown", g.gameOverCountdown);
+    f("cheeseX", g.cheeseX);
+    f("cheeseY", g.cheeseY);
+  }
 
   Platform platform;  // its message boxes pass the doors
   GameHooks& hooks;   // the doors, in front of the hooks the game was built with

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "game/sim/CheckedVector.h"
 #include "platform/SteeringKeys.h"
@@ -58,6 +60,13 @@ inline constexpr char kModeSingle[] = "single", kModeDemo[] = "demo", kModeSaved
 // The directions' words, kDirLeft ... kDirDown, come with the one direction type
 // (platform/SteeringKeys.h).
 
+// Each record below is followed by the list of its fields, every field once: VisitFields(record,
+// f) calls f("name", field) for each (the record const or not). The machines of a network match
+// hash what the lists name and write it out when two differ; a field added to a record goes into
+// its list (the unit tests count a record's fields against it).
+template <class R, class T>
+concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
+
 // The settings record: filled by the main menu and its setup dialogs, copied into the game when the
 // menu closes. Values are strings compared exactly.
 struct GameSettings {
@@ -73,16 +82,40 @@ struct GameSettings {
   int rounds = 0;                     // round wins that end a multiplayer match
   CheckedVector<std::string> levels;  // level names, [1..levelCount] used
 };
+template <RecordOf<GameSettings> R, class F>
+void VisitFields(R& s, F&& f) {
+  f("skill", s.skill);
+  f("arenaSize", s.arenaSize);
+  f("levelSequence", s.levelSequence);
+  f("mode", s.mode);
+  f("wormNames", s.wormNames);
+  f("computer", s.computer);
+  f("wormCount", s.wormCount);
+  f("lives", s.lives);
+  f("levelCount", s.levelCount);
+  f("rounds", s.rounds);
+  f("levels", s.levels);
+}
 
 struct Point {
   int32_t x = 0, y = 0;
   bool operator==(const Point&) const = default;
 };
+template <RecordOf<Point> R, class F>
+void VisitFields(R& p, F&& f) {
+  f("x", p.x);
+  f("y", p.y);
+}
 
 struct Cell {
   int col = 0, row = 0;
   bool operator==(const Cell&) const = default;
 };
+template <RecordOf<Cell> R, class F>
+void VisitFields(R& c, F&& f) {
+  f("col", c.col);
+  f("row", c.row);
+}
 
 // One worm record. Record 0 only holds the green picture set; records 1..4 are the worms.
 struct Worm {
@@ -110,6 +143,28 @@ struct Worm {
   // `growth`: the segments it is born with still to grow.
   void Respawn(const std::string& arenaSize, int growth = kSpawnGrowth);
 };
+template <RecordOf<Worm> R, class F>
+void VisitFields(R& w, F&& f) {
+  f("heading", w.heading);
+  f("segmentDir", w.segmentDir);
+  f("name", w.name);
+  f("body", w.body);
+  f("score", w.score);
+  f("lives", w.lives);
+  f("length", w.length);
+  f("growth", w.growth);
+  f("number", w.number);
+  f("shield", w.shield);
+  f("wins", w.wins);
+  f("decay", w.decay);
+  f("computerSteered", w.computerSteered);
+  f("steerSteps", w.steerSteps);
+  f("wanderX", w.wanderX);
+  f("wanderY", w.wanderY);
+  f("wandering", w.wandering);
+  f("vrakkaTicks", w.vrakkaTicks);
+  f("sprites", w.sprites);
+}
 
 // Where a worm starts, and its first heading.
 struct StartCell {
@@ -159,6 +214,21 @@ struct Insect {
   int facing = 1;                // 1..8
   int moveDir = kInsectIdle;     // kInsectIdle, 1..8 walking, kInsectArrived
 };
+template <RecordOf<Insect> R, class F>
+void VisitFields(R& in, F&& f) {
+  f("kind", in.kind);
+  f("targetX", in.targetX);
+  f("targetY", in.targetY);
+  f("lastX", in.lastX);
+  f("lastY", in.lastY);
+  f("frame", in.frame);
+  f("turnRight", in.turnRight);
+  f("moveChance", in.moveChance);
+  f("pace", in.pace);
+  f("wait", in.wait);
+  f("facing", in.facing);
+  f("moveDir", in.moveDir);
+}
 
 // The command a key asked for, done at once by DispatchKeyCommand.
 enum KeyCommand : int {
@@ -187,5 +257,27 @@ struct MatchState {
   int bannerStep = 0;                       // 0..10, title bar text cycle
   int keyCommand = kCommandNone;            // a KeyCommand
 };
+template <RecordOf<MatchState> R, class F>
+void VisitFields(R& m, F&& f) {
+  f("levelIndex", m.levelIndex);
+  f("round", m.round);
+  f("pass", m.pass);
+  f("bonusMode", m.bonusMode);
+  f("finishCount", m.finishCount);
+  f("praiseDue", m.praiseDue);
+  f("flawlessDue", m.flawlessDue);
+  f("gateState", m.gateState);
+  f("gateTurn", m.gateTurn);
+  f("gateCells", m.gateCells);
+  f("foodX", m.foodX);
+  f("foodY", m.foodY);
+  f("foodState", m.foodState);
+  f("insect", m.insect);
+  f("hours", m.hours);
+  f("minutes", m.minutes);
+  f("seconds", m.seconds);
+  f("bannerStep", m.bannerStep);
+  f("keyCommand", m.keyCommand);
+}
 
 }  // namespace gv

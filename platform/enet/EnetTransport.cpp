@@ -3,14 +3,39 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+
 namespace gv {
 
 struct EnetTransport::Impl {
-  // Nothing a peer sends may hold more than a message or two in memory.
+  // Nothing a peer sends may hold more than a message or two in memory: on a host as on a client.
   void Limit() {
     host->maximumPacketSize = kMaxNetMessageBytes;
     host->maximumWaitingData = 2 * kMaxNetMessageBytes;
   }
+  // ENet's own time-out looks only when a reliable message is due to be sent again, and the wait
+  // between tries doubles: a silent peer would go after 6 to 9 seconds. Every acknowledgement (of a
+  // message or of ENet's pings, every half second) counts as hearing from the peer, and a peer not
+  // heard from for kNetTimeoutMs goes at the next poll.
+  // (The connection itself and every message received count too: ENet notes only
+  // acknowledgements, and the handshake that connects a client acknowledges nothing.)
+  PeerId TimedOut() {
+    const enet_uint32 now = enet_time_get();
+    for (auto& [id, peer] : peers) {
+      if (peer->state != ENET_PEER_STATE_CONNECTED) continue;
+      // ENet's clock wraps; the difference of two of its times does not care.
+      const enet_uint32 sinceAck = now - peer->lastReceiveTime, sinceOurs = now - heard[id];
+      if (std::min(sinceAck, sinceOurs) <= static_cast<enet_uint32>(kNetTimeoutMs)) continue;
+      const PeerId gone = id;
+      enet_peer_reset(peer);
+      peer->data = nullptr;
+      peers.erase(gone);
+      heard.erase(gone);
+      return gone;
+    }
+    return 0;
+  }
+  std::map<PeerId, enet_uint32> heard;  // when the poll last had news of each peer
   ENetHost* host = nullptr;
   PeerId nextId = 1;
   std::map<PeerId, ENetPeer*> peers;
@@ -64,6 +89,7 @@ bool EnetTransport::Listen(int port, int maxPeers, std::string& error) {
         "Cannot open port " + std::to_string(port) + " for the game (is another game using it?)";
     return false;
   }
+  impl_->Limit();
   return true;
 }
 
@@ -102,6 +128,12 @@ NetEvent EnetTransport::Poll(int timeoutMs) {
   if (!impl_->host) return out;
   if (impl_->host->totalSentData > (1u << 30) || impl_->host->totalReceivedData > (1u << 30))
     impl_->FoldCounters();
+  if (const PeerId gone = impl_->TimedOut()) {
+    out.kind = NetEvent::Kind::Disconnected;
+    out.peer = gone;
+    out.timedOut = true;
+    return out;
+  }
   ENetEvent event;
   while (enet_host_service(impl_->host, &event, static_cast<enet_uint32>(timeoutMs)) > 0) {
     timeoutMs = 0;
@@ -118,13 +150,17 @@ NetEvent EnetTransport::Poll(int timeoutMs) {
     }
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
-        enet_peer_timeout(event.peer, 0, kNetTimeoutMs, kNetTimeoutMs);
+        // Once connected, the poll's own look at the acknowledgements lets a silent peer go; ENet's
+        // comes later, for a link that answers but loses the same message again and again.
+        enet_peer_timeout(event.peer, 0, kNetTimeoutMs, 2 * kNetTimeoutMs);
         out.kind = NetEvent::Kind::Connected;
         out.peer = impl_->IdOf(event.peer);
+        impl_->heard[out.peer] = enet_time_get();
         return out;
       case ENET_EVENT_TYPE_RECEIVE:
         out.kind = NetEvent::Kind::Received;
         out.peer = impl_->IdOf(event.peer);
+        impl_->heard[out.peer] = enet_time_get();
         out.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
         enet_packet_destroy(event.packet);
         return out;
@@ -132,6 +168,7 @@ NetEvent EnetTransport::Poll(int timeoutMs) {
         out.kind = NetEvent::Kind::Disconnected;
         out.peer = impl_->IdOf(event.peer);
         impl_->peers.erase(out.peer);
+        impl_->heard.erase(out.peer);
         event.peer->data = nullptr;
         return out;
       default:
@@ -152,6 +189,7 @@ void EnetTransport::Drop(PeerId peer) {
   enet_peer_disconnect_later(it->second, 0);
   impl_->leaving[peer] = it->second;
   impl_->peers.erase(it);
+  impl_->heard.erase(peer);
 }
 
 int EnetTransport::RoundTripMs(PeerId peer) {

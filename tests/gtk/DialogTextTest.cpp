@@ -182,7 +182,7 @@ TEST_P(NameFieldPasteTest, ClientSetupShowsTheNameAsKept) {
   std::string name = "Green Worm", host = "localhost";
   int port = 0;
   WhileShown("Client Setup", PasteThenOk(GetParam().text),
-             [&] { RunClientSetupDlg(ui, 8135, name, host, port); });
+             [&] { RunClientSetupDlg(ui, 8135, nullptr, "", name, host, port); });
   EXPECT_EQ(name, GetParam().name);
 }
 
@@ -277,7 +277,7 @@ TEST(NameRoom, NameFieldsShowTwentyWs) {
   std::string name, host;
   int port = 0;
   WhileShown("Client Setup", TypeWideNameThenLook(),
-             [&] { RunClientSetupDlg(ui, 8135, name, host, port); });
+             [&] { RunClientSetupDlg(ui, 8135, nullptr, "", name, host, port); });
 }
 
 TEST(NameRoom, MatchBoardShowsTwentyWs) {

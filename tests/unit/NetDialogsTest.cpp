@@ -35,6 +35,39 @@ TEST(ClientSetup, ConnectNeedsANameAndAServer) {
   }
 }
 
+// The last name and server that connected come back the next time; what could not have
+// connected (a hand-edited settings file) does not.
+TEST(ClientSetup, RemembersTheLastNameAndServerThatConnected) {
+  test::FakeUi ui;
+  test::MemorySettings memory;
+  {
+    CClientSetupDlg dlg(ui, 8135, &memory);
+    dlg.playerName = "Default";
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.playerName, "Default");  // nothing kept yet
+    EXPECT_EQ(dlg.server, "");
+    EXPECT_FALSE(dlg.OnConnect("Ann", ""));  // refused: nothing kept
+    EXPECT_TRUE(memory.writes.empty());
+    ASSERT_TRUE(dlg.OnConnect("Ann", "box:9001"));
+    EXPECT_TRUE(dlg.connected);
+  }
+  CClientSetupDlg again(ui, 8135, &memory);
+  again.playerName = "Default";
+  again.OnInitDialog();
+  EXPECT_EQ(again.playerName, "Ann");
+  EXPECT_EQ(again.server, "box:9001");
+  again.OnCancel();
+  EXPECT_FALSE(again.connected);
+
+  memory.values["Network/Name"] = std::string(30, 'x');
+  memory.values["Network/Server"] = "box/../etc";
+  CClientSetupDlg broken(ui, 8135, &memory);
+  broken.playerName = "Default";
+  broken.OnInitDialog();
+  EXPECT_EQ(broken.playerName, "Default");
+  EXPECT_EQ(broken.server, "");
+}
+
 TEST(NetSettings, PortFromTheSettingsFileOr8135) {
   for (auto [value, port] : {std::pair<const char*, int>{nullptr, 8135},
                              {"9000", 9000},

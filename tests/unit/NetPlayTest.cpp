@@ -2,11 +2,14 @@
 // over ENet on loopback: every machine's state hash is the same after every step, through random
 // play in every style and arena, when a machine leaves in the middle, and the handshake, the
 // lobby and the decoder refuse what they must.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "game/net/LevelTexts.h"
 #include "game/net/StateHash.h"
@@ -180,7 +183,7 @@ TEST(NetMatchLeave, DepartedWormGoesToTheComputerAtTheSameStepEverywhere) {
   EXPECT_NE(notices.back().find("Blu has left the game"), std::string::npos);
 }
 
-TEST(NetMatchLeave, HostLeavingEndsTheMatchForTheClients) {
+TEST(NetMatchLeave, ClientsHearWhetherTheHostLeftOrWentSilent) {
   LoopbackNetwork net;
   LoopbackTransport host(net, "host"), a(net, "a");
   auto m =
@@ -190,14 +193,82 @@ TEST(NetMatchLeave, HostLeavingEndsTheMatchForTheClients) {
   m[1]->session.Pump();
   EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
   EXPECT_EQ(m[1]->session.EndMessage(), "The host has left the game");
-  // Gone without a word (a time-out) says the same.
+  // Gone without a word (a time-out): the host has not left, the connection has.
   LoopbackNetwork net2;
   LoopbackTransport host2(net2, "host"), b(net2, "b");
   auto n =
       Connect({&host2, &b}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
   host2.CutOffAll();
   n[1]->session.Pump();
-  EXPECT_EQ(n[1]->session.EndMessage(), "The host has left the game");
+  EXPECT_EQ(n[1]->session.EndMessage(),
+            "Nothing has been heard from the host for 5 seconds: the connection is lost.");
+}
+
+// Runs one loop of the machines: each pumps, and those not in `frozen` run their step if they
+// can. Returns whether any step ran.
+bool Turn(std::vector<std::unique_ptr<Machine>>& m, std::mt19937& keys, size_t frozen = 99) {
+  bool ran = false;
+  for (size_t i = 0; i < m.size(); ++i) {
+    Machine& x = *m[i];
+    x.session.Pump();
+    if (!x.begun && x.session.phase() == NetSession::Phase::Playing) {
+      x.match.Begin();
+      x.begun = true;
+    }
+    if (i == frozen || !x.begun || x.session.phase() != NetSession::Phase::Playing) continue;
+    if (x.match.RunFrame()) {
+      ran = true;
+      x.hashes.push_back(x.match.LastHash());
+      if (keys() % 5 == 0) x.session.QueueLocalDir(static_cast<Dir>(1 + keys() % 4));
+    }
+  }
+  return ran;
+}
+
+// A machine that stays connected but sends no keys: once "Waiting for NAME..." has stood 5 s
+// (it shows after 1 s), the host hands its worm to the computer at one step everywhere and tells
+// that machine why; the others play on in step.
+TEST(NetMatchSilent, SilentMachineIsHandedToTheComputerAfterTheWaitingNoticeStoodFiveSeconds) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b");
+  auto m =
+      Connect({&host, &a, &b}, MatchSettings(3, "large", "deathmatch", "normal"), kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.StartMatch(11));
+  std::mt19937 keys(11);
+  while (m[0]->hashes.size() < 300) {
+    Turn(m, keys);
+    g_now += 5;
+  }
+  // Machine 2 (the blue worm) stops sending: it neither runs steps nor sends keys.
+  int64_t heldFrom = -1, handedAt = -1;
+  for (int i = 0; i < 4000 && handedAt < 0; ++i) {
+    const size_t before = m[0]->hashes.size();
+    Turn(m, keys, 2);
+    if (m[0]->hashes.size() == before && heldFrom < 0) heldFrom = g_now;
+    if (m[0]->game().worms[3].computerSteered) handedAt = g_now;
+    g_now += 5;
+  }
+  ASSERT_GE(heldFrom, 0);
+  ASSERT_GE(handedAt, 0) << "the silent machine held the match";
+  EXPECT_GE(handedAt - heldFrom, kWaitingShownAfterMs + kSilentPeerMs);
+  EXPECT_LE(handedAt - heldFrom, kWaitingShownAfterMs + kSilentPeerMs + 50);
+  EXPECT_EQ(m[2]->session.phase(), NetSession::Phase::Ended);
+  EXPECT_NE(m[2]->session.EndMessage().find("waited 5 seconds for this machine's keys"),
+            std::string::npos)
+      << m[2]->session.EndMessage();
+  const auto notices = m[0]->session.TakeNotices();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find("Nothing came from Blu for 5 seconds"), std::string::npos)
+      << notices.back();
+  for (int i = 0; i < 3000; ++i) {
+    Turn(m, keys, 2);
+    g_now += 5;
+  }
+  ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing) << m[1]->session.EndMessage();
+  EXPECT_GT(m[1]->hashes.size(), 2000u);
+  EXPECT_TRUE(m[1]->game().worms[3].computerSteered);
+  m.pop_back();  // the silent machine's own steps stopped long ago
+  ExpectSameHashes(m);
 }
 
 // A step waits for the machine whose keys are missing, and says whose; a machine may run at most
@@ -239,35 +310,143 @@ TEST(NetMatchEnet, TwoMachinesOverEnetOnLoopbackStayInStep) {
   EXPECT_EQ(m[1]->hashes.size(), 10000u);
 }
 
-TEST(NetMatchDesync, DifferentStatesEndTheMatchEverywhereAndAreWrittenDown) {
-  LoopbackNetwork net;
-  LoopbackTransport host(net, "host"), a(net, "a");
-  auto m =
-      Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
-  const std::string log = (std::filesystem::current_path() / "desync.log").string();
-  m[0]->session.SetLogPath(log);
-  ASSERT_TRUE(m[0]->session.StartMatch(3));
-  m[0]->match.Begin();
-  m[1]->session.Pump();
-  m[1]->match.Begin();
-  for (int step = 0; step < 50; ++step) {
-    if (step == 30) m[1]->game().worms[2].score += 1;  // a fault on one machine only
-    for (auto& x : m) {
-      x->session.Pump();
-      x->match.RunFrame();
+// A machine that stops answering (here: its transport is no longer polled) is let go by the
+// other side 5 to 6 seconds after it was last heard from, on a host and on a client alike.
+TEST(NetMatchEnet, SilentMachineIsLetGoWithinFiveToSixSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const int port = 20000 + static_cast<int>((getpid() + 7919) % 20000);
+  struct Pair {
+    EnetTransport host, client;
+    PeerId hostSide = 0, clientSide = 0;
+  } pairs[2];
+  std::string error;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(pairs[i].host.Listen(port + i, 1, error)) << error;
+    ASSERT_TRUE(pairs[i].client.Connect("127.0.0.1", port + i, error)) << error;
+  }
+  for (auto until = Clock::now() + std::chrono::seconds(5);
+       Clock::now() < until &&
+       !(pairs[0].hostSide && pairs[0].clientSide && pairs[1].hostSide && pairs[1].clientSide);) {
+    for (Pair& p : pairs) {
+      NetEvent e = p.host.Poll(1);
+      if (e.kind == NetEvent::Kind::Connected) p.hostSide = e.peer;
+      e = p.client.Poll(1);
+      if (e.kind == NetEvent::Kind::Connected) p.clientSide = e.peer;
     }
   }
-  for (auto& x : m) x->session.Pump();
-  for (auto& x : m) {
-    ASSERT_EQ(x->session.phase(), NetSession::Phase::Ended);
-    EXPECT_NE(x->session.EndMessage().find("out of step after step 39"), std::string::npos)
-        << x->session.EndMessage();
+  ASSERT_TRUE(pairs[0].hostSide && pairs[1].clientSide) << "no connection on loopback";
+  // Pair 0: the client falls silent; pair 1: the host does. Each live side sends now and then.
+  const auto silentFrom = Clock::now();
+  double hostSaw = -1, clientSaw = -1;
+  bool timedOutFlags[2] = {false, false};
+  while (Clock::now() - silentFrom < std::chrono::seconds(12) && (hostSaw < 0 || clientSaw < 0)) {
+    const double since =
+        std::chrono::duration<double, std::milli>(Clock::now() - silentFrom).count();
+    pairs[0].host.Send(pairs[0].hostSide, {9, 1, 0, 0, 0});
+    pairs[1].client.Send(pairs[1].clientSide, {9, 1, 0, 0, 0});
+    for (NetEvent e; (e = pairs[0].host.Poll(0)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Disconnected && hostSaw < 0) {
+        hostSaw = since;
+        timedOutFlags[0] = e.timedOut;
+      }
+    for (NetEvent e; (e = pairs[1].client.Poll(0)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Disconnected && clientSaw < 0) {
+        clientSaw = since;
+        timedOutFlags[1] = e.timedOut;
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // The silent side was last heard just before it fell silent: at most a ping's half second.
+  EXPECT_GE(hostSaw, kNetTimeoutMs - 600) << "the host let the client go too soon";
+  EXPECT_LE(hostSaw, kNetTimeoutMs + 1000) << "the host let the silent client go late";
+  EXPECT_GE(clientSaw, kNetTimeoutMs - 600);
+  EXPECT_LE(clientSaw, kNetTimeoutMs + 1000) << "the client let the silent host go late";
+  EXPECT_TRUE(timedOutFlags[0] && timedOutFlags[1]);
+}
+
+// A host takes no message larger than the game's largest from a client, as a client takes none
+// from the host: ENet refuses it before it is gathered in memory.
+TEST(NetMatchEnet, HostRefusesAMessageLargerThanTheLargestTheGameSends) {
+  using Clock = std::chrono::steady_clock;
+  const int port = 20000 + static_cast<int>((getpid() + 3571) % 20000);
+  EnetTransport host;  // also sets ENet up for the raw client below
+  std::string error;
+  ASSERT_TRUE(host.Listen(port, 1, error)) << error;
+  // A client with ENet's own limits, not the game's: it sends what the game never would.
+  ENetHost* raw = enet_host_create(nullptr, 1, 1, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetAddress address{};
+  enet_address_set_host(&address, "127.0.0.1");
+  address.port = static_cast<enet_uint16>(port);
+  ENetPeer* peer = enet_host_connect(raw, &address, 1, 0);
+  ENetEvent event;
+  bool connected = false;
+  for (auto until = Clock::now() + std::chrono::seconds(5); Clock::now() < until && !connected;) {
+    host.Poll(1);
+    connected = enet_host_service(raw, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+  }
+  ASSERT_TRUE(connected) << "no connection on loopback";
+  const std::vector<uint8_t> big(kMaxNetMessageBytes + 1024, 7);
+  enet_peer_send(peer, 0, enet_packet_create(big.data(), big.size(), ENET_PACKET_FLAG_RELIABLE));
+  size_t largest = 0;
+  for (auto until = Clock::now() + std::chrono::seconds(4); Clock::now() < until;) {
+    for (NetEvent e; (e = host.Poll(0)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Received) largest = std::max(largest, e.data.size());
+    while (enet_host_service(raw, &event, 0) > 0)
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  enet_peer_reset(peer);
+  enet_host_destroy(raw);
+  EXPECT_LE(largest, kMaxNetMessageBytes) << "the host gathered a message larger than the game's";
+}
+
+// The host is the referee: a client whose state differs is let go, told with the step, and its
+// worm goes to the computer everywhere; the report holds both states; the others play on.
+TEST(NetMatchDesync, ClientOutOfStepIsLetGoAndTheOthersPlayOn) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b");
+  auto m =
+      Connect({&host, &a, &b}, MatchSettings(3, "large", "deathmatch", "normal"), kDefaultNetPort);
+  // The report replaces whatever stands at its name: a link there is never written through.
+  const std::string log = (std::filesystem::current_path() / "desync.log").string();
+  const std::string decoy = (std::filesystem::current_path() / "decoy.txt").string();
+  std::filesystem::remove(log);
+  ASSERT_TRUE(WriteTextFile(decoy, "keep"));
+  std::filesystem::create_symlink(decoy, log);
+  m[0]->session.SetLogPath(log);
+  ASSERT_TRUE(m[0]->session.StartMatch(3));
+  std::mt19937 keys(3);
+  bool faulted = false;
+  for (int i = 0; i < 40000 && m[0]->hashes.size() < 1000; ++i) {
+    if (m[1]->hashes.size() == 30 && !faulted) {
+      m[1]->game().worms[2].score += 1;  // a fault on one machine only
+      faulted = true;
+    }
+    Turn(m, keys);
+    ++g_now;
+  }
+  ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
+  EXPECT_NE(m[1]->session.EndMessage().find("out of step after step 39"), std::string::npos)
+      << m[1]->session.EndMessage();
+  EXPECT_NE(m[1]->session.EndMessage().find("handed your worm to the computer"), std::string::npos);
+  for (int i : {0, 2}) ASSERT_EQ(m[i]->session.phase(), NetSession::Phase::Playing) << i;
+  EXPECT_EQ(m[0]->hashes.size(), 1000u);
+  EXPECT_TRUE(m[0]->game().worms[2].computerSteered);
+  EXPECT_TRUE(m[2]->game().worms[2].computerSteered);
+  std::vector<std::unique_ptr<Machine>> stayed;
+  stayed.push_back(std::move(m[0]));
+  stayed.push_back(std::move(m[2]));
+  ExpectSameHashes(stayed);
   const auto text = ReadTextFile(log);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("The host's state (worm 1) after step 39"), std::string::npos);
   EXPECT_NE(text->find("Orla's state (worm 2) after step 39"), std::string::npos);
-  EXPECT_NE(text->find("worm.score[2][0] 1"), std::string::npos);
+  EXPECT_NE(text->find("worms.score[2][0] 1"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::is_symlink(log));
+  EXPECT_TRUE(ReadTextFile(decoy).value_or("") == "keep") << "the report went through the link";
+  std::filesystem::remove(log);
+  std::filesystem::remove(decoy);
 }
 
 TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
@@ -308,8 +487,14 @@ TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
     ASSERT_TRUE(r);
     refusal = r->text;
   }
-  EXPECT_NE(refusal.find(kNetVersion), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("133-net0"), std::string::npos) << refusal;
+  // Each side's "this game" is its own.
+  EXPECT_EQ(refusal, std::string("The server runs version ") + kNetVersion +
+                         " of the game; this game is version 133-net0.");
+  const auto hostHeard = n[0]->session.TakeNotices();
+  ASSERT_FALSE(hostHeard.empty());
+  EXPECT_EQ(hostHeard.back(), std::string("Oldie was refused: that game is version 133-net0, this "
+                                          "game version ") +
+                                  kNetVersion + ".");
 
   // Anything before the handshake, or a malformed message, drops that machine with a notice.
   rude.Connect("host", kDefaultNetPort, error);
@@ -324,6 +509,64 @@ TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
   ASSERT_FALSE(notices.empty());
   EXPECT_NE(notices.back().find("cannot read"), std::string::npos) << notices.back();
   EXPECT_EQ(m[0]->session.Slots()[2].name, "Orla");  // the honest client keeps its worm
+}
+
+// What a client that has joined may not do, in the lobby or in play: each drops it, the host's
+// player hears the one reason (in the lobby too, where the worm waits for a player again), and
+// the client is told why.
+TEST(NetLimits, HostLetsGoAClientThatFloodsOrBreaksTheRules) {
+  Message pong, hash, dump, input;
+  pong.type = MsgType::Pong;
+  hash.type = MsgType::Hash;
+  hash.frame = 4;  // steps 19, 39, ... are checked
+  dump.type = MsgType::StateDump;
+  dump.text = "x";
+  input.type = MsgType::Input;
+  input.slot = 2;
+  input.frame = 1000;
+  struct Case {
+    const char* what;
+    bool inPlay;
+    Message message;
+    int copies;
+    const char* hostHears;
+  } cases[] = {
+      {"a pong for no ping", false, pong, 1, "an answer to no ping"},
+      {"a flood of messages that are each harmless", false, dump, kMaxMessagesPerSecond + 1,
+       "more messages than the game needs"},
+      {"a hash for a step nobody checks", true, hash, 1, "a hash for a step that is not checked"},
+      {"keys far ahead", true, input, 1, "an input out of order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackNetwork net;
+    LoopbackTransport host(net, "host"), a(net, "a");
+    auto m =
+        Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+    m[0]->session.TakeNotices();
+    if (c.inPlay) {
+      ASSERT_TRUE(m[0]->session.StartMatch(1));
+      m[1]->session.Pump();
+      ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing);
+    }
+    const std::vector<uint8_t> bytes = Encode(c.message);
+    for (int i = 0; i < c.copies; ++i) a.Send(1, bytes);
+    m[0]->session.Pump();
+    m[1]->session.Pump();
+    const auto notices = m[0]->session.TakeNotices();
+    if (notices.size() != 1) {
+      ADD_FAILURE() << notices.size() << " notices";
+      continue;
+    }
+    EXPECT_NE(notices[0].find("Orla"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(c.hostHears), std::string::npos) << notices[0];
+    if (!c.inPlay) {
+      EXPECT_EQ(m[0]->session.Slots()[2].kind, SlotKind::Open);
+    }
+    EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
+    EXPECT_NE(m[1]->session.EndMessage().find("The host let this machine go"), std::string::npos)
+        << m[1]->session.EndMessage();
+  }
 }
 
 TEST(NetLobby, StartWaitsForEveryHumanWormAndLeftoversMayGoToTheComputer) {

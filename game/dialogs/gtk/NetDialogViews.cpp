@@ -45,8 +45,13 @@ int RunNetGameSetupDlg() {
   return behaviour.role;
 }
 
-bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& host, int& port) {
-  CClientSetupDlg behaviour(ui, defaultPort);
+bool RunClientSetupDlg(Ui& ui, int defaultPort, UserSettings* memory, const std::string& message,
+                       std::string& name, std::string& host, int& port) {
+  CClientSetupDlg behaviour(ui, defaultPort, memory);
+  behaviour.playerName = name;
+  behaviour.server = host;
+  behaviour.message = message;
+  if (message.empty()) behaviour.OnInitDialog();  // after a failure: the fields as they were
   ModalDialog dlg("Client Setup");
   ApplyDarkColours(dlg, EditColour::Green);
   dlg.get_style_context()->add_class("gv-serif");
@@ -54,9 +59,10 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   nameField.set_max_length(CClientSetupDlg::kMaxName);
   TypeAsKept(nameField);
   RoomForLetters(nameField, static_cast<int>(CClientSetupDlg::kMaxName));
-  nameField.set_text(name);
+  nameField.set_text(behaviour.playerName);
+  nameField.set_activates_default(true);  // with both fields filled in, Enter connects
   serverField.set_width_chars(22);
-  serverField.set_text(host);
+  serverField.set_text(behaviour.server);
   serverField.set_activates_default(true);
   Gtk::Grid grid;
   grid.set_row_spacing(8);
@@ -66,10 +72,19 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
   grid.attach(nameField, 1, 0);
   grid.attach(*StaticText("Connect to server"), 0, 1);
   grid.attach(serverField, 1, 1);
+  if (!behaviour.message.empty()) {
+    Gtk::Label* why = StaticText(behaviour.message);
+    why->set_line_wrap(true);
+    why->set_max_width_chars(40);
+    grid.attach(*why, 0, 2, 2, 1);
+  }
   dlg.get_content_area()->pack_start(grid, Gtk::PACK_EXPAND_WIDGET);
   Gtk::Button* connect = dlg.add_button("CONNECT", Gtk::RESPONSE_OK);
-  connect->set_margin_end(12);
+  Gtk::Button* cancel = dlg.add_button("Cancel", Gtk::RESPONSE_CANCEL);
+  // Both buttons clear of the dialog's edge.
   connect->set_margin_bottom(10);
+  cancel->set_margin_bottom(10);
+  cancel->set_margin_end(12);
   connect->set_can_default(true);
   connect->grab_default();
   dlg.show_all();
@@ -82,6 +97,7 @@ bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& 
       return true;
     }
   }
+  behaviour.OnCancel();
   return false;
 }
 

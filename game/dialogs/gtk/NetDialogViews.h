@@ -7,13 +7,18 @@
 #include "game/net/NetSession.h"
 #include "platform/Platform.h"
 #include "platform/PortMapping.h"
+#include "platform/UserSettings.h"
 
 namespace gv::gtk {
 
 // CNetGameSetupDlg: 1 server, 2 client, 0 cancelled.
 int RunNetGameSetupDlg();
-// CClientSetupDlg: true after CONNECT, with the name and where to connect; false after Escape.
-bool RunClientSetupDlg(Ui& ui, int defaultPort, std::string& name, std::string& host, int& port);
+// CClientSetupDlg: true after CONNECT, with the name and where to connect; false after Cancel or
+// Escape. `name` and `host` come in as the fields' defaults (the server as typed); `memory`
+// remembers what connected. With a `message` (why the last connection failed) the fields keep
+// what came in and the message shows in the dialog.
+bool RunClientSetupDlg(Ui& ui, int defaultPort, UserSettings* memory, const std::string& message,
+                       std::string& name, std::string& host, int& port);
 // CNetLobbyDlg over `session` (already hosting or joining): true when the match has started;
 // otherwise `endMessage` says why the lobby closed (empty: the player cancelled). `mapping`: the
 // host's port on its router, whose news the lobby shows with a button to copy the outside address.

@@ -71,7 +71,7 @@ int GtkMainMenuDialogs::RunNetGameSetup() { return RunNetGameSetupDlg(); }
 
 bool GtkMainMenuDialogs::RunClientSetup(std::string& name, std::string& host, int& port) {
   KeyFileSettings settings(KeyFileSettings::DefaultPath());
-  return RunClientSetupDlg(ui_, net::NetPort(settings), name, host, port);
+  return RunClientSetupDlg(ui_, net::NetPort(settings), &settings, "", name, host, port);
 }
 
 MainMenuDialogs::PlayerEntry GtkMainMenuDialogs::RunPlayerEntry(int playerNumber,
