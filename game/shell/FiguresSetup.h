@@ -1,8 +1,8 @@
 // What the figures scripts (tools/measure_*.sh) ask of the game, and nothing a player meets: a
 // match that plays itself with worms of a chosen length, and a line written for every game step.
-// The program fills these in from its GV_FIGURES_* environment when it starts (listed in the
-// README); the rules see only the everlasting worms they ask for. All of it is off unless filled
-// in.
+// The program fills these in from its GV_FIGURES_* environment when it starts (listed in
+// docs/DEVELOPERS.md); the rules see only the everlasting worms they ask for. All of it is off
+// unless filled in.
 #pragma once
 
 #include <chrono>
