@@ -410,11 +410,11 @@ def mark(img, inside, pattern):
     return out
 
 
-def marked_worm_piece(colour, slot, piece):
+def marked_worm_piece(colour, slot, piece, pattern=None):
     if slot < 4:  # a head
         return piece
     shape = worm_piece(colour, slot, background=None, transparent=True).load()
-    return mark(piece, lambda x, y: shape[x, y][3] == 255, MARKINGS[colour])
+    return mark(piece, lambda x, y: shape[x, y][3] == 255, pattern or MARKINGS[colour])
 
 
 # ----------------------------------------------------------------------------------------
@@ -1531,6 +1531,14 @@ def all_pictures():
     for colour in MARKINGS:
         for slot, pid in enumerate(WORM_SETS[colour]):
             pics[MARKED_OFFSET + pid] = marked_worm_piece(colour, slot, pics[pid])
+        # A shielded worm (yellow) and a corpse (grey) keep the pattern of the worm they are: the
+        # shared sets marked once for each worm, under the plain ids plus MARKED_OFFSET * (2 + k),
+        # k the worm's place green to red.
+        k = list(MARKINGS).index(colour)
+        for shared in ("yellow", "grey"):
+            for slot, pid in enumerate(WORM_SETS[shared]):
+                piece = marked_worm_piece(shared, slot, pics[pid], MARKINGS[colour])
+                pics[MARKED_OFFSET * (2 + k) + pid] = piece
         gate = GATE_COLOURS[colour]
         pics[MARKED_OFFSET + gate] = mark(pics[gate], lambda x, y: 1 <= x <= 14 and 1 <= y <= 14,
                                           MARKINGS[colour])

@@ -103,6 +103,7 @@ void ArenaDrawing::DrawWormWithSet(int w, const std::array<int, 12>& set, bool c
   // Growth stops at the body's capacity; never read past it whatever the length says.
   const int length = worm.length < kBodySlots - 1 ? worm.length : kBodySlots - 1;
   const int middle = length / 2 + 1;
+  const std::array<int, 12> grey = corpse ? SharedSet(w, pic::kGreySet) : pic::kGreySet;
   for (int i = 1; i <= length; ++i) {
     const std::string& d = worm.segmentDir[i];
     int slot;
@@ -116,14 +117,30 @@ void ArenaDrawing::DrawWormWithSet(int w, const std::array<int, 12>& set, bool c
       slot = Horizontal(d) ? 11 : 10;
     if (slot < 0) continue;
     // A corpse greys from the head down, one more segment each second it lies there.
-    const int id = (corpse && i < worm.decay) ? pic::kGreySet[slot] : set[slot];
+    const int id = (corpse && i < worm.decay) ? grey[slot] : set[slot];
     screen_.DrawPicture(id, worm.body[i].x, worm.body[i].y);
   }
 }
 
+std::array<int, 12> ArenaDrawing::SharedSet(int w, const std::array<int, 12>& shared) const {
+  if (!markings_) return shared;
+  // The worm is known by its own set: a single player's worm changes colour with the pass, and one
+  // in none of the four colours (grey) has no pattern to keep.
+  for (int k = 0; k < static_cast<int>(pic::kMarkedSets.size()); ++k)
+    if (game_.worms[w].sprites == *pic::kMarkedSets[k]) {
+      std::array<int, 12> marked{};
+      for (int slot = 0; slot < 12; ++slot)
+        marked[slot] = pic::MarkedSharedPicture(shared[slot], k);
+      return marked;
+    }
+  return shared;
+}
+
 void ArenaDrawing::DrawWorm(int w) { DrawWormWithSet(w, game_.worms[w].sprites, false); }
 
-void ArenaDrawing::DrawShieldedWorm(int w) { DrawWormWithSet(w, pic::kYellowSet, false); }
+void ArenaDrawing::DrawShieldedWorm(int w) {
+  DrawWormWithSet(w, SharedSet(w, pic::kYellowSet), false);
+}
 
 void ArenaDrawing::DrawCorpse(int w) { DrawWormWithSet(w, game_.worms[w].sprites, true); }
 

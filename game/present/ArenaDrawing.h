@@ -25,11 +25,18 @@ class ArenaDrawing final : public ArenaView {
   void EraseCell(int x, int y) override;
   void DrawDemoBanner() override;
 
+  // With the markings on, a shielded worm and a corpse are drawn in their worm's marked forms of
+  // the yellow and grey sets (the worms' own sets are marked by whoever shows the pictures).
+  void SetMarkings(bool on) { markings_ = on; }
+
  private:
   void DrawWormWithSet(int w, const std::array<int, 12>& set, bool corpse);
+  // The shared set `shared` (yellow or grey) as worm w is to be drawn in it.
+  std::array<int, 12> SharedSet(int w, const std::array<int, 12>& shared) const;
 
   const Game& game_;
   Screen& screen_;
+  bool markings_ = false;
 };
 
 }  // namespace gv

@@ -31,6 +31,10 @@ constexpr WormSet kYellowSet{179, 178, 180, 188, 181, 182, 187, 186, 177, 185, 1
 // pictures' ids plus kMarkedOffset.
 constexpr int kMarkedOffset = 1000;
 constexpr std::array<const WormSet*, 4> kMarkedSets{&kGreenSet, &kOrangeSet, &kBlueSet, &kRedSet};
+// A shielded worm and a corpse keep their worm's pattern: the yellow and grey sets are marked
+// once for each worm k (0..3, its place in kMarkedSets), under the plain ids plus
+// kMarkedOffset * (2 + k).
+constexpr int MarkedSharedPicture(int id, int k) { return kMarkedOffset * (2 + k) + id; }
 
 // Insect pictures by kind (1 ladybug, 2 ant, 3 fly) and facing 1..8; set A while `frame` is set.
 constexpr std::array<std::array<int, 9>, 4> kInsectA{{

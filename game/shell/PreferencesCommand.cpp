@@ -55,6 +55,7 @@ void CGameDlg::ApplyWormMarkings(bool on) {
     for (int id : pic::kMarkedScreens) standIns[id] = pic::kMarkedOffset + id;
   }
   pictures_.SetStandIns(std::move(standIns));
+  wired_.drawing.SetMarkings(on);
   screen_.PicturesChanged();
 }
 

@@ -124,5 +124,44 @@ TEST(TitlePicture, ShowsEveryWormWhole) {
   }
 }
 
+// Pixels in which two 16 x 16 pictures differ.
+int Differing(const Cairo::RefPtr<Cairo::ImageSurface>& a,
+              const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+  a->flush();
+  b->flush();
+  int n = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const Channels p = At(a, x, y), q = At(b, x, y);
+      n += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+  return n;
+}
+
+// With the markings on a shielded worm and a corpse are drawn from the yellow and grey sets in
+// each worm's marked form: every one is there, and the bodies of green, orange and blue show
+// patterns that differ from each other and from the plain piece (red is plain).
+TEST(MarkedPictures, ShieldAndCorpseSetsCarryEachWormsPattern) {
+  gtktest::EnsureGtk();
+  GtkPictures pictures;
+  for (const pic::WormSet* shared : {&pic::kYellowSet, &pic::kGreySet})
+    for (int slot = 0; slot < 12; ++slot) {
+      const int id = (*shared)[slot];
+      const auto plain = pictures.Get(id);
+      ASSERT_TRUE(plain) << id;
+      std::array<Cairo::RefPtr<Cairo::ImageSurface>, 4> marked;
+      for (int k = 0; k < 4; ++k) {
+        marked[k] = pictures.Get(pic::MarkedSharedPicture(id, k));
+        ASSERT_TRUE(marked[k]) << "no picture " << pic::MarkedSharedPicture(id, k);
+      }
+      if (slot < 4) continue;  // heads stay clear for the lives figure
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_GT(Differing(marked[k], plain), 8) << "worm " << k + 1 << " on " << id;
+        for (int j = k + 1; j < 3; ++j)
+          EXPECT_GT(Differing(marked[k], marked[j]), 8) << "worms " << k + 1 << ", " << j + 1;
+      }
+    }
+}
+
 }  // namespace
 }  // namespace gv::gtk

@@ -408,6 +408,55 @@ TEST_F(GameWindow, NewDisplayPreferencesAtTheMainMenuLeaveTheWindowHidden) {
   window.ApplyPreferences(Preferences{});
 }
 
+// The markings reach the worms that shine and the corpses: a shielded orange worm on the arena
+// shows the yellow pieces in orange's marked form while they are on, the plain ones after.
+TEST_F(GameWindow, WormMarkingsReachTheShieldedWorm) {
+  window.show();
+  Game& game = window.game();
+  game.settings.arenaSize = kArenaNormal;
+  window.SizeForArena();
+  gtktest::RunFor(200);
+  Worm& worm = game.worms[2];
+  worm.length = 3;
+  for (int i = 1; i <= 3; ++i) {
+    worm.body[i] = {16 * (10 - i), 160};
+    worm.segmentDir[i] = kDirRight;
+  }
+  // The middle segment (slot 5, horizontal) at (128, 160) as the screen shows it.
+  auto middle = [&] {
+    game.view().DrawShieldedWorm(2);
+    auto shot = window.Arena().Snapshot();
+    shot->flush();
+    std::vector<uint32_t> cell;
+    for (int y = 160; y < 176; ++y)
+      for (int x = 128; x < 144; ++x)
+        cell.push_back(
+            reinterpret_cast<const uint32_t*>(shot->get_data() + y * shot->get_stride())[x] &
+            0xffffff);
+    return cell;
+  };
+  auto picture = [](int id) {
+    auto p = gtk::GtkPictures::Shared().Get(id);
+    p->flush();
+    std::vector<uint32_t> cell;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        cell.push_back(reinterpret_cast<const uint32_t*>(p->get_data() + y * p->get_stride())[x] &
+                       0xffffff);
+    return cell;
+  };
+  const int plain = pic::kYellowSet[5];
+  ASSERT_NE(picture(plain), picture(pic::MarkedSharedPicture(plain, 1)));
+  Preferences prefs = window.Prefs();
+  prefs.wormMarkings = true;
+  window.ApplyPreferences(prefs);
+  EXPECT_EQ(middle(), picture(pic::MarkedSharedPicture(plain, 1)));
+  prefs.wormMarkings = false;
+  window.ApplyPreferences(prefs);
+  EXPECT_EQ(middle(), picture(plain));
+  window.ApplyPreferences(Preferences{});
+}
+
 // Behind Preferences the game stands, its clock too, and goes on when it closes.
 TEST_F(GameWindow, TheGameStandsWhilePreferencesIsOpen) {
   Game& game = window.game();

@@ -183,6 +183,59 @@ TEST_F(ArenaDrawing, CorpseGreysFromTheHeadOneSegmentPerSecond) {
   EXPECT_EQ(Pictures(), Expected(pic::kGreySet, slots));
 }
 
+// With the markings on, each worm shines and greys in its own pattern: the yellow and grey sets
+// come in the form marked for the worm its own set belongs to, and a worm of no marked colour (a
+// single player past the fourth pass is grey) keeps the plain ones.
+TEST_F(ArenaDrawing, MarkedShieldAndCorpseKeepTheWormsOwnPattern) {
+  wired.drawing.SetMarkings(true);
+  const std::vector<int> slots{1, 11, 5, 7};
+  std::vector<std::vector<Pic>> shields, corpses;
+  for (int w = 1; w <= 4; ++w) {
+    Lay(w, {"left", "left", "left", "left"});
+    game.worms[w].sprites = *pic::kMarkedSets[w - 1];
+    pic::WormSet yellow{}, grey{};
+    for (int slot = 0; slot < 12; ++slot) {
+      yellow[slot] = pic::MarkedSharedPicture(pic::kYellowSet[slot], w - 1);
+      grey[slot] = pic::MarkedSharedPicture(pic::kGreySet[slot], w - 1);
+    }
+    world.screen.Clear();
+    wired.drawing.DrawShieldedWorm(w);
+    EXPECT_EQ(Pictures(), Expected(yellow, slots)) << "worm " << w;
+    shields.push_back(Pictures());
+
+    world.screen.Clear();
+    game.worms[w].decay = 3;  // segments 1 and 2 grey, the rest still its own
+    wired.drawing.DrawCorpse(w);
+    auto expected = Expected(grey, {1, 11});
+    auto own = Expected(game.worms[w].sprites, slots);
+    expected.insert(expected.end(), own.begin() + 2, own.end());
+    EXPECT_EQ(Pictures(), expected) << "worm " << w;
+    corpses.push_back(Pictures());
+  }
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) {
+      EXPECT_NE(shields[a], shields[b]);
+      EXPECT_NE(corpses[a], corpses[b]);
+    }
+
+  // The single player's worm takes the pattern of the colour it wears, grey none.
+  Lay(1, {"left", "left", "left", "left"});
+  game.worms[1].sprites = pic::kBlueSet;
+  world.screen.Clear();
+  wired.drawing.DrawShieldedWorm(1);
+  EXPECT_EQ(Pictures(), shields[2]);
+  game.worms[1].sprites = pic::kGreySet;
+  world.screen.Clear();
+  wired.drawing.DrawShieldedWorm(1);
+  EXPECT_EQ(Pictures(), Expected(pic::kYellowSet, slots));
+
+  // Off again, every worm shines in the one yellow set.
+  wired.drawing.SetMarkings(false);
+  world.screen.Clear();
+  wired.drawing.DrawShieldedWorm(2);
+  EXPECT_EQ(Pictures(), Expected(pic::kYellowSet, slots));
+}
+
 TEST_F(ArenaDrawing, PlainFoodIsOnePicture) {
   game.match.foodState = kFoodPlaceNew;
   game.match.foodX = 48;
