@@ -3,7 +3,8 @@
 # Setup" and the lobby. After the countdown both arenas show the same pictures, step after step,
 # and the client's key turns the client's (orange) worm on both; after the round's first death
 # both come through the next round's countdown and play on in step, where the client's gamepad
-# turns its worm on both and its Start is swallowed. The client is the game with a virtual pad
+# turns its worm on both and its Start is swallowed; Preferences, chosen from its menu, opens
+# nothing. The client is the game with a virtual pad
 # plugged in (pad_game), its buttons pressed through a pipe.
 # Two framed arenas side by side need more than 1280 pixels.
 GV_E2E_SCREEN=1600x1024x24
@@ -169,6 +170,17 @@ pass "the client's pad turned the orange worm on both machines"
 keep_shot pad_turned
 ! xdotool search --onlyvisible --name '^Network Game$' 2>/dev/null | grep -q . ||
   fail "a game left the match in the next round"
+
+# Preferences, which would stop one machine's game while the others wait, is refused in a match:
+# chosen from the client's Options menu, it opens nothing and the match plays on.
+wait_countdown_over
+GAME_PID=$CLIENT_PID
+menu_item "$client_main" o r
+sleep 1.5
+! xdotool search --onlyvisible --name '^Preferences$' 2>/dev/null | grep -q . ||
+  fail "Preferences opened in a network match"
+pass "Preferences is refused in a network match"
+GAME_PID=$HOST_PID
 
 # The host leaves by the Main Menu command (not during a countdown, which holds the match and
 # takes no commands): the client is told and goes back to its menu.
