@@ -34,7 +34,7 @@ void CGameDlg::ShowPauseScreen() {
 
 void CGameDlg::ShowMatchBoard(const std::array<std::string, 4>& names,
                               const std::array<int, 4>& scores) {
-  gtk::RunHighscoreBoardDlg(names, scores);
+  gtk::RunHighscoreBoardDlg(names, scores, &arena_);
 }
 
 // Names in the title come from the records, which may hold Windows-1252 text: show it as that, not

@@ -4,8 +4,8 @@
 # and the client's key turns the client's (orange) worm on both; after the round's first death
 # both come through the next round's countdown and play on in step, where the client's gamepad
 # turns its worm on both and its Start is swallowed; Preferences, chosen from its menu, opens
-# nothing. The client is the game with a virtual pad
-# plugged in (pad_game), its buttons pressed through a pipe.
+# nothing. The client is the game with a virtual pad plugged in (pad_game), its buttons pressed
+# through a pipe.
 # Two framed arenas side by side need more than 1280 pixels.
 GV_E2E_SCREEN=1600x1024x24
 source "$(dirname "$0")/lib/common.bash"

@@ -1,8 +1,8 @@
 # Where the game's windows stand under a window manager, as a player sees them: the network
 # dialogs over the main menu as the setup dialogs stand (the lobby, opened once the menu has gone,
-# where the menu stood: in the middle of the screen); the two-worm match board within the arena's
-# window, below its title bar, framed by wall to its corners; the game window centred on the screen
-# for the normal arena and again for the large arena that follows it.
+# where the menu stood: in the middle of the screen); the two-worm match board over the arena, as
+# large as it and where it stands (the menu bar clear), framed by wall to its corners; the game
+# window centred on the screen for the normal arena and again for the large arena that follows it.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/menu.bash"
 GAME_ARGS=(-Automation)
@@ -98,8 +98,7 @@ sleep 0.3
 # The window's frame is centred on the screen: its client area lies lower by the title bar.
 expect_centred "the normal arena's window" "$main" $((SCREEN_W / 2)) $((SCREEN_H / 2)) 8 40
 read -r nx ny < <(centre_of "$main")
-eval "$(xdotool getwindowgeometry --shell "$main")"
-main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
+read -r arena_x arena_y < <(arena_origin "$main" 464)
 # Nobody steers: both worms crawl into the walls; the board comes at the next level start.
 until=$(deadline 60) board=""
 while before "$until" && [ -z "$board" ]; do
@@ -114,14 +113,13 @@ done
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$board")"
 board_x=$X board_y=$Y
-[ "${WIDTH}x${HEIGHT}" = 640x480 ] || fail "the board is ${WIDTH}x${HEIGHT}, not the arena's 640x480"
-[ "$board_y" -ge "$main_y" ] && [ $((board_y + HEIGHT)) -le $((main_y + main_h)) ] &&
-  [ "$board_x" -ge "$main_x" ] && [ $((board_x + WIDTH)) -le $((main_x + main_w)) ] ||
-  fail "the board at $board_x,$board_y stands out of the window's client area ($main_x,$main_y ${main_w}x$main_h): over its title bar"
+[ "${WIDTH}x${HEIGHT}" = 640x464 ] || fail "the board is ${WIDTH}x${HEIGHT}, not the arena's 640x464"
+[ "$board_x" = "$arena_x" ] && [ "$board_y" = "$arena_y" ] ||
+  fail "the board stands at $board_x,$board_y, not over the arena at $arena_x,$arena_y"
 shot "$WORK/board.png"
 keep_shot board "$WORK/board.png"
 # The wall reaches every corner: no corner cell is black.
-for corner in "0 0" "624 0" "0 464" "624 464"; do
+for corner in "0 0" "624 0" "0 448" "624 448"; do
   read -r cx cy <<<"$corner"
   "$PYTHON" - "$WORK/board.png" $((board_x + cx)) $((board_y + cy)) <<'PY' || fail "the board's corner cell at $corner is black"
 import sys
@@ -133,7 +131,7 @@ dark = sum(1 for x in range(x0, x0 + 16) for y in range(y0, y0 + 16)
 sys.exit(0 if dark < 64 else 1)
 PY
 done
-pass "the two-worm board: 640 x 480 within the window, below its title bar, wall at all four corners"
+pass "the two-worm board: over the arena, 640 x 464 where it stands, wall at all four corners"
 send_keys "$board" Return
 wait_gone "$board" 5
 # The next level's countdown, then back to the menu.

@@ -12,6 +12,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
+
 #include "game/dialogs/HighscoreBoardDlg.h"
 #include "game/dialogs/NameEntryDlg.h"
 #include "game/dialogs/PlayerEntryDlg.h"
@@ -123,21 +125,35 @@ std::string RunTopMessageDlg(Ui& ui) {
 
 namespace {
 
-// The board is the normal arena's size and stands over it as the arena's walls do: the 16 x 480
-// strips at its left and right edges, the 640 x 16 strips over them at its top and bottom, so that
-// the corners are wall as well.
+// The board covers the normal arena as its window shows it, and is walled as the arena is: the
+// 16 x 480 strips at its left and right edges (cut where the board ends), the 640 x 16 strips over
+// them at its top and on row 28 at its bottom, so that the corners are wall as well.
 constexpr int kWall = kCell;
-constexpr int kBoardWidth = 640, kBoardHeight = 480;
+constexpr int kBoardWidth = 640, kBoardHeight = 464;
 // The rows of the four places: name and score fields, one row every 56 pixels. A name field holds
 // 20 of the widest letter.
 constexpr int kRowsTop = 130, kRowStep = 56, kNameX = 64, kScoreX = 460;
 
 void PutPicture(Gtk::Fixed& board, int id, int x, int y) {
   if (auto surface = GtkPictures::Shared().Get(id)) {
-    auto* image = Gtk::manage(new Gtk::Image(
-        Gdk::Pixbuf::create(surface, 0, 0, surface->get_width(), surface->get_height())));
+    const int width = std::min(surface->get_width(), kBoardWidth - x);
+    const int height = std::min(surface->get_height(), kBoardHeight - y);
+    auto* image = Gtk::manage(new Gtk::Image(Gdk::Pixbuf::create(surface, 0, 0, width, height)));
     board.put(*image, x, y);
   }
+}
+
+// The board's client area centred on `over`'s, as it lies on the screen now.
+void StandOver(Gtk::Window& board, Gtk::Widget* over) {
+  if (!over || !over->get_mapped()) return;
+  Gtk::Widget* top = over->get_toplevel();
+  auto topWindow = top ? top->get_window() : Glib::RefPtr<Gdk::Window>();
+  int x = 0, y = 0, originX = 0, originY = 0;
+  if (!topWindow || !over->translate_coordinates(*top, 0, 0, x, y)) return;
+  topWindow->get_origin(originX, originY);
+  board.set_position(Gtk::WIN_POS_NONE);
+  board.move(originX + x + (over->get_allocated_width() - kBoardWidth) / 2,
+             originY + y + (over->get_allocated_height() - kBoardHeight) / 2);
 }
 
 void FrameWithWalls(Gtk::Fixed& board) {
@@ -171,8 +187,8 @@ void PutPlaces(Gtk::Fixed& board, std::array<Gtk::Entry, 8>& fields,
 
 }  // namespace
 
-void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
-                          const std::array<int, 4>& scores) {
+void RunHighscoreBoardDlg(const std::array<std::string, 4>& names, const std::array<int, 4>& scores,
+                          Gtk::Widget* over) {
   CHighscoreBoardDlg behaviour;
   for (int i = 0; i < 4; ++i) {
     behaviour.entryNames[i + 1] = names[i];
@@ -189,6 +205,7 @@ void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
   std::array<Gtk::Entry, 8> fields;
   PutPlaces(board, fields, behaviour);
   dlg.get_content_area()->pack_start(board, Gtk::PACK_EXPAND_WIDGET);
+  StandOver(dlg, over);
 
   // Enter closes the board, as its hidden default button would; Escape closes it anyway.
   CloseOnEnter(dlg);

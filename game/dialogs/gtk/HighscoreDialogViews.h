@@ -9,6 +9,10 @@
 #include "game/records/RecordsDialogs.h"
 #include "platform/Platform.h"
 
+namespace Gtk {
+class Widget;
+}
+
 namespace gv::gtk {
 
 // CNameEntryDlg: "You are a worthy challenger"; its `playerName`, never empty.
@@ -16,9 +20,10 @@ std::string RunNameEntryDlg(System& system, Sound& sound, Ui& ui);
 // CTopMessageDlg: "YOU'RE #1!"; its `topMessage`, never empty.
 std::string RunTopMessageDlg(Ui& ui);
 // CHighscoreBoardDlg with players 1..4 (absent ones: "" and -99); gone after six seconds, or at
-// Enter or Escape. The main window's match board hook calls this.
-void RunHighscoreBoardDlg(const std::array<std::string, 4>& names,
-                          const std::array<int, 4>& scores);
+// Enter or Escape. The main window's match board hook calls this. The board stands centred on
+// `over` (the arena) when that is on screen, else on the top window.
+void RunHighscoreBoardDlg(const std::array<std::string, 4>& names, const std::array<int, 4>& scores,
+                          Gtk::Widget* over = nullptr);
 
 // The records' dialogs for the highscore rules, on the real desktop.
 class GtkRecordsDialogs final : public RecordsDialogs {
