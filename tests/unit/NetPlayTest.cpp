@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "game/net/LevelTexts.h"
@@ -297,6 +298,77 @@ TEST(NetMatchLeave, StepWaitsForTheMissingMachineAndNamesIt) {
   EXPECT_TRUE(m[0]->match.RunFrame());
   EXPECT_FALSE(m[0]->match.RunFrame());
   EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
+}
+
+// A transport that notes which flush carried each step's inputs to each peer.
+class FlushRecorder final : public NetTransport {
+ public:
+  explicit FlushRecorder(NetTransport& inner) : inner_(inner) {}
+  bool Listen(int port, int maxPeers, std::string& error) override {
+    return inner_.Listen(port, maxPeers, error);
+  }
+  bool Connect(const std::string& host, int port, std::string& error) override {
+    return inner_.Connect(host, port, error);
+  }
+  void Send(PeerId peer, const std::vector<uint8_t>& data) override {
+    std::string error;
+    if (auto m = Decode(data, error); m && m->type == MsgType::Input)
+      flushesOf[{peer, m->frame}].insert(flushes);
+    inner_.Send(peer, data);
+  }
+  NetEvent Poll(int timeoutMs) override { return inner_.Poll(timeoutMs); }
+  void Flush() override {
+    ++flushes;
+    inner_.Flush();
+  }
+  void Drop(PeerId peer) override { inner_.Drop(peer); }
+  int RoundTripMs(PeerId peer) override { return inner_.RoundTripMs(peer); }
+  uint64_t BytesSent() const override { return inner_.BytesSent(); }
+  uint64_t BytesReceived() const override { return inner_.BytesReceived(); }
+
+  int flushes = 0;
+  std::map<std::pair<PeerId, uint32_t>, std::set<int>> flushesOf;
+
+ private:
+  NetTransport& inner_;
+};
+
+// The clients' keys reach the host one after another within a step; the host passes each step's
+// inputs on to each machine together, in one flush (one datagram), and the match stays in step.
+TEST(NetMatchRelay, HostPassesOnAStepsInputsTogether) {
+  LoopbackNetwork net;
+  LoopbackTransport hostLink(net, "host"), a(net, "a"), b(net, "b"), c(net, "c");
+  FlushRecorder host(hostLink);
+  auto m = Connect({&host, &a, &b, &c}, MatchSettings(4, "large", "deathmatch", "normal"),
+                   kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.StartMatch(3));
+  std::mt19937 keys(3);
+  const size_t steps = 300;
+  for (int round = 0; round < 20000 && m[1]->hashes.size() < steps; ++round) {
+    // Each client steps in its own turn, and the host reads what came after each of them.
+    for (size_t i : {1, 2, 3, 0}) {
+      Machine& x = *m[i];
+      x.session.Pump();
+      if (!x.begun && x.session.phase() == NetSession::Phase::Playing) {
+        x.match.Begin();
+        x.begun = true;
+      }
+      if (x.begun && x.hashes.size() < steps && x.match.RunFrame()) {
+        x.hashes.push_back(x.match.LastHash());
+        if (keys() % 3 == 0) x.session.QueueLocalDir(static_cast<Dir>(1 + keys() % 4));
+      }
+      if (i != 0) m[0]->session.Pump();
+      ASSERT_NE(x.session.phase(), NetSession::Phase::Ended) << x.session.EndMessage();
+    }
+    ++g_now;
+  }
+  ASSERT_EQ(m[1]->hashes.size(), steps);
+  ExpectSameHashes(m);
+  // Three clients, each sent the three other worms' inputs of every step played.
+  EXPECT_GE(host.flushesOf.size(), 3 * steps);
+  for (const auto& [where, flushes] : host.flushesOf)
+    EXPECT_EQ(flushes.size(), 1u) << "step " << where.second << "'s inputs went to peer "
+                                  << where.first << " in " << flushes.size() << " flushes";
 }
 
 TEST(NetMatchEnet, TwoMachinesOverEnetOnLoopbackStayInStep) {
