@@ -456,6 +456,16 @@ void NetSession::ClientReceives(const Message& m) {
         break;
       if (!StoreInput(m.slot, m.frame, m.dirs)) break;
       return;
+    case MsgType::Inputs: {
+      if (phase_ != Phase::Playing) break;
+      bool fine = true;
+      for (const auto& [slot, dirs] : m.inputs)
+        fine = fine && slot != localSlot_ &&
+               (slots_[slot].kind == SlotKind::Host || slots_[slot].kind == SlotKind::Client) &&
+               StoreInput(slot, m.frame, dirs);
+      if (!fine) break;
+      return;
+    }
     case MsgType::Leave:
       if (phase_ != Phase::Playing || m.slot == localSlot_ ||
           slots_[m.slot].kind != SlotKind::Client || leaveFrame_[m.slot] != kNever ||
@@ -571,27 +581,25 @@ void NetSession::SendLocalInput(uint32_t frame) {
 }
 
 void NetSession::RelayReady() {
-  // A step's inputs go on to a machine once all it needs of them are here (its own it has):
-  // queued together before one flush they travel in one datagram, where each sent as it came
-  // would take one of its own. None comes later than it would have: the step waits for the last.
+  // A step's inputs go on to a machine in one message once all it needs of them are here (its own
+  // it has), where each sent as it came would take a datagram of its own. None comes later than
+  // it would have: the step waits for the last of them anyway.
   for (auto& [id, p] : peers_) {
     if (p.slot == 0 || p.letGoAt >= 0) continue;
     for (;;) {
       auto it = inputs_.find(p.relayed);
       if (it == inputs_.end()) break;
       bool all = true;
-      for (int k = 1; k <= 4; ++k)
-        if (k != p.slot && Needs(k, p.relayed) && !it->second[k]) all = false;
-      if (!all) break;
+      Message m;
+      m.type = MsgType::Inputs;
+      m.frame = p.relayed;
       for (int k = 1; k <= 4; ++k) {
-        if (k == p.slot || !Needs(k, p.relayed) || !it->second[k]) continue;
-        Message m;
-        m.type = MsgType::Input;
-        m.frame = p.relayed;
-        m.slot = k;
-        m.dirs = *it->second[k];
-        SendTo(id, m);
+        if (k == p.slot || !Needs(k, p.relayed)) continue;
+        if (!it->second[k]) all = false;
+        if (all) m.inputs.emplace_back(k, *it->second[k]);
       }
+      if (!all) break;
+      if (!m.inputs.empty()) SendTo(id, m);
       ++p.relayed;
     }
   }

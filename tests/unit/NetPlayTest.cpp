@@ -312,8 +312,13 @@ class FlushRecorder final : public NetTransport {
   }
   void Send(PeerId peer, const std::vector<uint8_t>& data) override {
     std::string error;
-    if (auto m = Decode(data, error); m && m->type == MsgType::Input)
-      flushesOf[{peer, m->frame}].insert(flushes);
+    auto m = Decode(data, error);
+    if (m && m->type == MsgType::Input) m->inputs = {{m->slot, m->dirs}};
+    if (m && (m->type == MsgType::Input || m->type == MsgType::Inputs)) {
+      Relayed& r = relayed[{peer, m->frame}];
+      r.flushes.insert(flushes);
+      r.worms += static_cast<int>(m->inputs.size());
+    }
     inner_.Send(peer, data);
   }
   NetEvent Poll(int timeoutMs) override { return inner_.Poll(timeoutMs); }
@@ -327,14 +332,19 @@ class FlushRecorder final : public NetTransport {
   uint64_t BytesReceived() const override { return inner_.BytesReceived(); }
 
   int flushes = 0;
-  std::map<std::pair<PeerId, uint32_t>, std::set<int>> flushesOf;
+  struct Relayed {
+    std::set<int> flushes;  // which flushes carried them
+    int worms = 0;          // inputs of how many worms
+  };
+  std::map<std::pair<PeerId, uint32_t>, Relayed> relayed;  // (peer, step)
 
  private:
   NetTransport& inner_;
 };
 
 // The clients' keys reach the host one after another within a step; the host passes each step's
-// inputs on to each machine together, in one flush (one datagram), and the match stays in step.
+// inputs on to each machine together, the three other worms' in one message, and the match stays
+// in step.
 TEST(NetMatchRelay, HostPassesOnAStepsInputsTogether) {
   LoopbackNetwork net;
   LoopbackTransport hostLink(net, "host"), a(net, "a"), b(net, "b"), c(net, "c");
@@ -365,10 +375,12 @@ TEST(NetMatchRelay, HostPassesOnAStepsInputsTogether) {
   ASSERT_EQ(m[1]->hashes.size(), steps);
   ExpectSameHashes(m);
   // Three clients, each sent the three other worms' inputs of every step played.
-  EXPECT_GE(host.flushesOf.size(), 3 * steps);
-  for (const auto& [where, flushes] : host.flushesOf)
-    EXPECT_EQ(flushes.size(), 1u) << "step " << where.second << "'s inputs went to peer "
-                                  << where.first << " in " << flushes.size() << " flushes";
+  EXPECT_GE(host.relayed.size(), 3 * steps);
+  for (const auto& [where, r] : host.relayed) {
+    EXPECT_EQ(r.flushes.size(), 1u) << "step " << where.second << "'s inputs went to peer "
+                                    << where.first << " in " << r.flushes.size() << " flushes";
+    EXPECT_EQ(r.worms, 3) << "step " << where.second << ", peer " << where.first;
+  }
 }
 
 TEST(NetMatchEnet, TwoMachinesOverEnetOnLoopbackStayInStep) {
@@ -754,6 +766,31 @@ TEST(NetDecoder, RefusesEveryMalformedMessage) {
   EXPECT_TRUE(Decode(Encode(input), error));
   input.dirs.push_back(Dir::Up);
   EXPECT_FALSE(Decode(Encode(input), error));
+  // One step's inputs of several worms: each worm once, in rising order, at most three.
+  Message inputs;
+  inputs.type = MsgType::Inputs;
+  inputs.frame = 77;
+  inputs.inputs = {{1, {Dir::Left}}, {3, {}}, {4, std::vector<Dir>(kMaxInputsPerStep, Dir::Down)}};
+  const auto back = Decode(Encode(inputs), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->frame, 77u);
+  EXPECT_EQ(back->inputs, inputs.inputs);
+  const std::vector<std::vector<std::pair<int, std::vector<Dir>>>> badSteps = {
+      {},                                                        // no worm
+      {{2, {}}, {2, {}}},                                        // a worm twice
+      {{3, {}}, {1, {}}},                                        // out of order
+      {{0, {}}},                                                 // no such worm
+      {{5, {}}},                                                 // no such worm
+      {{1, {}}, {2, {}}, {3, {}}, {4, {}}},                      // four others
+      {{2, std::vector<Dir>(kMaxInputsPerStep + 1, Dir::Up)}}};  // too many keys
+  for (const auto& step : badSteps) {
+    inputs.inputs = step;
+    EXPECT_FALSE(Decode(Encode(inputs), error)) << step.size() << " worms";
+  }
+  inputs.inputs = {{1, {Dir::Up}}};
+  std::vector<uint8_t> badDir = Encode(inputs);
+  badDir.back() = 5;
+  EXPECT_FALSE(Decode(badDir, error)) << "a direction that is none";
   // A string length far beyond the message.
   EXPECT_FALSE(Decode({1, 0xff, 0xff, 0xff, 0xff}, error));
   EXPECT_FALSE(Decode({99}, error));
