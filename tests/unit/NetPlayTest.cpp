@@ -300,6 +300,36 @@ TEST(NetMatchLeave, StepWaitsForTheMissingMachineAndNamesIt) {
   EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
 }
 
+// A client takes from the host only the next step's keys of worms other machines play; anything
+// else ends its match as a message it did not expect.
+TEST(NetMatchRelay, ClientRefusesStepInputsItCannotUse) {
+  const std::vector<std::pair<const char*, std::vector<std::pair<int, std::vector<Dir>>>>> cases = {
+      {"its own worm", {{2, {}}}},
+      {"the computer's worm", {{1, {}}, {3, {Dir::Up}}}},
+      {"a step the host sent already", {}}};
+  for (const auto& [what, inputs] : cases) {
+    LoopbackNetwork net;
+    LoopbackTransport host(net, "host"), a(net, "a");
+    GameSettings s = MatchSettings(3, "large", "deathmatch", "normal");
+    s.computer[3] = 1;
+    auto m = Connect({&host, &a}, s, kDefaultNetPort);
+    ASSERT_TRUE(m[0]->session.StartMatch(4));
+    m[1]->session.Pump();
+    ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing) << what;
+    Message bad;
+    bad.type = MsgType::Inputs;
+    // The host has sent its keys for the first D steps already: a step it sent again is out of
+    // order.
+    bad.frame = inputs.empty() ? 0 : static_cast<uint32_t>(m[0]->session.InputDelay());
+    bad.inputs = inputs.empty() ? decltype(bad.inputs){{1, {}}} : inputs;
+    host.Send(1, Encode(bad));
+    m[1]->session.Pump();
+    EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended) << what;
+    EXPECT_EQ(m[1]->session.EndMessage(), "The host sent a message the game did not expect.")
+        << what;
+  }
+}
+
 // A transport that notes which flush carried each step's inputs to each peer.
 class FlushRecorder final : public NetTransport {
  public:
