@@ -130,6 +130,11 @@ bool NetMessageSeeds(const std::filesystem::path& folder) {
   m.dirs = {Dir::Up, Dir::Left};
   seeds.emplace_back("input", m);
   m = {};
+  m.type = MsgType::Inputs;
+  m.frame = 1;
+  m.inputs = {{1, {Dir::Down}}, {3, {}}, {4, {Dir::Up, Dir::Right}}};
+  seeds.emplace_back("inputs", m);
+  m = {};
   m.type = MsgType::Hash;
   m.frame = 19;
   m.hash = 0x1234567890abcdefull;

@@ -272,6 +272,15 @@ std::vector<uint8_t> Encode(const Message& m) {
       w.U8(static_cast<int>(m.dirs.size()));
       for (Dir d : m.dirs) w.U8(static_cast<int>(d));
       break;
+    case MsgType::Inputs:
+      w.U32(m.frame);
+      w.U8(static_cast<int>(m.inputs.size()));
+      for (const auto& [slot, dirs] : m.inputs) {
+        w.U8(slot);
+        w.U8(static_cast<int>(dirs.size()));
+        for (Dir d : dirs) w.U8(static_cast<int>(d));
+      }
+      break;
     case MsgType::Hash:
       w.U32(m.frame);
       w.U64(m.hash);
@@ -334,6 +343,21 @@ std::optional<Message> Decode(const std::vector<uint8_t>& bytes, std::string& er
       const int n = r.Range(r.U8(), 0, kMaxInputsPerStep, "the keys of a step");
       for (int i = 0; i < n && r.Ok(); ++i)
         m.dirs.push_back(static_cast<Dir>(r.Range(r.U8(), 1, 4, "a direction")));
+      break;
+    }
+    case MsgType::Inputs: {
+      m.frame = r.U32();
+      const int count = r.Range(r.U8(), 1, 3, "the worms of a step");
+      for (int i = 0; i < count && r.Ok(); ++i) {
+        const int slot = r.Range(r.U8(), 1, 4, "the worm");
+        if (r.Ok() && !m.inputs.empty() && slot <= m.inputs.back().first)
+          r.Fail("the worms of a step out of order");
+        const int n = r.Range(r.U8(), 0, kMaxInputsPerStep, "the keys of a step");
+        std::vector<Dir> dirs;
+        for (int k = 0; k < n && r.Ok(); ++k)
+          dirs.push_back(static_cast<Dir>(r.Range(r.U8(), 1, 4, "a direction")));
+        m.inputs.emplace_back(slot, std::move(dirs));
+      }
       break;
     }
     case MsgType::Hash:

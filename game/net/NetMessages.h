@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/sim/GameState.h"
@@ -17,7 +18,7 @@ namespace gv::net {
 
 // This game's version as peers compare it at the handshake: the game's version code and the
 // version of these messages. Peers with different ones do not play together.
-inline constexpr char kNetVersion[] = "134-net2";
+inline constexpr char kNetVersion[] = "134-net3";
 
 // The longest message the decoder takes: a start with a custom sequence's level texts fits.
 constexpr size_t kMaxMessageBytes = kMaxNetMessageBytes;
@@ -43,7 +44,8 @@ enum class MsgType : uint8_t {
   Pong = 10,
   Bye = 11,        // host -> clients: the host leaves
   StateDump = 12,  // client -> host after Desync: its state, for the log
-  Drop = 13        // host -> client: the host lets it go, and why
+  Drop = 13,       // host -> client: the host lets it go, and why
+  Inputs = 14      // host -> client: the other worms' direction keys for one step, together
 };
 
 // Who plays a worm.
@@ -78,7 +80,8 @@ struct Message {
   uint32_t number = 0;    // Ping, Pong; Lobby: the worm count
   uint64_t hash = 0;      // Hash
   std::vector<Dir> dirs;  // Input
-  StartInfo start;        // Start
+  std::vector<std::pair<int, std::vector<Dir>>> inputs;  // Inputs: (worm, keys), worms rising
+  StartInfo start;                                       // Start
 };
 
 // Decodes one message; nothing (and `error` saying why) when it is malformed in any way.

@@ -225,6 +225,7 @@ void NetSession::HandOver(int slot) {
   leave.frame = frame;
   for (const auto& [id, p] : peers_)
     if (p.slot != 0 && p.slot != slot && p.letGoAt < 0) SendTo(id, leave);
+  RelayReady();  // the steps that waited for this worm wait no more
 }
 
 void NetSession::DropPeer(PeerId peer, const std::string& notice, const std::string& tell) {
@@ -269,12 +270,6 @@ void NetSession::End(const std::string& message) {
   endMessage_ = message;
 }
 
-void NetSession::Broadcast(const Message& m, PeerId except) {
-  const std::vector<uint8_t> bytes = Encode(m);
-  for (const auto& [id, p] : peers_)
-    if (p.slot != 0 && p.letGoAt < 0 && id != except) transport_.Send(id, bytes);
-}
-
 void NetSession::SendLobby() {
   Message lobby;
   lobby.type = MsgType::Lobby;
@@ -305,7 +300,7 @@ void NetSession::OnReceived(PeerId peer, const std::vector<uint8_t>& data) {
                "The host let this machine go: it sent a message the host cannot read.");
       return;
     }
-    HostReceives(peer, p, *m, data);
+    HostReceives(peer, p, *m);
     return;
   }
   if (role_ != Role::Client || peer != host_ || phase_ == Phase::Ended) return;
@@ -331,8 +326,7 @@ bool NetSession::WithinRate(int64_t& windowStart, int& count) {
   return ++count <= kMaxMessagesPerSecond;
 }
 
-void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m,
-                              const std::vector<uint8_t>& data) {
+void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m) {
   const std::string who = p.name.empty() ? "A machine" : p.name;
   auto bad = [&](const std::string& why) {
     DropPeer(peer, who + " broke the rules of the game (" + why + ") and was let go.",
@@ -398,9 +392,7 @@ void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m,
       if (phase_ != Phase::Playing) return bad("an input before the start");
       if (m.slot != p.slot) return bad("an input for another worm");
       if (!StoreInput(m.slot, m.frame, m.dirs)) return bad("an input out of order");
-      // On to every other machine, as it came.
-      for (const auto& [id, other] : peers_)
-        if (id != peer && other.slot != 0 && other.letGoAt < 0) transport_.Send(id, data);
+      RelayReady();
       return;
     case MsgType::Hash:
       if (phase_ == Phase::Ended) return;
@@ -464,6 +456,16 @@ void NetSession::ClientReceives(const Message& m) {
         break;
       if (!StoreInput(m.slot, m.frame, m.dirs)) break;
       return;
+    case MsgType::Inputs: {
+      if (phase_ != Phase::Playing) break;
+      bool fine = true;
+      for (const auto& [slot, dirs] : m.inputs)
+        fine = fine && slot != localSlot_ &&
+               (slots_[slot].kind == SlotKind::Host || slots_[slot].kind == SlotKind::Client) &&
+               StoreInput(slot, m.frame, dirs);
+      if (!fine) break;
+      return;
+    }
     case MsgType::Leave:
       if (phase_ != Phase::Playing || m.slot == localSlot_ ||
           slots_[m.slot].kind != SlotKind::Client || leaveFrame_[m.slot] != kNever ||
@@ -573,9 +575,34 @@ void NetSession::SendLocalInput(uint32_t frame) {
   localDirs_.clear();
   StoreInput(localSlot_, frame, m.dirs);
   if (role_ == Role::Host)
-    Broadcast(m);
+    RelayReady();
   else
     SendTo(host_, m);
+}
+
+void NetSession::RelayReady() {
+  // A step's inputs go on to a machine in one message once all it needs of them are here (its own
+  // it has), where each sent as it came would take a datagram of its own. None comes later than
+  // it would have: the step waits for the last of them anyway.
+  for (auto& [id, p] : peers_) {
+    if (p.slot == 0 || p.letGoAt >= 0) continue;
+    for (;;) {
+      auto it = inputs_.find(p.relayed);
+      if (it == inputs_.end()) break;
+      bool all = true;
+      Message m;
+      m.type = MsgType::Inputs;
+      m.frame = p.relayed;
+      for (int k = 1; k <= 4; ++k) {
+        if (k == p.slot || !Needs(k, p.relayed)) continue;
+        if (!it->second[k]) all = false;
+        if (all) m.inputs.emplace_back(k, *it->second[k]);
+      }
+      if (!all) break;
+      if (!m.inputs.empty()) SendTo(id, m);
+      ++p.relayed;
+    }
+  }
 }
 
 void NetSession::QueueLocalDir(Dir d) {

@@ -132,6 +132,7 @@ class NetSession {
     int messagesInWindow = 0;  // and how many came in it
     int64_t letGoAt = -1;      // out of step: its worm is the computer's, its state still awaited
     uint32_t outOfStepAfter = 0;
+    uint32_t relayed = 0;  // the first step whose others' inputs it has not been sent yet
   };
 
   void OnConnected(PeerId peer);
@@ -142,7 +143,7 @@ class NetSession {
   // Counts a message from a peer; false when the peer sent more than a second's share.
   bool WithinRate(int64_t& windowStart, int& count);
   void OnReceived(PeerId peer, const std::vector<uint8_t>& data);
-  void HostReceives(PeerId peer, Peer& p, const Message& m, const std::vector<uint8_t>& data);
+  void HostReceives(PeerId peer, Peer& p, const Message& m);
   void ClientReceives(const Message& m);
   // The host drops a peer that broke the rules or was silent; in play its worm goes to the
   // computer. `notice` is for this machine's player, `tell` (when not empty) for the peer's.
@@ -153,13 +154,14 @@ class NetSession {
   void HandOverSilent();
   void End(const std::string& message);
   void SendTo(PeerId peer, const Message& m) { transport_.Send(peer, Encode(m)); }
-  void Broadcast(const Message& m, PeerId except = 0);
   void SendLobby();
   // Whether step `frame` needs worm `slot`'s inputs.
   bool Needs(int slot, uint32_t frame) const;
   // Stores an input; false when it is out of order or too far ahead.
   bool StoreInput(int slot, uint32_t frame, std::vector<Dir> dirs);
   void SendLocalInput(uint32_t frame);
+  // Host: passes on to each machine every step whose other inputs are all in, together.
+  void RelayReady();
   void CompareHash(uint32_t frame, int slot, uint64_t theirs);
   // The host: the client of worm `slot` differs after `frame`; it is let go, the others play on.
   void LetGoOutOfStep(int slot, uint32_t frame);

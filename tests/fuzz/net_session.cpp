@@ -63,14 +63,18 @@ GameSettings Match(int worms) {
 // A message of any kind, its numbers near what the attacked side expects.
 Message Build(Program& in, const NetSession& target, const NetSession& host) {
   Message m;
-  m.type = static_cast<MsgType>(1 + in.Byte() % 13);
+  m.type = static_cast<MsgType>(1 + in.Byte() % 14);
   const uint8_t near = in.Byte();
   m.frame = near & 0x80 ? in.U32() : target.NextFrame() + (near & 0x7f) - 8;
   m.slot = 1 + in.Byte() % 4;
   m.number = in.Byte() & 1 ? in.U32() : 0;
   m.hash = in.U32();
   for (int k = in.Byte() % 9; k > 0; --k) m.dirs.push_back(static_cast<Dir>(1 + in.Byte() % 4));
-  static const char* const kTexts[] = {kNetVersion, "134-net1", "Guest", "Eve", ""};
+  // A step's inputs of one to three worms in rising order, with these keys.
+  for (int k = 1 + in.Byte() % 4, n = 1 + in.Byte() % 3; k <= 4 && n > 0;
+       k += 1 + in.Byte() % 2, --n)
+    m.inputs.emplace_back(k, m.dirs);
+  static const char* const kTexts[] = {kNetVersion, "134-net2", "Guest", "Eve", ""};
   m.text = kTexts[in.Byte() % 5];
   m.name = kTexts[2 + in.Byte() % 2];
   m.slots = host.Slots();

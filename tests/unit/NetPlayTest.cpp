@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "game/net/LevelTexts.h"
@@ -297,6 +298,119 @@ TEST(NetMatchLeave, StepWaitsForTheMissingMachineAndNamesIt) {
   EXPECT_TRUE(m[0]->match.RunFrame());
   EXPECT_FALSE(m[0]->match.RunFrame());
   EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
+}
+
+// A client takes from the host only the next step's keys of worms other machines play; anything
+// else ends its match as a message it did not expect.
+TEST(NetMatchRelay, ClientRefusesStepInputsItCannotUse) {
+  const std::vector<std::pair<const char*, std::vector<std::pair<int, std::vector<Dir>>>>> cases = {
+      {"its own worm", {{2, {}}}},
+      {"the computer's worm", {{1, {}}, {3, {Dir::Up}}}},
+      {"a step the host sent already", {}}};
+  for (const auto& [what, inputs] : cases) {
+    LoopbackNetwork net;
+    LoopbackTransport host(net, "host"), a(net, "a");
+    GameSettings s = MatchSettings(3, "large", "deathmatch", "normal");
+    s.computer[3] = 1;
+    auto m = Connect({&host, &a}, s, kDefaultNetPort);
+    ASSERT_TRUE(m[0]->session.StartMatch(4));
+    m[1]->session.Pump();
+    ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing) << what;
+    Message bad;
+    bad.type = MsgType::Inputs;
+    // The host has sent its keys for the first D steps already: a step it sent again is out of
+    // order.
+    bad.frame = inputs.empty() ? 0 : static_cast<uint32_t>(m[0]->session.InputDelay());
+    bad.inputs = inputs.empty() ? decltype(bad.inputs){{1, {}}} : inputs;
+    host.Send(1, Encode(bad));
+    m[1]->session.Pump();
+    EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended) << what;
+    EXPECT_EQ(m[1]->session.EndMessage(), "The host sent a message the game did not expect.")
+        << what;
+  }
+}
+
+// A transport that notes which flush carried each step's inputs to each peer.
+class FlushRecorder final : public NetTransport {
+ public:
+  explicit FlushRecorder(NetTransport& inner) : inner_(inner) {}
+  bool Listen(int port, int maxPeers, std::string& error) override {
+    return inner_.Listen(port, maxPeers, error);
+  }
+  bool Connect(const std::string& host, int port, std::string& error) override {
+    return inner_.Connect(host, port, error);
+  }
+  void Send(PeerId peer, const std::vector<uint8_t>& data) override {
+    std::string error;
+    auto m = Decode(data, error);
+    if (m && m->type == MsgType::Input) m->inputs = {{m->slot, m->dirs}};
+    if (m && (m->type == MsgType::Input || m->type == MsgType::Inputs)) {
+      Relayed& r = relayed[{peer, m->frame}];
+      r.flushes.insert(flushes);
+      r.worms += static_cast<int>(m->inputs.size());
+    }
+    inner_.Send(peer, data);
+  }
+  NetEvent Poll(int timeoutMs) override { return inner_.Poll(timeoutMs); }
+  void Flush() override {
+    ++flushes;
+    inner_.Flush();
+  }
+  void Drop(PeerId peer) override { inner_.Drop(peer); }
+  int RoundTripMs(PeerId peer) override { return inner_.RoundTripMs(peer); }
+  uint64_t BytesSent() const override { return inner_.BytesSent(); }
+  uint64_t BytesReceived() const override { return inner_.BytesReceived(); }
+
+  int flushes = 0;
+  struct Relayed {
+    std::set<int> flushes;  // which flushes carried them
+    int worms = 0;          // inputs of how many worms
+  };
+  std::map<std::pair<PeerId, uint32_t>, Relayed> relayed;  // (peer, step)
+
+ private:
+  NetTransport& inner_;
+};
+
+// The clients' keys reach the host one after another within a step; the host passes each step's
+// inputs on to each machine together, the three other worms' in one message, and the match stays
+// in step.
+TEST(NetMatchRelay, HostPassesOnAStepsInputsTogether) {
+  LoopbackNetwork net;
+  LoopbackTransport hostLink(net, "host"), a(net, "a"), b(net, "b"), c(net, "c");
+  FlushRecorder host(hostLink);
+  auto m = Connect({&host, &a, &b, &c}, MatchSettings(4, "large", "deathmatch", "normal"),
+                   kDefaultNetPort);
+  ASSERT_TRUE(m[0]->session.StartMatch(3));
+  std::mt19937 keys(3);
+  const size_t steps = 300;
+  for (int round = 0; round < 20000 && m[1]->hashes.size() < steps; ++round) {
+    // Each client steps in its own turn, and the host reads what came after each of them.
+    for (size_t i : {1, 2, 3, 0}) {
+      Machine& x = *m[i];
+      x.session.Pump();
+      if (!x.begun && x.session.phase() == NetSession::Phase::Playing) {
+        x.match.Begin();
+        x.begun = true;
+      }
+      if (x.begun && x.hashes.size() < steps && x.match.RunFrame()) {
+        x.hashes.push_back(x.match.LastHash());
+        if (keys() % 3 == 0) x.session.QueueLocalDir(static_cast<Dir>(1 + keys() % 4));
+      }
+      if (i != 0) m[0]->session.Pump();
+      ASSERT_NE(x.session.phase(), NetSession::Phase::Ended) << x.session.EndMessage();
+    }
+    ++g_now;
+  }
+  ASSERT_EQ(m[1]->hashes.size(), steps);
+  ExpectSameHashes(m);
+  // Three clients, each sent the three other worms' inputs of every step played.
+  EXPECT_GE(host.relayed.size(), 3 * steps);
+  for (const auto& [where, r] : host.relayed) {
+    EXPECT_EQ(r.flushes.size(), 1u) << "step " << where.second << "'s inputs went to peer "
+                                    << where.first << " in " << r.flushes.size() << " flushes";
+    EXPECT_EQ(r.worms, 3) << "step " << where.second << ", peer " << where.first;
+  }
 }
 
 TEST(NetMatchEnet, TwoMachinesOverEnetOnLoopbackStayInStep) {
@@ -682,6 +796,31 @@ TEST(NetDecoder, RefusesEveryMalformedMessage) {
   EXPECT_TRUE(Decode(Encode(input), error));
   input.dirs.push_back(Dir::Up);
   EXPECT_FALSE(Decode(Encode(input), error));
+  // One step's inputs of several worms: each worm once, in rising order, at most three.
+  Message inputs;
+  inputs.type = MsgType::Inputs;
+  inputs.frame = 77;
+  inputs.inputs = {{1, {Dir::Left}}, {3, {}}, {4, std::vector<Dir>(kMaxInputsPerStep, Dir::Down)}};
+  const auto back = Decode(Encode(inputs), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->frame, 77u);
+  EXPECT_EQ(back->inputs, inputs.inputs);
+  const std::vector<std::vector<std::pair<int, std::vector<Dir>>>> badSteps = {
+      {},                                                        // no worm
+      {{2, {}}, {2, {}}},                                        // a worm twice
+      {{3, {}}, {1, {}}},                                        // out of order
+      {{0, {}}},                                                 // no such worm
+      {{5, {}}},                                                 // no such worm
+      {{1, {}}, {2, {}}, {3, {}}, {4, {}}},                      // four others
+      {{2, std::vector<Dir>(kMaxInputsPerStep + 1, Dir::Up)}}};  // too many keys
+  for (const auto& step : badSteps) {
+    inputs.inputs = step;
+    EXPECT_FALSE(Decode(Encode(inputs), error)) << step.size() << " worms";
+  }
+  inputs.inputs = {{1, {Dir::Up}}};
+  std::vector<uint8_t> badDir = Encode(inputs);
+  badDir.back() = 5;
+  EXPECT_FALSE(Decode(badDir, error)) << "a direction that is none";
   // A string length far beyond the message.
   EXPECT_FALSE(Decode({1, 0xff, 0xff, 0xff, 0xff}, error));
   EXPECT_FALSE(Decode({99}, error));
