@@ -5,6 +5,7 @@
 #   check_includes.sh SOURCE_DIR [TABLE]       (TABLE defaults to tests/checks/include_table.txt)
 #   check_includes.sh --edges SOURCE_DIR       prints every folder-to-folder edge found, with counts
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 edges_only=0
 if [ "${1:-}" = --edges ]; then edges_only=1; shift; fi
 src=${1:?source folder}
@@ -23,17 +24,17 @@ if [ $edges_only = 1 ]; then
   exit 0
 fi
 [ -f "$table" ] || { echo "no include table at $table" >&2; exit 1; }
+# shellcheck source=table.bash
+. "$here/table.bash"
+arrows=$(mktemp)
+trap 'rm -f "$arrows"' EXIT
+table_arrows "$table" >"$arrows"
 [ -n "$edges" ] || { echo "no includes found under $src" >&2; exit 1; }
 
-# Table rows: "FOLDER: ALLOWED ALLOWED ..." ('#' starts a comment); a line that starts with blanks
-# goes on with the row above.
-bad=$(echo "$edges" | awk -v table="$table" '
-  BEGIN { while ((getline line < table) > 0) { sub(/#.*/, "", line);
-            if (line ~ /^[[:space:]]/ && from != "") { list = line }
-            else if (line ~ /:/) { split(line, kv, ":"); from = kv[1]; gsub(/[[:space:]]/, "", from);
-                                   row[from] = 1; list = kv[2] }
-            else continue;
-            n = split(list, to, /[[:space:]]+/); for (i = 1; i <= n; i++) if (to[i] != "") ok[from, to[i]] = 1 } }
+# Every edge against the table's arrows (tests/checks/table.bash reads the table).
+bad=$(echo "$edges" | awk -v arrows="$arrows" '
+  BEGIN { while ((getline line < arrows) > 0) { n = split(line, a, " "); row[a[1]] = 1;
+                                                if (n > 1) ok[a[1], a[2]] = 1 } }
   !($2 in row) { if (!($2 in told)) print "folder " $2 " has no row in the table"; told[$2] = 1; next }
   $2 != $3 && !(($2, $3) in ok) { print $1 ": " $2 " may not include " $4 }')
 
@@ -53,13 +54,9 @@ outside=$(find game platform editor nuke -name '*.h' -o -name '*.cpp' | sort |
          else if (h ~ /^(miniupnpc\/|natpmp)/) lib = "<upnp>";
          else next;
          print $1, from, lib, h }')
-bad=$bad$(echo "$outside" | awk -v table="$table" '
-  BEGIN { while ((getline line < table) > 0) { sub(/#.*/, "", line);
-            if (line ~ /^[[:space:]]/ && from != "") { list = line }
-            else if (line ~ /:/) { split(line, kv, ":"); from = kv[1]; gsub(/[[:space:]]/, "", from);
-                                   list = kv[2] }
-            else continue;
-            n = split(list, to, /[[:space:]]+/); for (i = 1; i <= n; i++) if (to[i] != "") ok[from, to[i]] = 1 } }
+bad=$bad$(echo "$outside" | awk -v arrows="$arrows" '
+  BEGIN { while ((getline line < arrows) > 0) { n = split(line, a, " "); row[a[1]] = 1;
+                                                if (n > 1) ok[a[1], a[2]] = 1 } }
   NF == 4 && !(($2, $3) in ok) { print $1 ": " $2 " may not include <" $4 "> (" $3 ")" }')
 if [ -n "$bad" ]; then
   echo "$bad" >&2

@@ -7,9 +7,15 @@
 # what the include check judges.
 #   check_links.sh BUILD_DIR [TABLE]      (TABLE defaults to tests/checks/include_table.txt)
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build folder}
 table=$(realpath -m "${2:-$(dirname "$0")/include_table.txt}")
 [ -f "$table" ] || { echo "no include table at $table" >&2; exit 1; }
+# shellcheck source=table.bash
+. "$here/table.bash"
+arrows=$(mktemp)
+trap 'rm -f "$arrows"' EXIT
+table_arrows "$table" >"$arrows"
 cd "$build" || exit 1
 
 # Which library is built from which folder.
@@ -45,13 +51,9 @@ done)
 missing=$(echo "$symbols" | awk '$1 == "MISSING" { print $3 }')
 [ -z "$missing" ] || { echo "libraries not built: $missing" >&2; exit 1; }
 
-bad=$(echo "$symbols" | awk -v table="$table" '
-  BEGIN { while ((getline line < table) > 0) { sub(/#.*/, "", line);
-            if (line ~ /^[[:space:]]/ && from != "") { list = line }
-            else if (line ~ /:/) { split(line, kv, ":"); from = kv[1]; gsub(/[[:space:]]/, "", from);
-                                   list = kv[2] }
-            else continue;
-            n = split(list, to, /[[:space:]]+/); for (i = 1; i <= n; i++) if (to[i] != "") ok[from, to[i]] = 1 } }
+bad=$(echo "$symbols" | awk -v arrows="$arrows" '
+  BEGIN { while ((getline line < arrows) > 0) { n = split(line, a, " "); row[a[1]] = 1;
+                                                if (n > 1) ok[a[1], a[2]] = 1 } }
   { if ($2 == "D") { owner[$3] = owner[$3] " " $1 } else if ($2 == "W") { weak[$1, $3] = 1 }
     else { n++; uf[n] = $1; us[n] = $3 } }
   END { for (i = 1; i <= n; i++) {
