@@ -40,13 +40,7 @@ keep_shot net_game_setup
 send_keys "$netsetup" Return
 setup=$(wait_window '^Multiplayer Setup$' 10) || exit 1
 send_keys "$setup" Return
-previous=""
-for player in 1 2; do
-  entry=$(wait_player_entry 10 "$menu $previous") || exit 1
-  send_keys "$entry" Return
-  wait_gone "$entry" 5
-  previous=$entry
-done
+accept_player_entries "$menu" 2
 host_lobby=$(wait_window '^Network Game$' 10) || exit 1
 pass "the host: Net Game Setup, the usual setup, the lobby"
 

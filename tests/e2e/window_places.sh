@@ -62,13 +62,7 @@ netsetup=$(wait_window '^Net Game Setup$' 10) || exit 1
 send_keys "$netsetup" Return
 setup=$(wait_window '^Multiplayer Setup$' 10) || exit 1
 send_keys "$setup" Return
-previous=""
-for player in 1 2; do
-  entry=$(wait_player_entry 10 "$menu $previous") || exit 1
-  send_keys "$entry" Return
-  wait_gone "$entry" 5
-  previous=$entry
-done
+accept_player_entries "$menu" 2
 lobby=$(wait_window '^Network Game$' 10) || exit 1
 sleep 0.3
 expect_centred "the lobby" "$lobby" $((SCREEN_W / 2)) $((SCREEN_H / 2)) 2 2
@@ -84,13 +78,7 @@ choice=$(wait_window_sized 316x190 10) || exit 1
 click_at "$choice" 184 100
 setup=$(wait_window '^Multiplayer Setup$' 10) || exit 1
 send_keys "$setup" Return
-previous=""
-for player in 1 2; do
-  entry=$(wait_player_entry 10 "$menu $previous") || exit 1
-  send_keys "$entry" Return
-  wait_gone "$entry" 5
-  previous=$entry
-done
+accept_player_entries "$menu" 2
 ready=$(wait_window '^GET READY!$' 10) || exit 1
 main=$(wait_window '^Gorlids Vrakka' 5) || exit 1
 wait_gone "$ready" 15
@@ -149,13 +137,7 @@ setup=$(wait_window '^Multiplayer Setup$' 10) || exit 1
 send_keys "$setup" BackSpace 3
 sleep 0.6
 send_keys "$setup" Return
-previous=""
-for player in 1 2 3; do
-  entry=$(wait_player_entry 10 "$menu $previous") || exit 1
-  send_keys "$entry" Return
-  wait_gone "$entry" 5
-  previous=$entry
-done
+accept_player_entries "$menu" 3
 ready=$(wait_window '^GET READY!$' 10) || exit 1
 main=$(wait_window '^Gorlids Vrakka' 5) || exit 1
 sleep 0.3

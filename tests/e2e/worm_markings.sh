@@ -21,13 +21,7 @@ match_shot() {
   click_at "$choice" 184 100
   local setup; setup=$(wait_window '^Multiplayer Setup$' 10) || exit 1
   send_keys "$setup" Return
-  local previous="" entry
-  for player in 1 2 3 4; do
-    entry=$(wait_player_entry 10 "$menu $previous") || exit 1
-    send_keys "$entry" Return
-    wait_gone "$entry" 5
-    previous=$entry
-  done
+  accept_player_entries "$menu" 4
   local ready; ready=$(wait_window '^GET READY!$' 10) || exit 1
   local main; main=$(wait_window '^Gorlids Vrakka' 5) || exit 1
   wait_gone "$ready" 15

@@ -78,3 +78,15 @@ wait_player_entry() {
   done
   fail "no player entry within $1 s"
 }
+
+# Answers the next COUNT player entries (after the menu MENU) with Enter: each worm's name and
+# steering as the entry offers them.
+accept_player_entries() {
+  local menu=$1 count=$2 previous="" entry player
+  for player in $(seq "$count"); do
+    entry=$(wait_player_entry 10 "$menu $previous") || exit 1
+    send_keys "$entry" Return
+    wait_gone "$entry" 5
+    previous=$entry
+  done
+}
