@@ -122,17 +122,26 @@ TEST(GamePads, PlugSteerByDpadAndStickUnplug) {
   EXPECT_EQ(pads.PollPeriodMs(), gtk::GamePads::kPeriodWithoutPads);
 }
 
-TEST(GamePads, TwoPadsSteerTwoWormsAndTheSecondTakesGreenWhenTheFirstGoes) {
-  gtktest::EnsureGtk();
+// A game window set for a match of `worms` worms, every one steered by a person.
+struct MatchWindow {
+  explicit MatchWindow(int worms) {
+    game.settings.mode = kModeDeathmatch;
+    game.settings.wormCount = worms;
+    for (int w = 1; w <= 4; ++w) game.worms[w].computerSteered = 0;
+  }
+  bool gtkUp = (gtktest::EnsureGtk(), true);
   gtk::SdlSound sound;
   gtk::PosixSystem system;
   CRandom random;
-  CGameDlg window(gtk::GtkPictures::Shared(), sound, system, random);
-  ASSERT_TRUE(window.Pads().Start());
+  CGameDlg window{gtk::GtkPictures::Shared(), sound, system, random};
   Game& game = window.game();
-  game.settings.mode = kModeDeathmatch;
-  game.settings.wormCount = 2;
-  for (int w = 1; w <= 4; ++w) game.worms[w].computerSteered = 0;
+};
+
+TEST(GamePads, TwoPadsSteerTwoWormsAndTheSecondTakesGreenWhenTheFirstGoes) {
+  MatchWindow match(2);
+  CGameDlg& window = match.window;
+  Game& game = match.game;
+  ASSERT_TRUE(window.Pads().Start());
 
   VirtualPad first, second;
   window.Pads().Poll();
@@ -189,16 +198,10 @@ TEST(GamePads, TwoPadsSteerTwoWormsAndTheSecondTakesGreenWhenTheFirstGoes) {
 // Two pads of one model share SDL's GUID: each keeps a worm of its own, remembered by its place
 // among the pads of that make, and the choice survives a restart of the game.
 TEST(GamePads, TwoPadsOfOneMakeKeepAWormEach) {
-  gtktest::EnsureGtk();
-  gtk::SdlSound sound;
-  gtk::PosixSystem system;
-  CRandom random;
-  CGameDlg window(gtk::GtkPictures::Shared(), sound, system, random);
+  MatchWindow match(4);
+  CGameDlg& window = match.window;
+  Game& game = match.game;
   ASSERT_TRUE(window.Pads().Start());
-  Game& game = window.game();
-  game.settings.mode = kModeDeathmatch;
-  game.settings.wormCount = 4;
-  for (int w = 1; w <= 4; ++w) game.worms[w].computerSteered = 0;
 
   VirtualPad first, second;
   window.Pads().Poll();
