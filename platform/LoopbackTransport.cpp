@@ -65,6 +65,30 @@ void LoopbackTransport::Send(PeerId peer, const std::vector<uint8_t>& data) {
   it->second.other->Deliver(std::move(event));
 }
 
+void LoopbackTransport::SendDatagram(PeerId peer, const std::vector<uint8_t>& data) {
+  if (data.size() > kMaxDatagramBytes) return;
+  ++datagrams_;
+  if (!faults_) return Send(peer, data);
+  const int draw = static_cast<int>(faults_->draw() % 100);
+  std::optional<std::pair<PeerId, std::vector<uint8_t>>> late;
+  late.swap(held_);
+  if (draw < faults_->lost) {
+    sent_ += data.size();
+  } else if (draw < faults_->lost + faults_->twice) {
+    Send(peer, data);
+    Send(peer, data);
+  } else if (draw < faults_->lost + faults_->twice + faults_->late && !late) {
+    held_.emplace(peer, data);
+  } else {
+    Send(peer, data);
+  }
+  if (late) Send(late->first, late->second);
+}
+
+void LoopbackTransport::DatagramFaults(uint32_t seed, int lost, int twice, int late) {
+  faults_ = Faults{std::mt19937(seed), lost, twice, late};
+}
+
 NetEvent LoopbackTransport::Poll(int /*timeoutMs*/) {
   if (inbox_.empty()) return {};
   NetEvent event = std::move(inbox_.front());

@@ -1,6 +1,7 @@
 // The network transport of a network match: reliable, ordered messages between this machine and
-// its peers, with connection management and time-outs. The lockstep (game/net/) talks only to this
-// interface; platform/enet/ implements it over ENet and LoopbackTransport.h in memory for tests.
+// its peers, and datagrams that may be lost, with connection management and time-outs. The lockstep
+// (game/net/) talks only to this interface; platform/enet/ implements it over ENet and
+// LoopbackTransport.h in memory for tests.
 #pragma once
 
 #include <cstddef>
@@ -20,12 +21,14 @@ constexpr int kDefaultNetPort = 8135;
 constexpr int kNetTimeoutMs = 5000;
 // The largest message a transport takes from a peer; a larger one drops the peer.
 constexpr size_t kMaxNetMessageBytes = 4 * 1024 * 1024;
+// The largest datagram: it fits one packet on any path.
+constexpr size_t kMaxDatagramBytes = 1200;
 
 struct NetEvent {
   enum class Kind { None, Connected, Received, Disconnected };
   Kind kind = Kind::None;
   PeerId peer = 0;
-  std::vector<uint8_t> data;  // Received: the message, whole, as it was sent
+  std::vector<uint8_t> data;  // Received: the message or datagram, whole, as it was sent
   bool timedOut = false;      // Disconnected: nothing was heard from the peer for kNetTimeoutMs
 };
 
@@ -39,6 +42,10 @@ class NetTransport {
   virtual bool Connect(const std::string& host, int port, std::string& error) = 0;
   // Queues `data` for `peer`, reliably and in order; messages to a peer that is gone are dropped.
   virtual void Send(PeerId peer, const std::vector<uint8_t>& data) = 0;
+  // Sends `data` (at most kMaxDatagramBytes) to `peer` at once, as one datagram of its own and
+  // unreliably: it may be lost, come twice, or come before or after the messages and datagrams
+  // sent around it. It comes as a Received event, as a message does.
+  virtual void SendDatagram(PeerId peer, const std::vector<uint8_t>& data) = 0;
   // The next event, waiting at most `timeoutMs` (0: only what is already there). Called by the
   // lockstep's pump, on the main loop, also inside modal loops so the connections stay alive.
   virtual NetEvent Poll(int timeoutMs) = 0;

@@ -124,21 +124,23 @@ bool NetMessageSeeds(const std::filesystem::path& folder) {
   start.start.slots = m.slots;
   seeds.emplace_back("start", start);
   m = {};
-  m.type = MsgType::Input;
-  m.frame = 1;
-  m.slot = 2;
-  m.dirs = {Dir::Up, Dir::Left};
-  seeds.emplace_back("input", m);
-  m = {};
-  m.type = MsgType::Inputs;
-  m.frame = 1;
-  m.inputs = {{1, {Dir::Down}}, {3, {}}, {4, {Dir::Up, Dir::Right}}};
-  seeds.emplace_back("inputs", m);
-  m = {};
-  m.type = MsgType::Hash;
+  m.type = MsgType::Steps;  // a client's keys of three steps and a hash
+  m.ack = 20;
   m.frame = 19;
-  m.hash = 0x1234567890abcdefull;
-  seeds.emplace_back("hash", m);
+  m.worms = 0b0010;
+  m.steps.resize(3);
+  m.steps[1][2] = {Dir::Up, Dir::Left};
+  m.hashes = {{19, 0x1234567890abcdefull}};
+  seeds.emplace_back("steps", m);
+  m = {};
+  m.type = MsgType::Steps;  // the host's: the other worms' keys of two steps
+  m.ack = 22;
+  m.frame = 20;
+  m.worms = 0b1101;
+  m.steps.resize(2);
+  m.steps[0][1] = {Dir::Down};
+  m.steps[1][4] = {Dir::Up, Dir::Right, Dir::Down, Dir::Left};
+  seeds.emplace_back("steps_relayed", m);
   m = {};
   m.type = MsgType::Leave;
   m.slot = 2;

@@ -2,6 +2,7 @@
 // takes a count it has no room for, and checks every value against what the game can play.
 #include "game/net/NetMessages.h"
 
+#include <algorithm>
 #include <set>
 
 #include "game/sim/LevelFiles.h"
@@ -28,7 +29,21 @@ class Writer {
     U32(static_cast<uint32_t>(s.size()));
     out.insert(out.end(), s.begin(), s.end());
   }
+  // `n` bits of `v`, lowest first, packed from the lowest bit of each byte; the last byte's
+  // unused bits stay 0.
+  void Bits(uint32_t v, int n) {
+    for (int i = 0; i < n; ++i, ++bit_) {
+      if (bit_ == 8) {
+        out.push_back(0);
+        bit_ = 0;
+      }
+      out.back() = static_cast<uint8_t>(out.back() | (((v >> i) & 1u) << bit_));
+    }
+  }
   std::vector<uint8_t> out;
+
+ private:
+  int bit_ = 8;
 };
 
 // Any failure sets `bad` with the reason and makes every later read return zeros.
@@ -76,6 +91,20 @@ class Reader {
     Fail(std::string("unknown ") + what);
     return {};
   }
+  // `n` bits, as Writer::Bits packs them.
+  uint32_t Bits(int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i, ++bit_) {
+      if (bit_ == 8) {
+        byte_ = U8();
+        bit_ = 0;
+      }
+      v |= ((byte_ >> bit_) & 1u) << i;
+    }
+    return v;
+  }
+  // The bits left in the last byte read are all 0.
+  bool BitsPadded() const { return bit_ == 8 || (byte_ >> bit_) == 0; }
   int Range(uint32_t v, int lo, int hi, const char* what) {
     if (static_cast<int64_t>(v) < lo || static_cast<int64_t>(v) > hi) {
       Fail(std::string(what) + " out of range");
@@ -88,6 +117,8 @@ class Reader {
  private:
   const std::vector<uint8_t>& in_;
   size_t pos_ = 0;
+  uint32_t byte_ = 0;
+  int bit_ = 8;
 };
 
 bool IsUtf8Text(const std::string& s, size_t maxChars) {
@@ -239,7 +270,73 @@ StartInfo ReadStart(Reader& r) {
   return st;
 }
 
+// A Steps datagram: a head byte (the worms carried in bits 0-3, the count of hashes in bits
+// 4-6, bit 7 0), the acknowledgement and the first step (low 16 bits each), the count of steps,
+// each hash (its step's low 16 bits and the hash), then bits: for each step, for each worm carried,
+// its count of keys in 2 bits (3: 3 and more, the rest in 3 bits more) and each key in 2 bits
+// (direction - 1). A step without keys costs 2 bits a worm: a datagram of a few steps is a dozen
+// bytes.
+void WriteSteps(Writer& w, const Message& m) {
+  const size_t hashes = std::min<size_t>(m.hashes.size(), 7);
+  w.U8((m.worms & 0x0f) | static_cast<int>(hashes << 4));
+  w.U16(static_cast<int>(m.ack & 0xffff));
+  w.U16(static_cast<int>(m.frame & 0xffff));
+  w.U8(static_cast<int>(std::min<size_t>(m.steps.size(), 255)));
+  for (size_t i = 0; i < hashes; ++i) {
+    w.U16(static_cast<int>(m.hashes[i].first & 0xffff));
+    w.U64(m.hashes[i].second);
+  }
+  for (size_t i = 0; i < std::min<size_t>(m.steps.size(), 255); ++i)
+    for (int k = 1; k <= 4; ++k) {
+      if (!(m.worms & (1 << (k - 1)))) continue;
+      const std::vector<Dir>& dirs = m.steps[i][k];
+      const uint32_t n = static_cast<uint32_t>(std::min<size_t>(dirs.size(), 10));
+      if (n < 3) {
+        w.Bits(n, 2);
+      } else {
+        w.Bits(3, 2);
+        w.Bits(n - 3, 3);
+      }
+      for (uint32_t j = 0; j < n; ++j) w.Bits(static_cast<uint32_t>(dirs[j]) - 1, 2);
+    }
+}
+
+void ReadSteps(Reader& r, Message& m) {
+  const uint32_t head = r.U8();
+  m.worms = static_cast<int>(head & 0x0f);
+  const int hashes = r.Range(head >> 4, 0, kMaxHashesPerDatagram, "the hashes of a datagram");
+  m.ack = r.U16();
+  m.frame = r.U16();
+  const int count = r.Range(r.U8(), 0, kMaxStepsPerDatagram, "the steps of a datagram");
+  if (r.Ok() && count > 0 && m.worms == 0) r.Fail("keys of no worm");
+  for (int i = 0; i < hashes && r.Ok(); ++i) {
+    const uint32_t frame = r.U16();
+    m.hashes.emplace_back(frame, r.U64());
+  }
+  for (int i = 0; i < count && r.Ok(); ++i) {
+    StepKeys keys;
+    for (int k = 1; k <= 4 && r.Ok(); ++k) {
+      if (!(m.worms & (1 << (k - 1)))) continue;
+      uint32_t n = r.Bits(2);
+      if (n == 3) n += r.Bits(3);
+      n = static_cast<uint32_t>(r.Range(n, 0, kMaxInputsPerStep, "the keys of a step"));
+      for (uint32_t j = 0; j < n && r.Ok(); ++j) keys[k].push_back(static_cast<Dir>(1 + r.Bits(2)));
+    }
+    m.steps.push_back(std::move(keys));
+  }
+  if (r.Ok() && !r.BitsPadded()) r.Fail("bits after the last key");
+}
+
 }  // namespace
+
+uint32_t NearestFrame(uint32_t wire, uint32_t near) {
+  const uint32_t delta = (wire - near) & 0xffff;
+  int64_t frame =
+      static_cast<int64_t>(near) +
+      (delta < 0x8000 ? static_cast<int64_t>(delta) : static_cast<int64_t>(delta) - 0x10000);
+  if (frame < 0) frame += 0x10000;
+  return static_cast<uint32_t>(frame);
+}
 
 bool IsPlayerName(const std::string& name) {
   return !name.empty() && name.size() <= 4 * kMaxNameChars && IsUtf8Text(name, kMaxNameChars);
@@ -266,24 +363,8 @@ std::vector<uint8_t> Encode(const Message& m) {
     case MsgType::Start:
       WriteStart(w, m.start);
       break;
-    case MsgType::Input:
-      w.U32(m.frame);
-      w.U8(m.slot);
-      w.U8(static_cast<int>(m.dirs.size()));
-      for (Dir d : m.dirs) w.U8(static_cast<int>(d));
-      break;
-    case MsgType::Inputs:
-      w.U32(m.frame);
-      w.U8(static_cast<int>(m.inputs.size()));
-      for (const auto& [slot, dirs] : m.inputs) {
-        w.U8(slot);
-        w.U8(static_cast<int>(dirs.size()));
-        for (Dir d : dirs) w.U8(static_cast<int>(d));
-      }
-      break;
-    case MsgType::Hash:
-      w.U32(m.frame);
-      w.U64(m.hash);
+    case MsgType::Steps:
+      WriteSteps(w, m);
       break;
     case MsgType::Leave:
       w.U8(m.slot);
@@ -337,32 +418,8 @@ std::optional<Message> Decode(const std::vector<uint8_t>& bytes, std::string& er
     case MsgType::Start:
       m.start = ReadStart(r);
       break;
-    case MsgType::Input: {
-      m.frame = r.U32();
-      m.slot = r.Range(r.U8(), 1, 4, "the worm");
-      const int n = r.Range(r.U8(), 0, kMaxInputsPerStep, "the keys of a step");
-      for (int i = 0; i < n && r.Ok(); ++i)
-        m.dirs.push_back(static_cast<Dir>(r.Range(r.U8(), 1, 4, "a direction")));
-      break;
-    }
-    case MsgType::Inputs: {
-      m.frame = r.U32();
-      const int count = r.Range(r.U8(), 1, 3, "the worms of a step");
-      for (int i = 0; i < count && r.Ok(); ++i) {
-        const int slot = r.Range(r.U8(), 1, 4, "the worm");
-        if (r.Ok() && !m.inputs.empty() && slot <= m.inputs.back().first)
-          r.Fail("the worms of a step out of order");
-        const int n = r.Range(r.U8(), 0, kMaxInputsPerStep, "the keys of a step");
-        std::vector<Dir> dirs;
-        for (int k = 0; k < n && r.Ok(); ++k)
-          dirs.push_back(static_cast<Dir>(r.Range(r.U8(), 1, 4, "a direction")));
-        m.inputs.emplace_back(slot, std::move(dirs));
-      }
-      break;
-    }
-    case MsgType::Hash:
-      m.frame = r.U32();
-      m.hash = r.U64();
+    case MsgType::Steps:
+      ReadSteps(r, m);
       break;
     case MsgType::Leave:
       m.slot = r.Range(r.U8(), 2, 4, "the worm");

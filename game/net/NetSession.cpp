@@ -20,6 +20,11 @@ constexpr size_t kKeptDumps = 8;
 constexpr uint32_t kKeptHashSteps = 4000;
 // A machine let go for being out of step has this long to send its state for the report.
 constexpr int kStateAwaitedMs = 5000;
+// The host keeps the inputs of steps this far behind its own for a machine that has not
+// acknowledged them (one that is playing is never more than the input delay behind).
+constexpr uint32_t kKeptBehind = kLeadSlack + 2 * static_cast<uint32_t>(kMaxInputDelay);
+
+int StepMsOf(const std::string& skill) { return skill == "easy" ? 60 : skill == "hard" ? 27 : 50; }
 
 const char* const kColours[5] = {"", "green", "orange", "blue", "red"};
 
@@ -47,10 +52,12 @@ bool ParseServerAddress(const std::string& text, int defaultPort, std::string& h
   return true;
 }
 
+int ResendAfterMs(int stepMs) { return std::max(20, stepMs * 3 / 2); }
+
 int InputDelayFor(int roundTripMs, int stepMs) {
   // An input travels to the host and on to the others: one round trip in all. Twice that, and
-  // 20 ms for the jitter, leave room for one lost packet sent again (ENet's retry comes after
-  // about a round trip) before the step must wait.
+  // 20 ms for the jitter, leave room for one lost datagram (the next step's datagram carries its
+  // inputs again) before the step must wait.
   const int d = 1 + (2 * roundTripMs + 20) / std::max(1, stepMs);
   return std::clamp(d, 1, kMaxInputDelay);
 }
@@ -113,6 +120,7 @@ void NetSession::Pump() {
     else
       OnReceived(event.peer, event.data);
   }
+  if (phase_ == Phase::Playing) Resend();
   if (role_ != Role::Host) return;
   const int64_t now = clock_();
   // A machine that connected and never said who it is holds a place for nobody; one let go for
@@ -329,6 +337,7 @@ bool NetSession::WithinRate(int64_t& windowStart, int& count) {
 void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m) {
   const std::string who = p.name.empty() ? "A machine" : p.name;
   auto bad = [&](const std::string& why) {
+    // `p` is gone after this.
     DropPeer(peer, who + " broke the rules of the game (" + why + ") and was let go.",
              "The host let this machine go: it broke the rules of the game (" + why + ").");
   };
@@ -387,21 +396,10 @@ void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m) {
         p.bestRtt = static_cast<int>(rtt);
       return;
     }
-    case MsgType::Input:
+    case MsgType::Steps:
       if (phase_ == Phase::Ended) return;
-      if (phase_ != Phase::Playing) return bad("an input before the start");
-      if (m.slot != p.slot) return bad("an input for another worm");
-      if (!StoreInput(m.slot, m.frame, m.dirs)) return bad("an input out of order");
-      RelayReady();
-      return;
-    case MsgType::Hash:
-      if (phase_ == Phase::Ended) return;
-      if (phase_ != Phase::Playing) return bad("a hash before the start");
-      if (m.frame < p.hashedUpTo || m.frame > next_ + kLeadSlack + 2 * kMaxInputDelay)
-        return bad("a hash out of order");
-      if ((m.frame + 1) % kHashInterval != 0) return bad("a hash for a step that is not checked");
-      p.hashedUpTo = m.frame + 1;
-      CompareHash(m.frame, p.slot, m.hash);
+      if (phase_ != Phase::Playing) return bad("keys before the start");
+      HostReceivesSteps(p, m, bad);
       return;
     case MsgType::StateDump:
       return;  // too late, or never asked for
@@ -446,30 +444,20 @@ void NetSession::ClientReceives(const Message& m) {
       slots_ = m.start.slots;
       phase_ = Phase::Playing;
       next_ = 0;
-      for (int d = 0; d < start_.inputDelay; ++d) SendLocalInput(static_cast<uint32_t>(d));
-      transport_.Flush();
+      resendMs_ = ResendAfterMs(StepMsOf(start_.settings.skill));
+      for (int d = 0; d < start_.inputDelay; ++d) SendLocalInput(static_cast<uint32_t>(d), false);
+      SendStepsToHost();
       return;
-    case MsgType::Input:
-      if (phase_ != Phase::Playing) break;
-      if (m.slot == localSlot_ ||
-          (slots_[m.slot].kind != SlotKind::Host && slots_[m.slot].kind != SlotKind::Client))
-        break;
-      if (!StoreInput(m.slot, m.frame, m.dirs)) break;
+    case MsgType::Steps:
+      // A datagram may overtake the start it follows.
+      if (phase_ == Phase::Lobby) return;
+      if (phase_ != Phase::Playing || !ClientReceivesSteps(m)) break;
       return;
-    case MsgType::Inputs: {
-      if (phase_ != Phase::Playing) break;
-      bool fine = true;
-      for (const auto& [slot, dirs] : m.inputs)
-        fine = fine && slot != localSlot_ &&
-               (slots_[slot].kind == SlotKind::Host || slots_[slot].kind == SlotKind::Client) &&
-               StoreInput(slot, m.frame, dirs);
-      if (!fine) break;
-      return;
-    }
     case MsgType::Leave:
       if (phase_ != Phase::Playing || m.slot == localSlot_ ||
           slots_[m.slot].kind != SlotKind::Client || leaveFrame_[m.slot] != kNever ||
-          m.frame != nextInput_[m.slot] || m.frame < next_)
+          m.frame < nextInput_[m.slot] || m.frame < next_ ||
+          m.frame > next_ + kLeadSlack + 2 * static_cast<uint32_t>(kMaxInputDelay))
         break;
       leaveFrame_[m.slot] = m.frame;
       notices_.push_back(slots_[m.slot].name + " has left the game: the computer steers the " +
@@ -510,7 +498,7 @@ bool NetSession::StartMatch(uint32_t seed) {
     int rtt = p.bestRtt >= 0 ? p.bestRtt : transport_.RoundTripMs(id);
     worstRtt = std::max(worstRtt, rtt);
   }
-  const int stepMs = settings_.skill == "easy" ? 60 : settings_.skill == "hard" ? 27 : 50;
+  const int stepMs = StepMsOf(settings_.skill);
   start_.settings = settings_;
   for (int k = 1; k <= 4; ++k) {
     if (slots_[k].kind == SlotKind::Host || slots_[k].kind == SlotKind::Client)
@@ -546,8 +534,10 @@ bool NetSession::StartMatch(uint32_t seed) {
   start_.yourSlot = 1;
   phase_ = Phase::Playing;
   next_ = 0;
-  for (int d = 0; d < start_.inputDelay; ++d) SendLocalInput(static_cast<uint32_t>(d));
-  transport_.Flush();
+  resendMs_ = ResendAfterMs(stepMs);
+  transport_.Flush();  // the start goes before the first datagram
+  for (int d = 0; d < start_.inputDelay; ++d) SendLocalInput(static_cast<uint32_t>(d), false);
+  RelayReady();
   return true;
 }
 
@@ -566,43 +556,173 @@ bool NetSession::StoreInput(int slot, uint32_t frame, std::vector<Dir> dirs) {
   return true;
 }
 
-void NetSession::SendLocalInput(uint32_t frame) {
-  Message m;
-  m.type = MsgType::Input;
-  m.frame = frame;
-  m.slot = localSlot_;
-  m.dirs = localDirs_;
-  localDirs_.clear();
-  StoreInput(localSlot_, frame, m.dirs);
-  if (role_ == Role::Host)
-    RelayReady();
-  else
-    SendTo(host_, m);
+void NetSession::SendLocalInput(uint32_t frame, bool send) {
+  std::vector<Dir> dirs;
+  dirs.swap(localDirs_);
+  if (!StoreInput(localSlot_, frame, dirs)) return;  // our worm was let go meanwhile
+  if (role_ == Role::Host) {
+    if (send) RelayReady();
+    return;
+  }
+  if (unacked_.empty()) unackedFrom_ = frame;
+  unacked_.push_back(std::move(dirs));
+  if (unacked_.size() > kKeptBehind) {  // a host that acknowledges nothing gets no more of them
+    unacked_.pop_front();
+    ++unackedFrom_;
+  }
+  if (send) SendStepsToHost();
 }
 
 void NetSession::RelayReady() {
-  // A step's inputs go on to a machine in one message once all it needs of them are here (its own
-  // it has), where each sent as it came would take a datagram of its own. None comes later than
-  // it would have: the step waits for the last of them anyway.
+  // A step's inputs go on to a machine once all it needs of them are here (its own it has), in
+  // the one datagram of that step, where each sent as it came would take a datagram of its own.
+  // None comes later than it would have: the step waits for the last of them anyway.
   for (auto& [id, p] : peers_) {
     if (p.slot == 0 || p.letGoAt >= 0) continue;
-    for (;;) {
+    const uint32_t before = p.relayed;
+    for (;; ++p.relayed) {
       auto it = inputs_.find(p.relayed);
       if (it == inputs_.end()) break;
       bool all = true;
-      Message m;
-      m.type = MsgType::Inputs;
-      m.frame = p.relayed;
-      for (int k = 1; k <= 4; ++k) {
-        if (k == p.slot || !Needs(k, p.relayed)) continue;
-        if (!it->second[k]) all = false;
-        if (all) m.inputs.emplace_back(k, *it->second[k]);
-      }
+      for (int k = 1; k <= 4 && all; ++k)
+        if (k != p.slot && Needs(k, p.relayed) && !it->second[k]) all = false;
       if (!all) break;
-      if (!m.inputs.empty()) SendTo(id, m);
-      ++p.relayed;
+    }
+    if (p.relayed != before) SendSteps(id, p);
+  }
+  PruneInputs();
+}
+
+void NetSession::SendSteps(PeerId id, Peer& p) {
+  Message m;
+  m.type = MsgType::Steps;
+  m.ack = nextInput_[p.slot];
+  m.frame = std::max(p.acked, keptFrom_);
+  // One datagram carries steps of one set of worms: where a worm goes to the computer, the
+  // steps after it go once the machine has acknowledged those before.
+  for (uint32_t f = m.frame; f < p.relayed && m.steps.size() < kMaxStepsPerDatagram; ++f) {
+    int worms = 0;
+    for (int k = 1; k <= 4; ++k)
+      if (k != p.slot && Needs(k, f)) worms |= 1 << (k - 1);
+    if (f == m.frame) m.worms = worms;
+    if (worms != m.worms) break;
+    auto it = inputs_.find(f);
+    if (it == inputs_.end()) break;
+    StepKeys keys;
+    for (int k = 1; k <= 4; ++k)
+      if (worms & (1 << (k - 1))) keys[k] = it->second[k].value_or(std::vector<Dir>());
+    m.steps.push_back(std::move(keys));
+  }
+  if (m.steps.empty()) m.worms = 0;
+  transport_.SendDatagram(id, Encode(m));
+  p.lastSent = clock_();
+}
+
+void NetSession::SendStepsToHost() {
+  Message m;
+  m.type = MsgType::Steps;
+  m.ack = ClientAck();
+  m.frame = unackedFrom_;
+  for (size_t i = 0; i < unacked_.size() && i < kMaxStepsPerDatagram; ++i) {
+    StepKeys keys;
+    keys[localSlot_] = unacked_[i];
+    m.steps.push_back(std::move(keys));
+  }
+  if (!m.steps.empty()) m.worms = 1 << (localSlot_ - 1);
+  const uint32_t upTo = unackedFrom_ + static_cast<uint32_t>(m.steps.size());
+  for (PendingHash& h : pendingHashes_) {
+    m.hashes.emplace_back(h.frame, h.hash);
+    if (!h.confirmedBy && !m.steps.empty() && upTo > sentUpTo_) h.confirmedBy = upTo;
+  }
+  sentUpTo_ = std::max(sentUpTo_, upTo);
+  transport_.SendDatagram(host_, Encode(m));
+  lastSentHost_ = clock_();
+}
+
+void NetSession::Resend() {
+  const int64_t now = clock_();
+  if (role_ == Role::Client) {
+    if ((!unacked_.empty() || !pendingHashes_.empty()) && now - lastSentHost_ >= resendMs_)
+      SendStepsToHost();
+    return;
+  }
+  for (auto& [id, p] : peers_)
+    if (p.slot != 0 && p.letGoAt < 0 && p.acked < p.relayed && now - p.lastSent >= resendMs_)
+      SendSteps(id, p);
+}
+
+void NetSession::HostReceivesSteps(Peer& p, const Message& m,
+                                   const std::function<void(const char*)>& bad) {
+  const int slot = p.slot;
+  p.acked = std::max(p.acked, std::min(NearestFrame(m.ack, next_), p.relayed));
+  if (!m.steps.empty()) {
+    if (m.worms != 1 << (slot - 1)) return bad("an input for another worm");
+    const uint32_t first = NearestFrame(m.frame, next_);
+    for (size_t i = 0; i < m.steps.size(); ++i) {
+      const uint32_t f = first + static_cast<uint32_t>(i);
+      if (f < nextInput_[slot]) continue;  // had it already
+      if (!StoreInput(slot, f, m.steps[i][slot])) return bad("an input out of order");
     }
   }
+  for (const auto& [wire, hash] : m.hashes) {
+    const uint32_t f = NearestFrame(wire, next_);
+    if (f < p.hashedUpTo) continue;  // came before
+    if (f > next_ + kLeadSlack + 2 * kMaxInputDelay) return bad("a hash out of order");
+    if ((f + 1) % kHashInterval != 0) return bad("a hash for a step that is not checked");
+    p.hashedUpTo = f + 1;
+    CompareHash(f, slot, hash);
+    if (p.letGoAt >= 0) return;  // out of step: let go
+  }
+  RelayReady();
+}
+
+bool NetSession::ClientReceivesSteps(const Message& m) {
+  if (!m.hashes.empty()) return false;  // hashes go to the host only
+  const uint32_t acked = std::min(NearestFrame(m.ack, next_), nextInput_[localSlot_]);
+  while (!unacked_.empty() && unackedFrom_ < acked) {
+    unacked_.pop_front();
+    ++unackedFrom_;
+  }
+  if (unacked_.empty()) unackedFrom_ = std::max(unackedFrom_, acked);
+  while (!pendingHashes_.empty() && pendingHashes_.front().confirmedBy &&
+         pendingHashes_.front().confirmedBy <= acked)
+    pendingHashes_.pop_front();
+  if (m.steps.empty()) return true;
+  for (int k = 1; k <= 4; ++k) {
+    if (!(m.worms & (1 << (k - 1)))) continue;
+    if (k == localSlot_ || (slots_[k].kind != SlotKind::Host && slots_[k].kind != SlotKind::Client))
+      return false;
+  }
+  const uint32_t first = NearestFrame(m.frame, next_);
+  for (size_t i = 0; i < m.steps.size(); ++i) {
+    const uint32_t f = first + static_cast<uint32_t>(i);
+    for (int k = 1; k <= 4; ++k) {
+      if (!(m.worms & (1 << (k - 1))) || f < nextInput_[k]) continue;
+      // The next step of this worm's, or nothing: the host sends no gaps and no worm after its
+      // machine was let go.
+      if (!StoreInput(k, f, m.steps[i][k])) return false;
+    }
+  }
+  return true;
+}
+
+uint32_t NetSession::ClientAck() const {
+  uint32_t ack = UINT32_MAX;
+  for (int k = 1; k <= 4; ++k) {
+    if (k == localSlot_ || (slots_[k].kind != SlotKind::Host && slots_[k].kind != SlotKind::Client))
+      continue;
+    if (nextInput_[k] < leaveFrame_[k]) ack = std::min(ack, nextInput_[k]);
+  }
+  return ack == UINT32_MAX ? next_ : ack;
+}
+
+void NetSession::PruneInputs() {
+  uint32_t keep = next_;  // a step not yet run needs its inputs
+  for (const auto& [id, p] : peers_)
+    if (p.slot != 0 && p.letGoAt < 0) keep = std::min(keep, p.acked);
+  keep = std::max(keep, next_ > kKeptBehind ? next_ - kKeptBehind : 0);
+  keptFrom_ = std::max(keptFrom_, keep);
+  while (!inputs_.empty() && inputs_.begin()->first < keptFrom_) inputs_.erase(inputs_.begin());
 }
 
 void NetSession::QueueLocalDir(Dir d) {
@@ -627,12 +747,14 @@ NetSession::Frame NetSession::TakeFrame() {
     if (leaveFrame_[k] == next_) f.toComputer.push_back(k);
     if (it != inputs_.end() && it->second[k] && Needs(k, next_)) f.dirs[k] = *it->second[k];
   }
-  if (it != inputs_.end()) inputs_.erase(it);
+  // A client is done with the step; the host keeps it for the machines yet to acknowledge it.
+  if (it != inputs_.end() && role_ == Role::Client) inputs_.erase(it);
   ++next_;
   heldSince_ = -1;
   // This machine's keys for the step D ahead; its worm may have been let go meanwhile.
   if (phase_ == Phase::Playing)
     SendLocalInput(next_ + static_cast<uint32_t>(start_.inputDelay) - 1);
+  if (role_ == Role::Host) PruneInputs();
   transport_.Flush();
   return f;
 }
@@ -653,11 +775,10 @@ void NetSession::FrameDone(uint32_t frame, uint64_t hash,
   dumps_.emplace_back(frame, dump());
   if (dumps_.size() > kKeptDumps) dumps_.pop_front();
   if (role_ == Role::Client) {
-    Message m;
-    m.type = MsgType::Hash;
-    m.frame = frame;
-    m.hash = hash;
-    SendTo(host_, m);
+    // It goes with the next datagram, and with each after it until the host has it.
+    pendingHashes_.push_back({frame, hash, 0});
+    if (pendingHashes_.size() > static_cast<size_t>(kMaxHashesPerDatagram))
+      pendingHashes_.pop_front();
     return;
   }
   ownHashes_[frame] = hash;

@@ -33,6 +33,11 @@ constexpr int kSilentPeerMs = 5000;
 constexpr int kMaxMessagesPerSecond = 5000;
 // The desync report's largest size.
 constexpr size_t kMaxReportBytes = 2 * 1024 * 1024;
+// In play each machine sends the other side one datagram a step: its keys of the steps the other
+// side has not acknowledged, and how far it has the other side's. When nothing has gone to a
+// machine for one and a half steps (the match waits, a datagram was lost) and it has not
+// acknowledged everything, the same goes again, and again.
+int ResendAfterMs(int stepMs);
 
 // "host" or "host:port" as the player types it; false when it is not a plain host name or address
 // with an optional port 1..65535.
@@ -116,7 +121,8 @@ class NetSession {
   // bounded whatever the peers send, as the fuzz target checks.
   size_t Kept() const {
     return inputs_.size() + ownHashes_.size() + theirHashes_.size() + dumps_.size() +
-           notices_.size() + peers_.size() + localDirs_.size() + logText_.size() / 1024;
+           notices_.size() + peers_.size() + localDirs_.size() + unacked_.size() +
+           pendingHashes_.size() + logText_.size() / 1024;
   }
 
  private:
@@ -132,7 +138,9 @@ class NetSession {
     int messagesInWindow = 0;  // and how many came in it
     int64_t letGoAt = -1;      // out of step: its worm is the computer's, its state still awaited
     uint32_t outOfStepAfter = 0;
-    uint32_t relayed = 0;  // the first step whose others' inputs it has not been sent yet
+    uint32_t relayed = 0;   // the first step whose others' inputs are not all here yet
+    uint32_t acked = 0;     // it has the others' inputs of every step before this one
+    int64_t lastSent = -1;  // when its last datagram went
   };
 
   void OnConnected(PeerId peer);
@@ -159,9 +167,23 @@ class NetSession {
   bool Needs(int slot, uint32_t frame) const;
   // Stores an input; false when it is out of order or too far ahead.
   bool StoreInput(int slot, uint32_t frame, std::vector<Dir> dirs);
-  void SendLocalInput(uint32_t frame);
-  // Host: passes on to each machine every step whose other inputs are all in, together.
+  // This machine's keys for `frame`; `send`: the datagram goes now.
+  void SendLocalInput(uint32_t frame, bool send = true);
+  // Host: moves on each machine's run of steps whose other inputs are all in, and sends the
+  // machines whose run grew their datagram.
   void RelayReady();
+  // Host: the datagram to one machine (the other worms' inputs it has not acknowledged).
+  void SendSteps(PeerId id, Peer& p);
+  // A client: the datagram to the host (our inputs and hashes it has not acknowledged).
+  void SendStepsToHost();
+  // Sends again what has not been acknowledged, when nothing went for a while.
+  void Resend();
+  void HostReceivesSteps(Peer& p, const Message& m, const std::function<void(const char*)>& bad);
+  bool ClientReceivesSteps(const Message& m);
+  // A client: it has every other worm's inputs of each step before this one.
+  uint32_t ClientAck() const;
+  // Host: forgets the inputs every machine has and every step has used.
+  void PruneInputs();
   void CompareHash(uint32_t frame, int slot, uint64_t theirs);
   // The host: the client of worm `slot` differs after `frame`; it is let go, the others play on.
   void LetGoOutOfStep(int slot, uint32_t frame);
@@ -191,9 +213,25 @@ class NetSession {
 
   uint32_t next_ = 0;  // the step to run next
   std::map<uint32_t, std::array<std::optional<std::vector<Dir>>, 5>> inputs_;
+  uint32_t keptFrom_ = 0;                 // host: the inputs of steps before this are forgotten
   std::array<uint32_t, 5> nextInput_{};   // the next step whose input each worm must send
   std::array<uint32_t, 5> leaveFrame_{};  // from this step the computer steers (0: never)
   std::vector<Dir> localDirs_;
+  int resendMs_ = 75;
+  // A client: our inputs the host has not acknowledged, from step unackedFrom_ on.
+  std::deque<std::vector<Dir>> unacked_;
+  uint32_t unackedFrom_ = 0;
+  uint32_t sentUpTo_ = 0;  // one past the latest step of ours a datagram has carried
+  int64_t lastSentHost_ = -1;
+  // A client: hashes the host has not acknowledged. One is, once the host has our inputs up to
+  // `confirmedBy`: the first datagram that carried the input before that carried the hash too,
+  // and so did every datagram after it.
+  struct PendingHash {
+    uint32_t frame = 0;
+    uint64_t hash = 0;
+    uint32_t confirmedBy = 0;  // 0: no datagram with a new input has carried it yet
+  };
+  std::deque<PendingHash> pendingHashes_;
 
   std::map<uint32_t, uint64_t> ownHashes_;                                  // host
   std::map<uint32_t, std::array<std::optional<uint64_t>, 5>> theirHashes_;  // host

@@ -1,11 +1,27 @@
-// The ENet transport: one ENet host per machine, one channel, every message reliable.
+// The ENet transport: one ENet host per machine, one channel, every message reliable. Datagrams
+// go beside ENet on its socket, each in a UDP packet of its own: a mark byte ENet never begins a
+// packet with (it would be a compressed packet, and this host compresses nothing) and the low 16
+// bits of the connection's number (ENet's connectID, the same on both ends), then the data. ENet
+// hands every packet it reads to an intercept first: a marked one from a connected peer's address
+// with its connection's number is a datagram of that peer's, any other marked one goes unread.
 #include "platform/enet/EnetTransport.h"
 
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace gv {
+
+namespace {
+constexpr uint8_t kDatagramMark = 0xff;
+// ENet pings a peer it has heard nothing from for this long (an acknowledgement is what it hears).
+// In play the datagrams say the peer is there, so its pings need not come twice a second.
+constexpr enet_uint32 kEnetPingMs = 1000;
+// Datagrams read and not yet taken: a flood beyond this goes unread.
+constexpr size_t kMaxWaitingDatagrams = 4096;
+}  // namespace
 
 struct EnetTransport::Impl {
   // Nothing a peer sends may hold more than a message or two in memory: on a host as on a client.
@@ -19,6 +35,54 @@ struct EnetTransport::Impl {
   // heard from for kNetTimeoutMs goes at the next poll.
   // (The connection itself and every message received count too: ENet notes only
   // acknowledgements, and the handshake that connects a client acknowledges nothing.)
+  // The intercept finds the transport of a host here (ENet gives a host no room for it).
+  static std::mutex& HostsLock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::map<ENetHost*, Impl*>& Hosts() {
+    static std::map<ENetHost*, Impl*> hosts;
+    return hosts;
+  }
+  void Adopt(ENetHost* h) {
+    host = h;
+    Limit();
+    host->intercept = &Impl::Intercept;
+    std::lock_guard<std::mutex> lock(HostsLock());
+    Hosts()[host] = this;
+  }
+  void Forget() {
+    std::lock_guard<std::mutex> lock(HostsLock());
+    Hosts().erase(host);
+  }
+  static int ENET_CALLBACK Intercept(ENetHost* h, ENetEvent* /*event*/) {
+    if (h->receivedDataLength < 1 || h->receivedData[0] != kDatagramMark) return 0;
+    Impl* self = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(HostsLock());
+      auto it = Hosts().find(h);
+      if (it != Hosts().end()) self = it->second;
+    }
+    if (self && h->receivedDataLength >= 3)
+      self->Take(h->receivedAddress, h->receivedData, h->receivedDataLength);
+    return 1;
+  }
+  void Take(const ENetAddress& from, const uint8_t* data, size_t length) {
+    const unsigned token = data[1] | (static_cast<unsigned>(data[2]) << 8);
+    for (auto& [id, peer] : peers) {
+      if (peer->state != ENET_PEER_STATE_CONNECTED || peer->address.host != from.host ||
+          peer->address.port != from.port || (peer->connectID & 0xffff) != token)
+        continue;
+      if (datagrams.size() < kMaxWaitingDatagrams) {
+        datagrams.emplace_back(id, std::vector<uint8_t>(data + 3, data + length));
+        heard[id] = enet_time_get();
+      }
+      return;
+    }
+  }
+  std::deque<std::pair<PeerId, std::vector<uint8_t>>> datagrams;
+  uint64_t datagramBytesSent = 0;
+
   PeerId TimedOut() {
     const enet_uint32 now = enet_time_get();
     for (auto& [id, peer] : peers) {
@@ -71,6 +135,7 @@ EnetTransport::EnetTransport() : impl_(std::make_unique<Impl>()) {
 
 EnetTransport::~EnetTransport() {
   if (impl_->host) {
+    impl_->Forget();
     for (auto& [id, peer] : impl_->peers) enet_peer_disconnect_now(peer, 0);
     for (auto& [id, peer] : impl_->leaving) enet_peer_disconnect_now(peer, 0);
     enet_host_flush(impl_->host);
@@ -83,13 +148,13 @@ bool EnetTransport::Listen(int port, int maxPeers, std::string& error) {
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
   address.port = static_cast<enet_uint16>(port);
-  impl_->host = enet_host_create(&address, static_cast<size_t>(maxPeers), 1, 0, 0);
-  if (!impl_->host) {
+  ENetHost* host = enet_host_create(&address, static_cast<size_t>(maxPeers), 1, 0, 0);
+  if (!host) {
     error =
         "Cannot open port " + std::to_string(port) + " for the game (is another game using it?)";
     return false;
   }
-  impl_->Limit();
+  impl_->Adopt(host);
   return true;
 }
 
@@ -100,18 +165,21 @@ bool EnetTransport::Connect(const std::string& host, int port, std::string& erro
     return false;
   }
   address.port = static_cast<enet_uint16>(port);
-  if (!impl_->host) impl_->host = enet_host_create(nullptr, 1, 1, 0, 0);
   if (!impl_->host) {
-    error = "Cannot open a network connection.";
-    return false;
+    ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!host) {
+      error = "Cannot open a network connection.";
+      return false;
+    }
+    impl_->Adopt(host);
   }
-  impl_->Limit();
   ENetPeer* peer = enet_host_connect(impl_->host, &address, 1, 0);
   if (!peer) {
     error = "Cannot connect to \"" + host + "\".";
     return false;
   }
   enet_peer_timeout(peer, 0, kNetTimeoutMs, kNetTimeoutMs);
+  enet_peer_ping_interval(peer, kEnetPingMs);
   impl_->IdOf(peer);
   return true;
 }
@@ -121,6 +189,23 @@ void EnetTransport::Send(PeerId peer, const std::vector<uint8_t>& data) {
   if (it == impl_->peers.end()) return;
   ENetPacket* packet = enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_RELIABLE);
   if (enet_peer_send(it->second, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+void EnetTransport::SendDatagram(PeerId peer, const std::vector<uint8_t>& data) {
+  auto it = impl_->peers.find(peer);
+  if (it == impl_->peers.end() || data.size() > kMaxDatagramBytes ||
+      it->second->state != ENET_PEER_STATE_CONNECTED)
+    return;
+  std::vector<uint8_t> packet(3 + data.size());
+  packet[0] = kDatagramMark;
+  packet[1] = static_cast<uint8_t>(it->second->connectID & 0xff);
+  packet[2] = static_cast<uint8_t>((it->second->connectID >> 8) & 0xff);
+  std::copy(data.begin(), data.end(), packet.begin() + 3);
+  ENetBuffer buffer;
+  buffer.data = packet.data();
+  buffer.dataLength = packet.size();
+  if (enet_socket_send(impl_->host->socket, &it->second->address, &buffer, 1) > 0)
+    impl_->datagramBytesSent += packet.size();
 }
 
 NetEvent EnetTransport::Poll(int timeoutMs) {
@@ -134,9 +219,29 @@ NetEvent EnetTransport::Poll(int timeoutMs) {
     out.timedOut = true;
     return out;
   }
+  auto datagram = [&] {
+    if (impl_->datagrams.empty()) return false;
+    out.kind = NetEvent::Kind::Received;
+    out.peer = impl_->datagrams.front().first;
+    out.data = std::move(impl_->datagrams.front().second);
+    impl_->datagrams.pop_front();
+    return true;
+  };
+  if (datagram()) return out;
+  // ENet's own wait would go on past a datagram it handed to the intercept: this one ends there.
+  const enet_uint32 start = enet_time_get();
+  for (;;) {
+    if (Service(out) || datagram()) return out;
+    const enet_uint32 waited = enet_time_get() - start;
+    if (waited >= static_cast<enet_uint32>(std::max(0, timeoutMs))) return out;
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
+    enet_socket_wait(impl_->host->socket, &condition, static_cast<enet_uint32>(timeoutMs) - waited);
+  }
+}
+
+bool EnetTransport::Service(NetEvent& out) {
   ENetEvent event;
-  while (enet_host_service(impl_->host, &event, static_cast<enet_uint32>(timeoutMs)) > 0) {
-    timeoutMs = 0;
+  while (enet_host_service(impl_->host, &event, 0) > 0) {
     const PeerId id =
         event.peer->data ? static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data)) : 0;
     if (id && impl_->leaving.count(id)) {
@@ -153,29 +258,30 @@ NetEvent EnetTransport::Poll(int timeoutMs) {
         // Once connected, the poll's own look at the acknowledgements lets a silent peer go; ENet's
         // comes later, for a link that answers but loses the same message again and again.
         enet_peer_timeout(event.peer, 0, kNetTimeoutMs, 2 * kNetTimeoutMs);
+        enet_peer_ping_interval(event.peer, kEnetPingMs);
         out.kind = NetEvent::Kind::Connected;
         out.peer = impl_->IdOf(event.peer);
         impl_->heard[out.peer] = enet_time_get();
-        return out;
+        return true;
       case ENET_EVENT_TYPE_RECEIVE:
         out.kind = NetEvent::Kind::Received;
         out.peer = impl_->IdOf(event.peer);
         impl_->heard[out.peer] = enet_time_get();
         out.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
         enet_packet_destroy(event.packet);
-        return out;
+        return true;
       case ENET_EVENT_TYPE_DISCONNECT:
         out.kind = NetEvent::Kind::Disconnected;
         out.peer = impl_->IdOf(event.peer);
         impl_->peers.erase(out.peer);
         impl_->heard.erase(out.peer);
         event.peer->data = nullptr;
-        return out;
+        return true;
       default:
         break;
     }
   }
-  return out;
+  return false;
 }
 
 void EnetTransport::Flush() {
@@ -198,7 +304,8 @@ int EnetTransport::RoundTripMs(PeerId peer) {
 }
 
 uint64_t EnetTransport::BytesSent() const {
-  return impl_->sentBefore + (impl_->host ? impl_->host->totalSentData : 0);
+  return impl_->sentBefore + impl_->datagramBytesSent +
+         (impl_->host ? impl_->host->totalSentData : 0);
 }
 
 uint64_t EnetTransport::BytesReceived() const {

@@ -19,6 +19,7 @@ class EnetTransport final : public NetTransport {
   bool Listen(int port, int maxPeers, std::string& error) override;
   bool Connect(const std::string& host, int port, std::string& error) override;
   void Send(PeerId peer, const std::vector<uint8_t>& data) override;
+  void SendDatagram(PeerId peer, const std::vector<uint8_t>& data) override;
   NetEvent Poll(int timeoutMs) override;
   void Flush() override;
   void Drop(PeerId peer) override;
@@ -27,6 +28,8 @@ class EnetTransport final : public NetTransport {
   uint64_t BytesReceived() const override;
 
  private:
+  // ENet's events, without waiting: true with the first that is news.
+  bool Service(NetEvent& out);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

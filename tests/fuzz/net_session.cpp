@@ -63,17 +63,26 @@ GameSettings Match(int worms) {
 // A message of any kind, its numbers near what the attacked side expects.
 Message Build(Program& in, const NetSession& target, const NetSession& host) {
   Message m;
-  m.type = static_cast<MsgType>(1 + in.Byte() % 14);
+  m.type = static_cast<MsgType>(1 + in.Byte() % 15);
   const uint8_t near = in.Byte();
   m.frame = near & 0x80 ? in.U32() : target.NextFrame() + (near & 0x7f) - 8;
   m.slot = 1 + in.Byte() % 4;
   m.number = in.Byte() & 1 ? in.U32() : 0;
-  m.hash = in.U32();
-  for (int k = in.Byte() % 9; k > 0; --k) m.dirs.push_back(static_cast<Dir>(1 + in.Byte() % 4));
-  // A step's inputs of one to three worms in rising order, with these keys.
-  for (int k = 1 + in.Byte() % 4, n = 1 + in.Byte() % 3; k <= 4 && n > 0;
-       k += 1 + in.Byte() % 2, --n)
-    m.inputs.emplace_back(k, m.dirs);
+  // A datagram of steps: some worms' keys of a few steps near the next, an acknowledgement near
+  // it too, and hashes of checked steps or of any.
+  m.ack = target.NextFrame() + in.Byte() % 16 - 8;
+  m.worms = in.Byte() % 16;
+  std::vector<Dir> dirs;
+  for (int k = in.Byte() % 9; k > 0; --k) dirs.push_back(static_cast<Dir>(1 + in.Byte() % 4));
+  m.steps.resize(m.worms ? in.Byte() % 6 : 0);
+  for (StepKeys& keys : m.steps)
+    for (int k = 1; k <= 4; ++k)
+      if (m.worms & (1 << (k - 1))) keys[k] = dirs;
+  for (int k = in.Byte() % 3; k > 0; --k) {
+    const uint8_t which = in.Byte();
+    m.hashes.emplace_back(which & 0x80 ? in.U32() : (target.NextFrame() / 20 + which % 4) * 20 - 1,
+                          in.U32());
+  }
   static const char* const kTexts[] = {kNetVersion, "134-net2", "Guest", "Eve", ""};
   m.text = kTexts[in.Byte() % 5];
   m.name = kTexts[2 + in.Byte() % 2];
@@ -155,8 +164,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 1:
       case 2: {
+        // As a message, or as a datagram (which the session takes alike).
+        const bool datagram = in.Byte() & 1;
         const Message msg = Build(in, target, m[0]->session);
-        for (int k = 1 + in.Byte() % 4; k > 0; --k) voice.Send(1, Encode(msg));
+        for (int k = 1 + in.Byte() % 4; k > 0; --k)
+          if (datagram)
+            voice.SendDatagram(1, Encode(msg));
+          else
+            voice.Send(1, Encode(msg));
         break;
       }
       case 3:

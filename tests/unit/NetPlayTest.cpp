@@ -111,6 +111,8 @@ void Play(std::vector<std::unique_ptr<Machine>>& m, uint32_t steps, uint32_t see
   }
 }
 
+bool Turn(std::vector<std::unique_ptr<Machine>>& m, std::mt19937& keys, size_t frozen = 99);
+
 void ExpectSameHashes(const std::vector<std::unique_ptr<Machine>>& m) {
   for (size_t i = 1; i < m.size(); ++i) {
     const auto& a = m[0]->hashes;
@@ -207,7 +209,7 @@ TEST(NetMatchLeave, ClientsHearWhetherTheHostLeftOrWentSilent) {
 
 // Runs one loop of the machines: each pumps, and those not in `frozen` run their step if they
 // can. Returns whether any step ran.
-bool Turn(std::vector<std::unique_ptr<Machine>>& m, std::mt19937& keys, size_t frozen = 99) {
+bool Turn(std::vector<std::unique_ptr<Machine>>& m, std::mt19937& keys, size_t frozen) {
   bool ran = false;
   for (size_t i = 0; i < m.size(); ++i) {
     Machine& x = *m[i];
@@ -300,14 +302,24 @@ TEST(NetMatchLeave, StepWaitsForTheMissingMachineAndNamesIt) {
   EXPECT_EQ(m[0]->session.WaitingFor(), "Orla");
 }
 
-// A client takes from the host only the next step's keys of worms other machines play; anything
-// else ends its match as a message it did not expect.
+// A client takes from the host's datagrams only keys of worms other machines play, step after
+// step, and no hashes; anything else ends its match as a message it did not expect. A step it
+// has already is no fault: datagrams come twice.
 TEST(NetMatchRelay, ClientRefusesStepInputsItCannotUse) {
-  const std::vector<std::pair<const char*, std::vector<std::pair<int, std::vector<Dir>>>>> cases = {
-      {"its own worm", {{2, {}}}},
-      {"the computer's worm", {{1, {}}, {3, {Dir::Up}}}},
-      {"a step the host sent already", {}}};
-  for (const auto& [what, inputs] : cases) {
+  struct Case {
+    const char* what;
+    int worms;  // carried
+    int skip;   // steps after the next one it expects
+    bool hash;  // the datagram carries a hash
+    bool refused;
+  } cases[] = {{"its own worm", 0b0010, 0, false, true},
+               {"the computer's worm", 0b0101, 0, false, true},
+               {"a step beyond the next", 0b0001, 1, false, true},
+               {"a hash", 0b0001, 0, true, true},
+               {"a step it has already", 0b0001, -1, false, false},
+               {"the next step", 0b0001, 0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     LoopbackNetwork net;
     LoopbackTransport host(net, "host"), a(net, "a");
     GameSettings s = MatchSettings(3, "large", "deathmatch", "normal");
@@ -315,70 +327,69 @@ TEST(NetMatchRelay, ClientRefusesStepInputsItCannotUse) {
     auto m = Connect({&host, &a}, s, kDefaultNetPort);
     ASSERT_TRUE(m[0]->session.StartMatch(4));
     m[1]->session.Pump();
-    ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing) << what;
+    ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Playing);
     Message bad;
-    bad.type = MsgType::Inputs;
-    // The host has sent its keys for the first D steps already: a step it sent again is out of
-    // order.
-    bad.frame = inputs.empty() ? 0 : static_cast<uint32_t>(m[0]->session.InputDelay());
-    bad.inputs = inputs.empty() ? decltype(bad.inputs){{1, {}}} : inputs;
-    host.Send(1, Encode(bad));
+    bad.type = MsgType::Steps;
+    bad.worms = c.worms;
+    // The host has sent its keys for the first D steps already.
+    bad.frame = static_cast<uint32_t>(m[0]->session.InputDelay() + c.skip);
+    bad.steps.resize(1);
+    bad.steps[0][1] = {Dir::Up};
+    if (c.hash) bad.hashes = {{19, 1}};
+    host.SendDatagram(1, Encode(bad));
     m[1]->session.Pump();
-    EXPECT_EQ(m[1]->session.phase(), NetSession::Phase::Ended) << what;
-    EXPECT_EQ(m[1]->session.EndMessage(), "The host sent a message the game did not expect.")
-        << what;
+    EXPECT_EQ(m[1]->session.phase(),
+              c.refused ? NetSession::Phase::Ended : NetSession::Phase::Playing);
+    if (c.refused) {
+      EXPECT_EQ(m[1]->session.EndMessage(), "The host sent a message the game did not expect.");
+    }
   }
 }
 
-// A transport that notes which flush carried each step's inputs to each peer.
-class FlushRecorder final : public NetTransport {
+// A transport that notes the datagrams the host sends each peer and what each step's first
+// datagram carried.
+class DatagramRecorder final : public NetTransport {
  public:
-  explicit FlushRecorder(NetTransport& inner) : inner_(inner) {}
+  explicit DatagramRecorder(NetTransport& inner) : inner_(inner) {}
   bool Listen(int port, int maxPeers, std::string& error) override {
     return inner_.Listen(port, maxPeers, error);
   }
   bool Connect(const std::string& host, int port, std::string& error) override {
     return inner_.Connect(host, port, error);
   }
-  void Send(PeerId peer, const std::vector<uint8_t>& data) override {
+  void Send(PeerId peer, const std::vector<uint8_t>& data) override { inner_.Send(peer, data); }
+  void SendDatagram(PeerId peer, const std::vector<uint8_t>& data) override {
     std::string error;
     auto m = Decode(data, error);
-    if (m && m->type == MsgType::Input) m->inputs = {{m->slot, m->dirs}};
-    if (m && (m->type == MsgType::Input || m->type == MsgType::Inputs)) {
-      Relayed& r = relayed[{peer, m->frame}];
-      r.flushes.insert(flushes);
-      r.worms += static_cast<int>(m->inputs.size());
-    }
-    inner_.Send(peer, data);
+    ++datagrams[peer];
+    largest = std::max(largest, data.size());
+    for (size_t i = 0; m && i < m->steps.size(); ++i)
+      firstCarried.emplace(std::make_pair(peer, m->frame + i), __builtin_popcount(m->worms));
+    inner_.SendDatagram(peer, data);
   }
   NetEvent Poll(int timeoutMs) override { return inner_.Poll(timeoutMs); }
-  void Flush() override {
-    ++flushes;
-    inner_.Flush();
-  }
+  void Flush() override { inner_.Flush(); }
   void Drop(PeerId peer) override { inner_.Drop(peer); }
   int RoundTripMs(PeerId peer) override { return inner_.RoundTripMs(peer); }
   uint64_t BytesSent() const override { return inner_.BytesSent(); }
   uint64_t BytesReceived() const override { return inner_.BytesReceived(); }
 
-  int flushes = 0;
-  struct Relayed {
-    std::set<int> flushes;  // which flushes carried them
-    int worms = 0;          // inputs of how many worms
-  };
-  std::map<std::pair<PeerId, uint32_t>, Relayed> relayed;  // (peer, step)
+  std::map<PeerId, int> datagrams;
+  size_t largest = 0;
+  // (peer, step) -> the worms whose keys the first datagram carrying the step carried
+  std::map<std::pair<PeerId, uint32_t>, int> firstCarried;
 
  private:
   NetTransport& inner_;
 };
 
-// The clients' keys reach the host one after another within a step; the host passes each step's
-// inputs on to each machine together, the three other worms' in one message, and the match stays
-// in step.
-TEST(NetMatchRelay, HostPassesOnAStepsInputsTogether) {
+// The clients' keys reach the host one after another within a step; the host sends each machine
+// one datagram a step, with the three other worms' keys of the step together, each machine sends
+// the host one, and the match stays in step.
+TEST(NetMatchRelay, OneDatagramAStepEachWayWithAStepsInputsTogether) {
   LoopbackNetwork net;
   LoopbackTransport hostLink(net, "host"), a(net, "a"), b(net, "b"), c(net, "c");
-  FlushRecorder host(hostLink);
+  DatagramRecorder host(hostLink);
   auto m = Connect({&host, &a, &b, &c}, MatchSettings(4, "large", "deathmatch", "normal"),
                    kDefaultNetPort);
   ASSERT_TRUE(m[0]->session.StartMatch(3));
@@ -404,12 +415,64 @@ TEST(NetMatchRelay, HostPassesOnAStepsInputsTogether) {
   }
   ASSERT_EQ(m[1]->hashes.size(), steps);
   ExpectSameHashes(m);
-  // Three clients, each sent the three other worms' inputs of every step played.
-  EXPECT_GE(host.relayed.size(), 3 * steps);
-  for (const auto& [where, r] : host.relayed) {
-    EXPECT_EQ(r.flushes.size(), 1u) << "step " << where.second << "'s inputs went to peer "
-                                    << where.first << " in " << r.flushes.size() << " flushes";
-    EXPECT_EQ(r.worms, 3) << "step " << where.second << ", peer " << where.first;
+  ASSERT_EQ(host.datagrams.size(), 3u);
+  const int delay = m[0]->session.InputDelay();
+  for (const auto& [peer, sent] : host.datagrams) {
+    EXPECT_GE(sent, static_cast<int>(steps)) << "peer " << peer;
+    EXPECT_LE(sent, static_cast<int>(steps) + delay + 2) << "peer " << peer;
+  }
+  for (LoopbackTransport* client : {&a, &b, &c})
+    EXPECT_LE(client->DatagramsSent(), steps + static_cast<size_t>(delay) + 2);
+  EXPECT_GE(host.firstCarried.size(), 3 * steps);
+  for (const auto& [where, worms] : host.firstCarried)
+    EXPECT_EQ(worms, 3) << "step " << where.second << ", peer " << where.first;
+  EXPECT_LT(host.largest, 24u) << "a datagram of a step or two is a dozen bytes";
+}
+
+// Datagrams lost, doubled and out of order on every machine's way out: the match stays in step,
+// a machine that leaves goes to the computer at one step everywhere, and the host still finds the
+// machine that went out of step, at the step it did.
+TEST(NetMatchLoss, LostDoubledAndLateDatagramsKeepTheMatchInStep) {
+  LoopbackNetwork net;
+  LoopbackTransport host(net, "host"), a(net, "a"), b(net, "b"), c(net, "c");
+  uint32_t seed = 1;
+  for (LoopbackTransport* t : {&host, &a, &b, &c}) t->DatagramFaults(seed++, 10, 5, 5);
+  auto m = Connect({&host, &a, &b, &c}, MatchSettings(4, "large", "deathmatch", "hard"),
+                   kDefaultNetPort);
+  Play(m, 3000, 17, &b, 2, 1500);
+  ExpectSameHashes(m);
+  EXPECT_GE(m[0]->handedOverAt, 1500);
+  for (int i : {1, 3}) {
+    EXPECT_EQ(m[i]->handedOverAt, m[0]->handedOverAt) << "machine " << i;
+    EXPECT_EQ(m[i]->hashes.size(), 3000u);
+  }
+  // A resend comes once a step and a half went by without a datagram: a tenth lost costs time,
+  // not steps.
+  EXPECT_LT(a.DatagramsSent(), 3000u * 3 / 2);
+
+  // A third of the datagrams lost: whatever the draw, the hash of step 39 reaches the host.
+  for (uint32_t draw = 1; draw <= 6; ++draw) {
+    SCOPED_TRACE(draw);
+    LoopbackNetwork net2;
+    LoopbackTransport host2(net2, "host"), d(net2, "d");
+    host2.DatagramFaults(draw, 30, 5, 5);
+    d.DatagramFaults(draw + 100, 30, 5, 5);
+    auto n =
+        Connect({&host2, &d}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+    ASSERT_TRUE(n[0]->session.StartMatch(3));
+    std::mt19937 keys(3);
+    bool faulted = false;
+    for (int i = 0; i < 40000 && n[0]->hashes.size() < 200; ++i) {
+      if (n[1]->hashes.size() == 30 && !faulted) {
+        n[1]->game().worms[2].score += 1;  // a fault on the client only
+        faulted = true;
+      }
+      Turn(n, keys);
+      ++g_now;
+    }
+    ASSERT_EQ(n[1]->session.phase(), NetSession::Phase::Ended);
+    EXPECT_NE(n[1]->session.EndMessage().find("out of step after step 39"), std::string::npos)
+        << n[1]->session.EndMessage();
   }
 }
 
@@ -629,15 +692,19 @@ TEST(NetHandshake, RefusesOtherVersionsFullGamesAndRudePeers) {
 // player hears the one reason (in the lobby too, where the worm waits for a player again), and
 // the client is told why.
 TEST(NetLimits, HostLetsGoAClientThatFloodsOrBreaksTheRules) {
-  Message pong, hash, dump, input;
+  Message pong, hash, dump, input, other;
   pong.type = MsgType::Pong;
-  hash.type = MsgType::Hash;
-  hash.frame = 4;  // steps 19, 39, ... are checked
+  hash.type = MsgType::Steps;
+  hash.hashes = {{4, 1}};  // steps 19, 39, ... are checked
   dump.type = MsgType::StateDump;
   dump.text = "x";
-  input.type = MsgType::Input;
-  input.slot = 2;
+  input.type = MsgType::Steps;
+  input.worms = 0b0010;
   input.frame = 1000;
+  input.steps.resize(1);
+  other = input;
+  other.worms = 0b0001;
+  other.frame = 0;
   struct Case {
     const char* what;
     bool inPlay;
@@ -650,6 +717,7 @@ TEST(NetLimits, HostLetsGoAClientThatFloodsOrBreaksTheRules) {
        "more messages than the game needs"},
       {"a hash for a step nobody checks", true, hash, 1, "a hash for a step that is not checked"},
       {"keys far ahead", true, input, 1, "an input out of order"},
+      {"keys of the host's worm", true, other, 1, "an input for another worm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -789,38 +857,46 @@ TEST(NetDecoder, RefusesEveryMalformedMessage) {
   longer.push_back(0);
   EXPECT_FALSE(Decode(longer, error));
 
-  Message input;
-  input.type = MsgType::Input;
-  input.slot = 2;
-  input.dirs.assign(kMaxInputsPerStep, Dir::Up);
-  EXPECT_TRUE(Decode(Encode(input), error));
-  input.dirs.push_back(Dir::Up);
-  EXPECT_FALSE(Decode(Encode(input), error));
-  // One step's inputs of several worms: each worm once, in rising order, at most three.
-  Message inputs;
-  inputs.type = MsgType::Inputs;
-  inputs.frame = 77;
-  inputs.inputs = {{1, {Dir::Left}}, {3, {}}, {4, std::vector<Dir>(kMaxInputsPerStep, Dir::Down)}};
-  const auto back = Decode(Encode(inputs), error);
+  // A datagram of steps: the worms' keys, the hashes, the steps' low 16 bits.
+  Message steps;
+  steps.type = MsgType::Steps;
+  steps.ack = 70001;
+  steps.frame = 69999;
+  steps.worms = 0b1101;
+  steps.steps.resize(3);
+  steps.steps[0][1] = {Dir::Left};
+  steps.steps[1][3] = std::vector<Dir>(kMaxInputsPerStep, Dir::Down);
+  steps.steps[2][4] = {Dir::Up, Dir::Right};
+  steps.hashes = {{70019, 0x0123456789abcdefull}};
+  const auto back = Decode(Encode(steps), error);
   ASSERT_TRUE(back) << error;
-  EXPECT_EQ(back->frame, 77u);
-  EXPECT_EQ(back->inputs, inputs.inputs);
-  const std::vector<std::vector<std::pair<int, std::vector<Dir>>>> badSteps = {
-      {},                                                        // no worm
-      {{2, {}}, {2, {}}},                                        // a worm twice
-      {{3, {}}, {1, {}}},                                        // out of order
-      {{0, {}}},                                                 // no such worm
-      {{5, {}}},                                                 // no such worm
-      {{1, {}}, {2, {}}, {3, {}}, {4, {}}},                      // four others
-      {{2, std::vector<Dir>(kMaxInputsPerStep + 1, Dir::Up)}}};  // too many keys
-  for (const auto& step : badSteps) {
-    inputs.inputs = step;
-    EXPECT_FALSE(Decode(Encode(inputs), error)) << step.size() << " worms";
-  }
-  inputs.inputs = {{1, {Dir::Up}}};
-  std::vector<uint8_t> badDir = Encode(inputs);
-  badDir.back() = 5;
-  EXPECT_FALSE(Decode(badDir, error)) << "a direction that is none";
+  EXPECT_EQ(back->worms, steps.worms);
+  EXPECT_EQ(back->steps, steps.steps);
+  EXPECT_EQ(NearestFrame(back->frame, 70005), 69999u);
+  EXPECT_EQ(NearestFrame(back->ack, 65530), 70001u);
+  ASSERT_EQ(back->hashes.size(), 1u);
+  EXPECT_EQ(NearestFrame(back->hashes[0].first, 70000), 70019u);
+  EXPECT_EQ(back->hashes[0].second, steps.hashes[0].second);
+  EXPECT_EQ(NearestFrame(65535, 3), 65535u) << "no step before the first";
+  EXPECT_LT(Encode(steps).size(), 30u);
+  auto brokenSteps = [&](auto change) {
+    Message m = steps;
+    change(m);
+    return Decode(Encode(m), error).has_value();
+  };
+  EXPECT_FALSE(brokenSteps([](Message& m) { m.steps[1][3].push_back(Dir::Up); }))
+      << "too many keys";
+  EXPECT_FALSE(brokenSteps([](Message& m) { m.worms = 0; })) << "keys of no worm";
+  EXPECT_FALSE(brokenSteps([](Message& m) { m.steps.resize(kMaxStepsPerDatagram + 1); }))
+      << "too many steps";
+  EXPECT_FALSE(brokenSteps([](Message& m) { m.hashes.resize(kMaxHashesPerDatagram + 1); }))
+      << "too many hashes";
+  std::vector<uint8_t> bytes = Encode(steps);
+  bytes.back() |= 0x80;
+  EXPECT_FALSE(Decode(bytes, error)) << "bits after the last key";
+  bytes = Encode(steps);
+  bytes.pop_back();
+  EXPECT_FALSE(Decode(bytes, error)) << "cut short";
   // A string length far beyond the message.
   EXPECT_FALSE(Decode({1, 0xff, 0xff, 0xff, 0xff}, error));
   EXPECT_FALSE(Decode({99}, error));
