@@ -543,6 +543,65 @@ TEST(NetMatchEnet, SilentMachineIsLetGoWithinFiveToSixSeconds) {
 
 // A host takes no message larger than the game's largest from a client, as a client takes none
 // from the host: ENet refuses it before it is gathered in memory.
+// Datagrams go beside ENet's packets on its socket, both ways; one that comes from anywhere but a
+// connected peer, whatever connection number it guesses, goes unread, and the connection stays.
+TEST(NetMatchEnet, DatagramsComeFromConnectedPeersOnly) {
+  using Clock = std::chrono::steady_clock;
+  const int port = 20000 + static_cast<int>((getpid() + 4441) % 20000);
+  EnetTransport host, client;
+  std::string error;
+  ASSERT_TRUE(host.Listen(port, 1, error)) << error;
+  ASSERT_TRUE(client.Connect("127.0.0.1", port, error)) << error;
+  PeerId hostSide = 0, clientSide = 0;
+  for (auto until = Clock::now() + std::chrono::seconds(5);
+       Clock::now() < until && !(hostSide && clientSide);) {
+    NetEvent e = host.Poll(1);
+    if (e.kind == NetEvent::Kind::Connected) hostSide = e.peer;
+    e = client.Poll(1);
+    if (e.kind == NetEvent::Kind::Connected) clientSide = e.peer;
+  }
+  ASSERT_TRUE(hostSide && clientSide) << "no connection on loopback";
+  // A stranger tries every connection number with the datagrams' mark.
+  ENetSocket stranger = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  ASSERT_NE(stranger, ENET_SOCKET_NULL);
+  ENetAddress to{};
+  enet_address_set_host(&to, "127.0.0.1");
+  to.port = static_cast<enet_uint16>(port);
+  for (unsigned token = 0; token <= 0xffff; token += 0x101) {
+    uint8_t bytes[] = {0xff, static_cast<uint8_t>(token & 0xff), static_cast<uint8_t>(token >> 8),
+                       's'};
+    ENetBuffer buffer;
+    buffer.data = bytes;
+    buffer.dataLength = sizeof bytes;
+    enet_socket_send(stranger, &to, &buffer, 1);
+  }
+  client.SendDatagram(clientSide, {'c'});
+  host.SendDatagram(hostSide, {'h'});
+  std::string hostGot, clientGot;
+  bool gone = false;
+  for (auto until = Clock::now() + std::chrono::milliseconds(500); Clock::now() < until;) {
+    for (NetEvent e; (e = host.Poll(1)).kind != NetEvent::Kind::None;) {
+      if (e.kind == NetEvent::Kind::Received) hostGot.append(e.data.begin(), e.data.end());
+      gone = gone || e.kind == NetEvent::Kind::Disconnected;
+    }
+    for (NetEvent e; (e = client.Poll(0)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Received) clientGot.append(e.data.begin(), e.data.end());
+  }
+  enet_socket_destroy(stranger);
+  EXPECT_EQ(hostGot, "c");
+  EXPECT_EQ(clientGot, "h");
+  EXPECT_FALSE(gone);
+  // And the reliable messages go on beside them.
+  client.Send(clientSide, {'m'});
+  client.Flush();
+  hostGot.clear();
+  for (auto until = Clock::now() + std::chrono::seconds(2);
+       Clock::now() < until && hostGot.empty();)
+    for (NetEvent e; (e = host.Poll(1)).kind != NetEvent::Kind::None;)
+      if (e.kind == NetEvent::Kind::Received) hostGot.append(e.data.begin(), e.data.end());
+  EXPECT_EQ(hostGot, "m");
+}
+
 TEST(NetMatchEnet, HostRefusesAMessageLargerThanTheLargestTheGameSends) {
   using Clock = std::chrono::steady_clock;
   const int port = 20000 + static_cast<int>((getpid() + 3571) % 20000);
