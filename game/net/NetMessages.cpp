@@ -271,14 +271,14 @@ StartInfo ReadStart(Reader& r) {
 }
 
 // A Steps datagram: a head byte (the worms carried in bits 0-3, the count of hashes in bits
-// 4-6, bit 7 0), the acknowledgement and the first step (low 16 bits each), the count of steps,
-// each hash (its step's low 16 bits and the hash), then bits: for each step, for each worm carried,
-// its count of keys in 2 bits (3: 3 and more, the rest in 3 bits more) and each key in 2 bits
-// (direction - 1). A step without keys costs 2 bits a worm: a datagram of a few steps is a dozen
-// bytes.
+// 4-6, bit 7 set when it goes again), the acknowledgement and the first step (low 16 bits each),
+// the count of steps, each hash (its step's low 16 bits and the hash), then bits: for each step,
+// for each worm carried, its count of keys in 2 bits (3: 3 and more, the rest in 3 bits more) and
+// each key in 2 bits (direction - 1). A step without keys costs 2 bits a worm: a datagram of a few
+// steps is a dozen bytes.
 void WriteSteps(Writer& w, const Message& m) {
   const size_t hashes = std::min<size_t>(m.hashes.size(), 7);
-  w.U8((m.worms & 0x0f) | static_cast<int>(hashes << 4));
+  w.U8((m.worms & 0x0f) | static_cast<int>(hashes << 4) | (m.again ? 0x80 : 0));
   w.U16(static_cast<int>(m.ack & 0xffff));
   w.U16(static_cast<int>(m.frame & 0xffff));
   w.U8(static_cast<int>(std::min<size_t>(m.steps.size(), 255)));
@@ -304,7 +304,8 @@ void WriteSteps(Writer& w, const Message& m) {
 void ReadSteps(Reader& r, Message& m) {
   const uint32_t head = r.U8();
   m.worms = static_cast<int>(head & 0x0f);
-  const int hashes = r.Range(head >> 4, 0, kMaxHashesPerDatagram, "the hashes of a datagram");
+  const int hashes = r.Range((head >> 4) & 7, 0, kMaxHashesPerDatagram, "the hashes of a datagram");
+  m.again = head & 0x80;
   m.ack = r.U16();
   m.frame = r.U16();
   const int count = r.Range(r.U8(), 0, kMaxStepsPerDatagram, "the steps of a datagram");

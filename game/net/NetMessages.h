@@ -92,6 +92,7 @@ struct Message {
   int worms = 0;                // bit k - 1: worm k's keys are carried
   std::vector<StepKeys> steps;  // from `frame` on
   std::vector<std::pair<uint32_t, uint64_t>> hashes;  // (step, the state hash after it)
+  bool again = false;  // sent again for want of an acknowledgement: the receiver answers at once
 };
 
 // The step whose low 16 bits are `wire`, nearest to `near` (never below 0).

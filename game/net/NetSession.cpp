@@ -399,7 +399,7 @@ void NetSession::HostReceives(PeerId peer, Peer& p, const Message& m) {
     case MsgType::Steps:
       if (phase_ == Phase::Ended) return;
       if (phase_ != Phase::Playing) return bad("keys before the start");
-      HostReceivesSteps(p, m, bad);
+      HostReceivesSteps(peer, p, m, bad);
       return;
     case MsgType::StateDump:
       return;  // too late, or never asked for
@@ -593,9 +593,10 @@ void NetSession::RelayReady() {
   PruneInputs();
 }
 
-void NetSession::SendSteps(PeerId id, Peer& p) {
+void NetSession::SendSteps(PeerId id, Peer& p, bool again) {
   Message m;
   m.type = MsgType::Steps;
+  m.again = again;
   m.ack = nextInput_[p.slot];
   m.frame = std::max(p.acked, keptFrom_);
   // One datagram carries steps of one set of worms: where a worm goes to the computer, the
@@ -618,9 +619,10 @@ void NetSession::SendSteps(PeerId id, Peer& p) {
   p.lastSent = clock_();
 }
 
-void NetSession::SendStepsToHost() {
+void NetSession::SendStepsToHost(bool again) {
   Message m;
   m.type = MsgType::Steps;
+  m.again = again;
   m.ack = ClientAck();
   m.frame = unackedFrom_;
   for (size_t i = 0; i < unacked_.size() && i < kMaxStepsPerDatagram; ++i) {
@@ -632,10 +634,16 @@ void NetSession::SendStepsToHost() {
   const uint32_t upTo = unackedFrom_ + static_cast<uint32_t>(m.steps.size());
   for (PendingHash& h : pendingHashes_) {
     m.hashes.emplace_back(h.frame, h.hash);
+    ++h.carried;
     if (!h.confirmedBy && !m.steps.empty() && upTo > sentUpTo_) h.confirmedBy = upTo;
   }
   sentUpTo_ = std::max(sentUpTo_, upTo);
   transport_.SendDatagram(host_, Encode(m));
+  // Once the steps have stopped (the match is over) no new input confirms a hash: twenty
+  // datagrams carried it, and one of them came.
+  while (!pendingHashes_.empty() && !pendingHashes_.front().confirmedBy &&
+         pendingHashes_.front().carried >= 20)
+    pendingHashes_.pop_front();
   lastSentHost_ = clock_();
 }
 
@@ -643,15 +651,15 @@ void NetSession::Resend() {
   const int64_t now = clock_();
   if (role_ == Role::Client) {
     if ((!unacked_.empty() || !pendingHashes_.empty()) && now - lastSentHost_ >= resendMs_)
-      SendStepsToHost();
+      SendStepsToHost(true);
     return;
   }
   for (auto& [id, p] : peers_)
     if (p.slot != 0 && p.letGoAt < 0 && p.acked < p.relayed && now - p.lastSent >= resendMs_)
-      SendSteps(id, p);
+      SendSteps(id, p, true);
 }
 
-void NetSession::HostReceivesSteps(Peer& p, const Message& m,
+void NetSession::HostReceivesSteps(PeerId id, Peer& p, const Message& m,
                                    const std::function<void(const char*)>& bad) {
   const int slot = p.slot;
   p.acked = std::max(p.acked, std::min(NearestFrame(m.ack, next_), p.relayed));
@@ -673,7 +681,9 @@ void NetSession::HostReceivesSteps(Peer& p, const Message& m,
     CompareHash(f, slot, hash);
     if (p.letGoAt >= 0) return;  // out of step: let go
   }
+  const int64_t sent = p.lastSent;
   RelayReady();
+  if (m.again && p.lastSent == sent) SendSteps(id, p);  // the acknowledgement it waits for
 }
 
 bool NetSession::ClientReceivesSteps(const Message& m) {
@@ -687,7 +697,10 @@ bool NetSession::ClientReceivesSteps(const Message& m) {
   while (!pendingHashes_.empty() && pendingHashes_.front().confirmedBy &&
          pendingHashes_.front().confirmedBy <= acked)
     pendingHashes_.pop_front();
-  if (m.steps.empty()) return true;
+  if (m.steps.empty()) {
+    if (m.again) SendStepsToHost();
+    return true;
+  }
   for (int k = 1; k <= 4; ++k) {
     if (!(m.worms & (1 << (k - 1)))) continue;
     if (k == localSlot_ || (slots_[k].kind != SlotKind::Host && slots_[k].kind != SlotKind::Client))
@@ -703,6 +716,7 @@ bool NetSession::ClientReceivesSteps(const Message& m) {
       if (!StoreInput(k, f, m.steps[i][k])) return false;
     }
   }
+  if (m.again) SendStepsToHost();  // the acknowledgement it waits for
   return true;
 }
 

@@ -36,7 +36,8 @@ constexpr size_t kMaxReportBytes = 2 * 1024 * 1024;
 // In play each machine sends the other side one datagram a step: its keys of the steps the other
 // side has not acknowledged, and how far it has the other side's. When nothing has gone to a
 // machine for one and a half steps (the match waits, a datagram was lost) and it has not
-// acknowledged everything, the same goes again, and again.
+// acknowledged everything, the same goes again, and again; a datagram that went again is answered
+// at once, with the acknowledgement it wants.
 int ResendAfterMs(int stepMs);
 
 // "host" or "host:port" as the player types it; false when it is not a plain host name or address
@@ -173,12 +174,13 @@ class NetSession {
   // machines whose run grew their datagram.
   void RelayReady();
   // Host: the datagram to one machine (the other worms' inputs it has not acknowledged).
-  void SendSteps(PeerId id, Peer& p);
+  void SendSteps(PeerId id, Peer& p, bool again = false);
   // A client: the datagram to the host (our inputs and hashes it has not acknowledged).
-  void SendStepsToHost();
+  void SendStepsToHost(bool again = false);
   // Sends again what has not been acknowledged, when nothing went for a while.
   void Resend();
-  void HostReceivesSteps(Peer& p, const Message& m, const std::function<void(const char*)>& bad);
+  void HostReceivesSteps(PeerId id, Peer& p, const Message& m,
+                         const std::function<void(const char*)>& bad);
   bool ClientReceivesSteps(const Message& m);
   // A client: it has every other worm's inputs of each step before this one.
   uint32_t ClientAck() const;
@@ -230,6 +232,7 @@ class NetSession {
     uint32_t frame = 0;
     uint64_t hash = 0;
     uint32_t confirmedBy = 0;  // 0: no datagram with a new input has carried it yet
+    int carried = 0;           // by how many datagrams
   };
   std::deque<PendingHash> pendingHashes_;
 

@@ -429,6 +429,49 @@ TEST(NetMatchRelay, OneDatagramAStepEachWayWithAStepsInputsTogether) {
   EXPECT_LT(host.largest, 24u) << "a datagram of a step or two is a dozen bytes";
 }
 
+// Once the steps stop (the match is over, a box is open on every machine) the datagrams stop too,
+// after an answer or two to what went again: nobody sends again and again for an acknowledgement
+// that the other side has no reason to send.
+TEST(NetMatchRelay, DatagramsStopWhenTheStepsDo) {
+  // The client stops right after a checked step (its hash waits for a datagram with new keys
+  // that never comes), or between two; the host runs as far as the client's keys let it, and
+  // the client has not acknowledged the last of the host's.
+  const struct {
+    size_t stopAt;
+    int lost;
+  } cases[] = {{100, 0}, {105, 0}, {105, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", " << c.lost << " % lost");
+    LoopbackNetwork net;
+    LoopbackTransport host(net, "host"), a(net, "a");
+    host.DatagramFaults(5, c.lost, 0, 0);
+    a.DatagramFaults(6, c.lost, 0, 0);
+    auto m =
+        Connect({&host, &a}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
+    ASSERT_TRUE(m[0]->session.StartMatch(2));
+    std::mt19937 keys(2);
+    while (m[1]->hashes.size() < c.stopAt) {
+      Turn(m, keys);
+      g_now += 5;
+    }
+    for (int i = 0; i < 100; ++i, g_now += 5) {
+      for (auto& x : m) x->session.Pump();
+      if (m[0]->session.FrameReady() && m[0]->match.RunFrame())
+        m[0]->hashes.push_back(m[0]->match.LastHash());
+    }
+    // From here on the machines only keep their connections, as inside a box.
+    auto idle = [&](int ms) {
+      for (int t = 0; t < ms; t += 5, g_now += 5)
+        for (auto& x : m) x->session.Pump();
+    };
+    idle(2000);  // for the last of it
+    const uint64_t before = host.DatagramsSent() + a.DatagramsSent();
+    idle(10000);
+    EXPECT_EQ(host.DatagramsSent() + a.DatagramsSent(), before);
+    for (auto& x : m) EXPECT_EQ(x->session.phase(), NetSession::Phase::Playing);
+  }
+}
+
 // Datagrams lost, doubled and out of order on every machine's way out: the match stays in step,
 // a machine that leaves goes to the computer at one step everywhere, and the host still finds the
 // machine that went out of step, at the step it did.
