@@ -147,15 +147,21 @@ for pid in "${SOLO[@]}"; do wait "$pid"; done
 
 cat "$WORK"/p?.out
 [ -n "$SOAK" ] && grep -h ' at step ' "$WORK"/p0.err
+hashed=0
 for i in 1 2 3; do
-  n=$(wc -l <"$WORK/game/hashes-${NAMES[$i]}.txt")
-  head -n "$n" "$WORK/game/hashes-Host.txt" | cmp -s - "$WORK/game/hashes-${NAMES[$i]}.txt" || {
+  mine=$WORK/game/hashes-${NAMES[$i]}.txt
+  n=$(wc -l <"$mine")
+  # A machine that left is compared up to the step at which the host gave its worm to the computer:
+  # its last keys may never have reached the host (it sends nothing again, not even a packet the
+  # network lost), and from there the two play different games.
+  gone=$(sed -n "s/^Host at step \([0-9]*\): .*${NAMES[$i]}.* the computer steers .*/\1/p" "$WORK/p0.err" | head -n 1)
+  [ -n "$gone" ] && n=$(awk -v gone="$gone" '$1 < gone' "$mine" | wc -l)
+  cmp -s <(head -n "$n" "$WORK/game/hashes-Host.txt") <(head -n "$n" "$mine") || {
     echo "FAIL: ${NAMES[$i]}'s state hashes differ from the host's"
     status=1
   }
+  hashed=$((hashed + n))
 done
-hashed=0
-for i in 1 2 3; do hashed=$((hashed + $(wc -l <"$WORK/game/hashes-${NAMES[$i]}.txt"))); done
 # Wire figures: per second between the two reads; the host's shared among its three clients.
 paste "$WORK/wire0" "$WORK/wire1" | awk -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
   { i = $1; inp = ($7 - $2) / secs; inb = ($8 - $3) / secs; outp = ($9 - $4) / secs; outb = ($10 - $5) / secs
