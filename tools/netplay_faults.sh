@@ -4,20 +4,24 @@
 # that holds each packet 25 ms ± 5 ms, so that two machines see a round trip of 100 ms ± 20 ms,
 # and nftables in each namespace drops 2 % of the packets that come in. The addresses
 # (10.213.0.0/24) exist only inside the namespaces, which reach nothing but each other. The host
-# and three clients play STEPS steps; the script checks that their state hashes agree at every
-# 20th step and prints the stalls per minute, the input delay chosen, the bandwidth per peer both
-# ways as the machines count it and as it goes over the wire (nftables counters on each machine's
-# interface: datagrams, and bytes with their IP and UDP headers), the extra CPU per peer (against
-# the same match played by one machine alone), and the latency a LAN adds (its input delay,
-# measured over loopback). Needs root (ip netns), vde2 and nftables. Not part of the test suite.
+# and three clients play STEPS steps, each worm steered through the game's input path as a
+# player's is: the host's (green) and Peer3's (blue) by keys, Peer2's (orange) and Peer4's (red)
+# each by a virtual gamepad of its own (netplay_peer --pad: d-pad turns, and now and then a Start,
+# which a match swallows). The script checks that the state hashes agree at every 20th step and
+# that the pads' presses reached the match, names which machines had pads, and prints the stalls
+# per minute, the input delay chosen, the bandwidth per peer both ways as the machines count it
+# and as it goes over the wire (nftables counters on each machine's interface: datagrams, and
+# bytes with their IP and UDP headers), the extra CPU per peer (against the same match played by
+# one machine alone, steered the same way), and the latency a LAN adds (its input delay, measured
+# over loopback). Needs root (ip netns), vde2 and nftables. Not part of the test suite.
 #
 #   tools/netplay_faults.sh BIN_DIR [STEPS=10000] [SPEED=normal] [soak]
 #
-# "soak": the same four machines, and two of them leave mid-match: the blue worm's player says
-# goodbye at 30 % of the steps, the red worm's machine stops answering at 60 % (it stays
-# connected, silent, for 12 s); the others play on to the end, in step. With
-# GV_FIGURES_NET_PACE=N every machine's step clock runs N times faster than the wall (the faults
-# stay as they are), so that 100,000 steps take minutes rather than hours.
+# "soak": the same four machines, and two of them leave mid-match: the blue worm's player (keys)
+# says goodbye at 30 % of the steps, the red worm's machine (a pad) stops answering at 60 % (it
+# stays connected, silent, for 12 s); the others, the host (keys) and Peer2 (a pad), play on to
+# the end, in step. With GV_FIGURES_NET_PACE=N every machine's step clock runs N times faster than
+# the wall (the faults stay as they are), so that 100,000 steps take minutes rather than hours.
 set -u
 BIN=$(cd "${1:?the folder of netplay_peer}" && pwd)
 STEPS=${2:-10000}
@@ -29,6 +33,9 @@ PORT=8135
 RUN=$(($$ % 100000))
 NS=("netpeers$RUN-0" "netpeers$RUN-1" "netpeers$RUN-2" "netpeers$RUN-3")
 NAMES=(Host Peer2 Peer3 Peer4)
+# How each machine steers its worm: Peer2, who stays to the end, and Peer4, who falls silent in a
+# soak, by pads; the host and Peer3 by keys.
+STEER=("" --pad "" --pad)
 export ASAN_OPTIONS=detect_leaks=0
 for tool in ip vde_switch wirefilter vde_plug vde_plug2tap dpipe nft; do
   command -v "$tool" >/dev/null || { echo "netplay_faults: $tool is missing (vde2, nftables)" >&2; exit 2; }
@@ -103,13 +110,17 @@ counter() {
 wire() { local i; for i in 0 1 2 3; do echo "$i $(counter "${NS[$i]}" wire_in) $(counter "${NS[$i]}" wire_out)"; done; }
 
 # ---- The match, and the same match on one machine alone for the CPU baseline ----
-SOLO=
+SOLO=()
 if [ -z "$SOAK" ]; then
   (cd "$WORK" && exec "$BIN/netplay_peer" "$WORK/game" solo - 1 "$STEPS" "$SPEED") >"$WORK/solo.out" 2>&1 &
-  SOLO=$!
-  PIDS+=($SOLO)
+  SOLO+=($!)
+  # The baseline of the pads' machines, in a folder of its own (both solos write hashes-Solo.txt).
+  cp -r "$WORK/game" "$WORK/game-solo-pad"
+  (exec "$BIN/netplay_peer" --pad "$WORK/game-solo-pad" solo - 1 "$STEPS" "$SPEED") >"$WORK/solo-pad.out" 2>&1 &
+  SOLO+=($!)
+  PIDS+=("${SOLO[@]}")
 fi
-ip netns exec "${NS[0]}" "$BIN/netplay_peer" "$WORK/game" host "$PORT" 4 "$STEPS" "$SPEED" >"$WORK/p0.out" 2>"$WORK/p0.err" &
+ip netns exec "${NS[0]}" "$BIN/netplay_peer" ${STEER[0]:+"${STEER[0]}"} "$WORK/game" host "$PORT" 4 "$STEPS" "$SPEED" >"$WORK/p0.out" 2>"$WORK/p0.err" &
 PEERS=($!)
 sleep 1
 for i in 1 2 3; do
@@ -118,8 +129,9 @@ for i in 1 2 3; do
     [ "$i" = 2 ] && leave=(leave $((STEPS * 3 / 10)))
     [ "$i" = 3 ] && leave=(silent $((STEPS * 6 / 10)))
   fi
-  ip netns exec "${NS[$i]}" "$BIN/netplay_peer" "$WORK/game" client "10.213.0.1:$PORT" "${NAMES[$i]}" "$STEPS" "${leave[@]}" >"$WORK/p$i.out" 2>"$WORK/p$i.err" &
+  ip netns exec "${NS[$i]}" "$BIN/netplay_peer" ${STEER[$i]:+"${STEER[$i]}"} "$WORK/game" client "10.213.0.1:$PORT" "${NAMES[$i]}" "$STEPS" "${leave[@]}" >"$WORK/p$i.out" 2>"$WORK/p$i.err" &
   PEERS+=($!)
+  sleep 0.5  # one after the other, so each gets its worm: Peer2 orange, Peer3 blue, Peer4 red
 done
 PIDS+=("${PEERS[@]}")
 # The wire is read once the match plays and again when the host has played its steps.
@@ -131,19 +143,25 @@ wait "${PEERS[0]}" || status=1
 wire >"$WORK/wire1"
 t1=$(date +%s.%N)
 for pid in "${PEERS[@]:1}"; do wait "$pid" || status=1; done
-[ -n "$SOLO" ] && wait "$SOLO"
+for pid in "${SOLO[@]}"; do wait "$pid"; done
 
 cat "$WORK"/p?.out
 [ -n "$SOAK" ] && grep -h ' at step ' "$WORK"/p0.err
+hashed=0
 for i in 1 2 3; do
-  n=$(wc -l <"$WORK/game/hashes-${NAMES[$i]}.txt")
-  head -n "$n" "$WORK/game/hashes-Host.txt" | cmp -s - "$WORK/game/hashes-${NAMES[$i]}.txt" || {
+  mine=$WORK/game/hashes-${NAMES[$i]}.txt
+  n=$(wc -l <"$mine")
+  # A machine that left is compared up to the step at which the host gave its worm to the computer:
+  # its last keys may never have reached the host (it sends nothing again, not even a packet the
+  # network lost), and from there the two play different games.
+  gone=$(sed -n "s/^Host at step \([0-9]*\): .*${NAMES[$i]}.* the computer steers .*/\1/p" "$WORK/p0.err" | head -n 1)
+  [ -n "$gone" ] && n=$(awk -v gone="$gone" '$1 < gone' "$mine" | wc -l)
+  cmp -s <(head -n "$n" "$WORK/game/hashes-Host.txt") <(head -n "$n" "$mine") || {
     echo "FAIL: ${NAMES[$i]}'s state hashes differ from the host's"
     status=1
   }
+  hashed=$((hashed + n))
 done
-hashed=0
-for i in 1 2 3; do hashed=$((hashed + $(wc -l <"$WORK/game/hashes-${NAMES[$i]}.txt"))); done
 # Wire figures: per second between the two reads; the host's shared among its three clients.
 paste "$WORK/wire0" "$WORK/wire1" | awk -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
   { i = $1; inp = ($7 - $2) / secs; inb = ($8 - $3) / secs; outp = ($9 - $4) / secs; outb = ($10 - $5) / secs
@@ -157,7 +175,8 @@ paste "$WORK/wire0" "$WORK/wire1" | awk -v secs="$(awk -v a="$t0" -v b="$t1" 'BE
     printf "the host, per client: %.0f B/s out + %.0f B/s in\n", hout / 3, hin / 3
   }'
 awk -v steps="$STEPS" -v hashed="$hashed" -v lan="$LAN_DELAY" -v stepms="$STEP_MS" -v soak="$SOAK" \
-    -v solo="$( [ -n "$SOLO" ] && sed -n 's/.* cpu_s \([0-9.]*\).*/\1/p' "$WORK/solo.out" || echo 0)" '
+    -v solo="$( [ -z "$SOAK" ] && sed -n 's/.* cpu_s \([0-9.]*\).*/\1/p' "$WORK/solo.out" || echo 0)" \
+    -v solopad="$( [ -z "$SOAK" ] && sed -n 's/.* cpu_s \([0-9.]*\).*/\1/p' "$WORK/solo-pad.out" || echo 0)" '
   / steps / { for (i = 1; i < NF; ++i) v[$i] = $(i + 1)
     name = $1; sub(":", "", name)
     sec = v["seconds"]; stalls += v["stalls"]; delay = v["delay"]; ++machines; secs += sec
@@ -165,13 +184,25 @@ awk -v steps="$STEPS" -v hashed="$hashed" -v lan="$LAN_DELAY" -v stepms="$STEP_M
     printf "%-6s steps %6d, sent %5.0f B/s (%s), received %5.0f B/s of messages (ENet counts), CPU %.2f s",
       name, v["steps"], v["sent_Bps"], name == "Host" ? sprintf("%.0f B/s to each peer", per) : "to the host",
       v["received_Bps"], v["cpu_s"]
-    if (!soak) printf " (%+.2f %% of a core over one machine alone)", (v["cpu_s"] - solo) / sec * 100
-    printf "\n" }
+    alone = v["steer"] == "pad" ? solopad : solo
+    if (!soak) printf " (%+.2f %% of a core over one machine alone)", (v["cpu_s"] - alone) / sec * 100
+    printf "\n"
+    if (v["steer"] == "pad") pads = pads sprintf("%s%s (%d turns, %d Starts)", pads ? ", " : "", name, v["pad_presses"], v["pad_starts"])
+    else keys = keys sprintf("%s%s (%d turns)", keys ? ", " : "", name, v["key_presses"]) }
   END {
     printf "steps %d, %d client hashes compared with the host'"'"'s, input delay %d steps\n", steps, hashed, delay
     printf "stalls (a due step held up 50 ms or more): %.2f per minute per machine\n", stalls / (secs / 60)
+    printf "steered by gamepads: %s; by keys: %s (what reached the match through the input path)\n", pads, keys
     if (!soak) printf "LAN (loopback): input delay %d step(s), the added latency of a key: %d ms at %d ms a step\n",
       lan, lan * stepms, stepms
   }' "$WORK"/p?.out
+# The pads' machines must have been steered by their pads.
+pads_ok=0
+for i in 0 1 2 3; do
+  [ -n "${STEER[$i]}" ] || continue
+  presses=$(sed -n 's/.* pad_presses \([0-9]*\).*/\1/p' "$WORK/p$i.out")
+  [ "${presses:-0}" -gt 0 ] || { echo "FAIL: no pad press of ${NAMES[$i]}'s reached the match"; pads_ok=1; }
+done
 [ "$status" = 0 ] && echo "in step: yes" || echo "in step: NO"
-exit "$status"
+[ "$status" = 0 ] && [ "$pads_ok" = 0 ] && exit 0
+exit 1

@@ -1,6 +1,7 @@
 // netplay_peer: one machine of a network match, headless, over ENet, in real time: the figures
-// program of tools/netplay_faults.sh. Its worm is steered by random keys (the computer steers the
-// others' when they leave); it runs the steps at the pace of the step clock, as the window does.
+// program of tools/netplay_faults.sh. Its worm is steered by random keys, or by a virtual gamepad,
+// through the game's one input path as a player's are (the computer steers the others' worms when
+// they leave); it runs the steps at the pace of the step clock, as the window does.
 //
 //   netplay_peer GAME_FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]
 //       hosts a match of PEERS worms on the large arena (deathmatch at SPEED: easy, normal, hard;
@@ -14,16 +15,25 @@
 //       the host asks its home router to open its port, as the game's lobby does, and prints each
 //       news of it as the lobby shows it ("router: From outside your home: A.B.C.D:PORT", ...);
 //       the mapping is taken back when the program ends ("router: taken back")
+//   netplay_peer --pad GAME_FOLDER ...
+//       the worm is steered by an SDL virtual gamepad instead of the keys: d-pad presses about
+//       every sixth step and a Start now and then (swallowed in a match), read right before each
+//       step as the window reads its pads; no display needed. --pad and --ask-router may both be
+//       given, in either order
 //
 // Writes "step hash" every 20 steps to hashes-NAME.txt in the working directory (and both states to
-// desync-NAME.log when two machines differ) and prints one line
-// of figures: steps, seconds, input delay, stalls (a due step held up by 50 ms or more) and their
-// total time, bytes sent and received per second, CPU seconds. Exit code 0 when the match went to
-// the end in step, 1 when it ended early (with the reason), 2 on bad arguments. A machine that
+// desync-NAME.log when two machines differ) and prints one line of figures: steps, seconds, input
+// delay, stalls (a due step held up by 50 ms or more) and their total time, bytes sent and received
+// per second, CPU seconds, and how the worm was steered: "steer keys key_presses N" or "steer pad
+// pad_presses N pad_starts M" (the turns and the Start presses that went through the input path
+// into the match). Exit code 0 when the match went to the end in step, 1 when it ended early (with
+// the reason; also when --pad finds no gamepads to be had), 2 on bad arguments. A machine that
 // leaves as asked prints its line at that step and ends with 0.
 //
 // GV_FIGURES_NET_PACE=N (a figures variable) runs the step clock N times faster than the wall, for
 // soaks of many steps; the same on every machine of the match.
+#include <SDL.h>
+#include <glib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,10 +52,14 @@
 #include "game/net/LevelTexts.h"
 #include "game/net/NetMatch.h"
 #include "game/shell/HeadlessNetMachine.h"
+#include "game/shell/InputPath.h"
 #include "platform/LocalAddresses.h"
 #include "platform/LoopbackTransport.h"
+#include "platform/SteeringKeys.h"
 #include "platform/enet/EnetTransport.h"
+#include "platform/gtk/GamePads.h"
 #include "platform/upnp/HomeRouter.h"
+#include "tools/VirtualPad.h"
 
 namespace {
 
@@ -65,12 +79,17 @@ double CpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The d-pad's buttons by DirIndex.
+const int kDpadOf[4] = {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                        SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: netplay_peer [--ask-router] FOLDER host PORT PEERS STEPS SPEED [SEED [LIVES]]\n"
-      "       netplay_peer FOLDER client HOST:PORT NAME STEPS [leave|vanish|silent AT]\n"
-      "       netplay_peer FOLDER solo - 1 STEPS SPEED\n");
+      "usage: netplay_peer [--ask-router] [--pad] FOLDER host PORT PEERS STEPS SPEED\n"
+      "                    [SEED [LIVES]]\n"
+      "       netplay_peer [--pad] FOLDER client HOST:PORT NAME STEPS [leave|vanish|silent AT]\n"
+      "       netplay_peer [--pad] FOLDER solo - 1 STEPS SPEED\n");
   return 2;
 }
 
@@ -94,11 +113,47 @@ struct RouterNews {
   }
 };
 
+// The machine's virtual gamepad, read by the game's pad reader, whose actions go the input path's
+// way as the window hands them on.
+struct PadSteer {
+  explicit PadSteer(InputPath& input)
+      : pads(
+            [this, &input](int, PadAction a) {
+              if (input.InNet()) {
+                presses += a.kind == PadAction::Steer;
+                starts += a.kind == PadAction::Pause;
+              }
+              input.Pad(0, a);
+            },
+            {}) {}
+  // False, with the reason on standard error, when SDL gives no pads or no virtual one.
+  bool Plug() {
+    if (!pads.Start()) {
+      std::fprintf(stderr, "netplay_peer: no game controllers: %s\n", SDL_GetError());
+      return false;
+    }
+    pad = std::make_unique<VirtualPad>();
+    pads.Poll();
+    if (!pad->joystick || pads.Steering().Pads().empty()) {
+      std::fprintf(stderr, "netplay_peer: no virtual gamepad: %s\n", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+  gtk::GamePads pads;
+  std::unique_ptr<VirtualPad> pad;
+  int presses = 0, starts = 0;
+};
+
 int main(int argc, char** argv) {
-  const bool askRouter = argc > 1 && std::string(argv[1]) == "--ask-router";
-  if (askRouter) {
-    --argc;
-    ++argv;
+  bool askRouter = false, steerByPad = false;
+  for (; argc > 1 && std::strncmp(argv[1], "--", 2) == 0; --argc, ++argv) {
+    if (std::string(argv[1]) == "--ask-router")
+      askRouter = true;
+    else if (std::string(argv[1]) == "--pad")
+      steerByPad = true;
+    else
+      return Usage();
   }
   if (argc < 6 || (std::string(argv[2]) != "client" && argc < 7)) return Usage();
   if (chdir(argv[1]) != 0) {
@@ -127,6 +182,13 @@ int main(int argc, char** argv) {
     if (leaveHow != "leave" && leaveHow != "vanish" && leaveHow != "silent") return Usage();
   }
   HeadlessNetMachine m(*transport, NowMs);
+  InputPath input(m.game());
+  std::unique_ptr<PadSteer> padSteer;
+  if (steerByPad) {
+    padSteer = std::make_unique<PadSteer>(input);
+    if (!padSteer->Plug()) return 1;
+  }
+  int keyPresses = 0;
   RouterNews router;
   std::string error, name = host ? "Host" : solo ? "Solo" : argv[4];
   m.session.SetLogPath("desync-" + name + ".log");
@@ -194,6 +256,7 @@ int main(int argc, char** argv) {
   }
 
   m.match.Begin();
+  input.JoinNet(m.session, m.match, [](int) {});  // F3 and F4 are never pressed here
   std::mt19937 keys(std::hash<std::string>()(name));
   std::ofstream hashes("hashes-" + name + ".txt");
   const double cpuStart = CpuSeconds();
@@ -201,16 +264,21 @@ int main(int argc, char** argv) {
   const int64_t start = NowMs();
   int64_t wallBase = stepNow() - m.match.ClockMs(), heldSince = -1, heldTotal = 0;
   int stalls = 0;
+  auto steering = [&] {
+    return padSteer ? "pad pad_presses " + std::to_string(padSteer->presses) + " pad_starts " +
+                          std::to_string(padSteer->starts)
+                    : "keys key_presses " + std::to_string(keyPresses);
+  };
   auto figures = [&](const char* inStep) {
     const double seconds = static_cast<double>(NowMs() - start) / 1000.0;
     std::printf(
         "%s: steps %u seconds %.1f delay %d stalls %d stalled_ms %lld sent_Bps %.0f "
-        "received_Bps %.0f cpu_s %.2f in_step %s\n",
+        "received_Bps %.0f cpu_s %.2f in_step %s steer %s\n",
         name.c_str(), m.match.FramesRun(), seconds, m.session.InputDelay(), stalls,
         static_cast<long long>(heldTotal),
         static_cast<double>(transport->BytesSent() - sentStart) / seconds,
         static_cast<double>(transport->BytesReceived() - receivedStart) / seconds,
-        CpuSeconds() - cpuStart, inStep);
+        CpuSeconds() - cpuStart, inStep, steering().c_str());
     std::fflush(stdout);
   };
   bool letGoOutOfStep = false;  // the host: a client's state differed from ours
@@ -239,6 +307,8 @@ int main(int argc, char** argv) {
     }
     m.session.Pump();
     router.Poll();
+    while (g_main_context_iteration(nullptr, FALSE)) {  // the pads' own reading between steps
+    }
     notices();
     if (m.session.phase() == NetSession::Phase::Ended) {
       std::printf("%s: ENDED after %u steps: %s\n", name.c_str(), m.match.FramesRun(),
@@ -249,6 +319,7 @@ int main(int argc, char** argv) {
     if (now - wallBase - m.match.NextDueMs() > 200) wallBase = now - m.match.NextDueMs() - 200;
     if (m.match.NextDueMs() <= now - wallBase) {
       const int64_t due = m.match.NextDueMs();
+      if (padSteer) padSteer->pads.Poll();  // right before the step, as the window reads them
       if (m.match.RunFrame()) {
         if (heldSince >= 0) {
           const int64_t held = static_cast<int64_t>(static_cast<double>(now - heldSince) / pace);
@@ -262,7 +333,20 @@ int main(int argc, char** argv) {
         heldSince = -1;
         const uint32_t f = m.match.FramesRun() - 1;
         if ((f + 1) % kHashInterval == 0) hashes << f << ' ' << m.match.LastHash() << '\n';
-        if (keys() % 6 == 0) m.session.QueueLocalDir(static_cast<Dir>(1 + keys() % 4));
+        // A turn about every sixth step, by the arrows (in a match the green worm's keys steer
+        // this machine's worm) or the d-pad; now and then the pad's Start, which changes nothing.
+        const uint32_t r = keys();
+        if (r % 6 == 0) {
+          const Dir d = static_cast<Dir>(1 + keys() % 4);
+          if (padSteer) {
+            padSteer->pad->Press(kDpadOf[DirIndex(d)]);
+          } else {
+            input.Key(StandardKey(1, d));
+            ++keyPresses;
+          }
+        } else if (padSteer && r % 150 == 1) {
+          padSteer->pad->Press(SDL_CONTROLLER_BUTTON_START);
+        }
         continue;
       }
       if (heldSince < 0) heldSince = now;

@@ -15,35 +15,11 @@
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/SdlSound.h"
 #include "platform/gtk/TopWindow.h"
+#include "tools/VirtualPad.h"
 #include "unit/OnlineFakes.h"
 
 namespace gv {
 namespace {
-
-// A virtual pad with a controller's buttons and axes.
-struct VirtualPad {
-  VirtualPad() {
-    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                      SDL_CONTROLLER_BUTTON_MAX, 0);
-    joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-  }
-  ~VirtualPad() { Unplug(); }
-  void Unplug() {
-    if (!joystick) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-    SDL_JoystickClose(joystick);
-    joystick = nullptr;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  }
-  void Press(int button) {
-    SDL_JoystickSetVirtualButton(joystick, button, 1);
-    SDL_JoystickUpdate();
-    SDL_JoystickSetVirtualButton(joystick, button, 0);
-  }
-  int index = -1;
-  SDL_Joystick* joystick = nullptr;
-};
 
 struct Seen {
   int id;

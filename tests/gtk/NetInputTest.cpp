@@ -16,6 +16,7 @@
 #include "platform/LoopbackTransport.h"
 #include "platform/gtk/GamePads.h"
 #include "support/SimFixture.h"
+#include "tools/VirtualPad.h"
 
 namespace gv {
 namespace {
@@ -175,28 +176,6 @@ struct TwoMachines {
   LoopbackNetwork network;
   LoopbackTransport hostTransport{network, "host"}, clientTransport{network, "peer"};
   Machine host{hostTransport}, client{clientTransport};
-};
-
-// A virtual pad with a controller's buttons and axes.
-struct VirtualPad {
-  VirtualPad() {
-    const int index = SDL_JoystickAttachVirtual(
-        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-    joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-  }
-  ~VirtualPad() {
-    if (!joystick) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-    SDL_JoystickClose(joystick);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  }
-  void Press(int button) {
-    SDL_JoystickSetVirtualButton(joystick, button, 1);
-    SDL_JoystickUpdate();
-    SDL_JoystickSetVirtualButton(joystick, button, 0);
-  }
-  SDL_Joystick* joystick = nullptr;
 };
 
 TEST(NetInputMatch, APadSteersItsMachinesOwnWormAndStartIsSwallowedInStep) {
