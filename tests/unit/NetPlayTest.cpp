@@ -113,6 +113,21 @@ void Play(std::vector<std::unique_ptr<Machine>>& m, uint32_t steps, uint32_t see
 
 bool Turn(std::vector<std::unique_ptr<Machine>>& m, std::mt19937& keys, size_t frozen = 99);
 
+// Plays until the host has run `steps` steps; once, after its step 30, the first client's state
+// changes (a fault on that machine only).
+void PlayWithAFaultAfterStep30(std::vector<std::unique_ptr<Machine>>& m, size_t steps) {
+  std::mt19937 keys(3);
+  bool faulted = false;
+  for (int i = 0; i < 40000 && m[0]->hashes.size() < steps; ++i) {
+    if (m[1]->hashes.size() == 30 && !faulted) {
+      m[1]->game().worms[2].score += 1;
+      faulted = true;
+    }
+    Turn(m, keys);
+    ++g_now;
+  }
+}
+
 void ExpectSameHashes(const std::vector<std::unique_ptr<Machine>>& m) {
   for (size_t i = 1; i < m.size(); ++i) {
     const auto& a = m[0]->hashes;
@@ -503,16 +518,7 @@ TEST(NetMatchLoss, LostDoubledAndLateDatagramsKeepTheMatchInStep) {
     auto n =
         Connect({&host2, &d}, MatchSettings(2, "normal", "deathmatch", "normal"), kDefaultNetPort);
     ASSERT_TRUE(n[0]->session.StartMatch(3));
-    std::mt19937 keys(3);
-    bool faulted = false;
-    for (int i = 0; i < 40000 && n[0]->hashes.size() < 200; ++i) {
-      if (n[1]->hashes.size() == 30 && !faulted) {
-        n[1]->game().worms[2].score += 1;  // a fault on the client only
-        faulted = true;
-      }
-      Turn(n, keys);
-      ++g_now;
-    }
+    PlayWithAFaultAfterStep30(n, 200);
     ASSERT_EQ(n[1]->session.phase(), NetSession::Phase::Ended);
     EXPECT_NE(n[1]->session.EndMessage().find("out of step after step 39"), std::string::npos)
         << n[1]->session.EndMessage();
@@ -695,16 +701,7 @@ TEST(NetMatchDesync, ClientOutOfStepIsLetGoAndTheOthersPlayOn) {
   std::filesystem::create_symlink(decoy, log);
   m[0]->session.SetLogPath(log);
   ASSERT_TRUE(m[0]->session.StartMatch(3));
-  std::mt19937 keys(3);
-  bool faulted = false;
-  for (int i = 0; i < 40000 && m[0]->hashes.size() < 1000; ++i) {
-    if (m[1]->hashes.size() == 30 && !faulted) {
-      m[1]->game().worms[2].score += 1;  // a fault on one machine only
-      faulted = true;
-    }
-    Turn(m, keys);
-    ++g_now;
-  }
+  PlayWithAFaultAfterStep30(m, 1000);
   ASSERT_EQ(m[1]->session.phase(), NetSession::Phase::Ended);
   EXPECT_NE(m[1]->session.EndMessage().find("out of step after step 39"), std::string::npos)
       << m[1]->session.EndMessage();
