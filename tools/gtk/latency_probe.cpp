@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/gtk/GtkPictures.h"
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/SdlSound.h"
+#include "tools/VirtualPad.h"
 
 // Xlib's macros after every C++ header of the toolkit's and ours.
 #include <X11/extensions/XTest.h>
@@ -67,17 +69,6 @@ void SinglePlayer(gv::Game& game, const std::string& skill) {
   for (int w = 1; w <= 4; ++w) game.worms[w].number = w;
 }
 
-// A virtual pad with a controller's buttons.
-struct VirtualPad {
-  SDL_Joystick* joystick = nullptr;
-  bool Plug() {
-    const int index = SDL_JoystickAttachVirtual(
-        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-    joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    return joystick != nullptr;
-  }
-};
-
 // One turn at a time: the direction across the present heading, towards the arena's middle, so the
 // worm keeps clear of the walls.
 class TurnProbe {
@@ -89,7 +80,7 @@ class TurnProbe {
     worm_ = window_.LocalWorm();
     if (pad_) {
       window_.Pads().Start();
-      if (!virtualPad_.Plug()) {
+      if (!virtualPad_.emplace().joystick) {
         std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
         std::exit(2);
       }
@@ -137,7 +128,7 @@ class TurnProbe {
       static const int kButtons[] = {
           SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
           SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
-      SDL_JoystickSetVirtualButton(virtualPad_.joystick, kButtons[direction], 1);
+      SDL_JoystickSetVirtualButton(virtualPad_->joystick, kButtons[direction], 1);
       pressed_ = kButtons[direction];
     } else {
       static const unsigned kKeys[] = {113, 114, 111, 116};  // the arrows by keycode
@@ -177,7 +168,7 @@ class TurnProbe {
   void Done(bool counted) {
     waiting_ = false;
     timeout_.disconnect();
-    if (pad_ && pressed_ >= 0) SDL_JoystickSetVirtualButton(virtualPad_.joystick, pressed_, 0);
+    if (pad_ && pressed_ >= 0) SDL_JoystickSetVirtualButton(virtualPad_->joystick, pressed_, 0);
     pressed_ = -1;
     if (counted && ++done_ >= turns_) _exit(0);
     if (!counted) ++missed_;
@@ -193,7 +184,7 @@ class TurnProbe {
   bool pad_, net_;
   int worm_ = 1;
   int turns_, done_ = 0, missed_ = 0, lives_ = 0, pressed_ = -1;
-  VirtualPad virtualPad_;
+  std::optional<gv::VirtualPad> virtualPad_;
   std::string want_;
   gv::Point from_;
   bool waiting_ = false;
@@ -257,10 +248,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int seconds = std::atoi(args[1].c_str());
-  VirtualPad pad;
+  std::optional<gv::VirtualPad> pad;
   if (args.size() >= 3 && args[2] == "pad") {
     window.Pads().Start();
-    if (!pad.Plug()) return 2;
+    if (!pad.emplace().joystick) return 2;
     window.Pads().Poll();
   }
   double cpu0 = 0;

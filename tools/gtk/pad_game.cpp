@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "game/shell/GameWindow.h"
@@ -19,6 +20,7 @@
 #include "platform/gtk/PosixSystem.h"
 #include "platform/gtk/ProgramStart.h"
 #include "platform/gtk/SdlSound.h"
+#include "tools/VirtualPad.h"
 
 namespace {
 
@@ -27,15 +29,8 @@ const std::map<std::string, int> kButtons = {
     {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},     {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
     {"start", SDL_CONTROLLER_BUTTON_START},    {"a", SDL_CONTROLLER_BUTTON_A}};
 
-SDL_Joystick* g_pad = nullptr;
+std::optional<gv::VirtualPad> g_pad;
 std::string g_line;
-
-// A press and its release: the game reads the press at its next look at the pads.
-void Press(int button) {
-  SDL_JoystickSetVirtualButton(g_pad, button, 1);
-  SDL_JoystickUpdate();
-  SDL_JoystickSetVirtualButton(g_pad, button, 0);
-}
 
 bool OnInput(Glib::IOCondition) {
   char buffer[256];
@@ -48,7 +43,7 @@ bool OnInput(Glib::IOCondition) {
     }
     auto found = kButtons.find(g_line);
     if (found != kButtons.end())
-      Press(found->second);
+      g_pad->Press(found->second);
     else
       std::fprintf(stderr, "pad_game: no button \"%s\"\n", g_line.c_str());
     g_line.clear();
@@ -76,10 +71,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pad_game: no game controllers: %s\n", SDL_GetError());
       _exit(2);
     }
-    const int index = SDL_JoystickAttachVirtual(
-        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-    g_pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    if (!g_pad) {
+    g_pad.emplace();
+    if (!g_pad->joystick) {
       std::fprintf(stderr, "pad_game: no virtual pad: %s\n", SDL_GetError());
       _exit(2);
     }
