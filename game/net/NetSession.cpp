@@ -761,14 +761,14 @@ NetSession::Frame NetSession::TakeFrame() {
     if (leaveFrame_[k] == next_) f.toComputer.push_back(k);
     if (it != inputs_.end() && it->second[k] && Needs(k, next_)) f.dirs[k] = *it->second[k];
   }
-  // A client is done with the step; the host keeps it for the machines yet to acknowledge it.
+  // A client is done with the step; the host keeps it for the machines yet to acknowledge it
+  // (its own keys' relay forgets what all have).
   if (it != inputs_.end() && role_ == Role::Client) inputs_.erase(it);
   ++next_;
   heldSince_ = -1;
   // This machine's keys for the step D ahead; its worm may have been let go meanwhile.
   if (phase_ == Phase::Playing)
     SendLocalInput(next_ + static_cast<uint32_t>(start_.inputDelay) - 1);
-  if (role_ == Role::Host) PruneInputs();
   transport_.Flush();
   return f;
 }
